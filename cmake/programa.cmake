@@ -1,0 +1,53 @@
+# Helpers shared by every program of the system.
+
+# Compiler settings of our own code: warnings on, UTF-8 sources, Windows-1252 texts in the programs.
+function(opciones_sistema target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wno-unused-parameter
+    -finput-charset=UTF-8 -fexec-charset=CP1252)
+  target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
+endfunction()
+
+# The supported-OS block that lets a program see the true version numbers (Vista to 10).
+set(COMPAT_WINDOWS_10 [=[  <compatibility xmlns="urn:schemas-microsoft-com:compatibility.v1">
+    <application>
+      <supportedOS Id="{e2011457-1546-43c5-a5fe-008deee3d3f0}"/>
+      <supportedOS Id="{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"/>
+      <supportedOS Id="{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"/>
+      <supportedOS Id="{1f676c76-80e1-4239-95bb-83d0f6d0da78}"/>
+      <supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>
+    </application>
+  </compatibility>
+]=])
+
+# programa(NAME SOURCES... [VERSION v] [COMPAT text] [DLL]): a program (or DLL) of the system with
+# its version record and its asInvoker manifest, landing in <build>/bin.
+function(programa name)
+  cmake_parse_arguments(P "DLL" "VERSION;COMPAT" "SOURCES;LIBS" ${ARGN})
+  if(NOT P_VERSION)
+    set(P_VERSION 20.15.20.0)
+  endif()
+  set(PROG_NAME ${name})
+  set(PROG_VERSION ${P_VERSION})
+  string(REPLACE "." "," PROG_VERSION_COMMAS ${P_VERSION})
+  set(PROG_COMPAT "${P_COMPAT}")
+  set(PROG_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/${name}.manifest)
+  if(P_DLL)
+    set(PROG_FILETYPE VFT_DLL)
+  else()
+    set(PROG_FILETYPE VFT_APP)
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/manifest.xml.in ${PROG_MANIFEST} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc @ONLY)
+  if(P_DLL)
+    add_library(${name} SHARED ${P_SOURCES} ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
+    set_target_properties(${name} PROPERTIES PREFIX "")
+  else()
+    add_executable(${name} ${P_SOURCES} ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
+  endif()
+  set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc APPEND PROPERTY OBJECT_DEPENDS ${PROG_MANIFEST})
+  opciones_sistema(${name})
+  if(P_LIBS)
+    target_link_libraries(${name} PRIVATE ${P_LIBS})
+  endif()
+endfunction()

@@ -1,0 +1,59 @@
+"""A private Wine environment for one test run: a fresh WINEPREFIX in a temporary directory,
+its own Xvfb on a free display, and everything stopped (wineserver included) at the end.
+
+    with entorno_wine() as env:   # env: the environment variables to run wine64 with
+        subprocess.run([WINE64, "prog.exe"], env=env)
+"""
+import contextlib
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+WINE64 = shutil.which("wine64") or "/usr/lib/wine/wine64"
+WINESERVER = shutil.which("wineserver") or "/usr/bin/wineserver"
+
+
+def _inicia_xvfb(tmp):
+    lector, escritor = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(escritor), "-nolisten", "tcp",
+                             "-screen", "0", "1024x768x24"],
+                            pass_fds=(escritor,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(escritor)
+    numero = b""
+    with os.fdopen(lector, "rb") as f:
+        numero = f.readline().strip()
+    if not numero:
+        xvfb.kill()
+        raise RuntimeError("Xvfb no inició")
+    return xvfb, ":" + numero.decode()
+
+
+@contextlib.contextmanager
+def entorno_wine():
+    tmp = tempfile.mkdtemp(prefix="recupera-wine-")
+    env = dict(os.environ)
+    env.update(WINEPREFIX=os.path.join(tmp, "prefix"), WINEDEBUG="-all", WINEARCH="win64",
+               WINEDLLOVERRIDES="mscoree,mshtml=", RECUPERA_WINE_LISTO="1")
+    xvfb, display = _inicia_xvfb(tmp)
+    env["DISPLAY"] = display
+    try:
+        inicio = time.time()
+        subprocess.run([WINE64, "wineboot", "--init"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Keep the wineserver up between programs: each start then costs about 0.2 s.
+        subprocess.run([WINESERVER, "-p"], env=env, check=False)
+        print(f"prefijo de Wine listo en {time.time() - inicio:.1f} s ({env['WINEPREFIX']}, DISPLAY={display})",
+              flush=True)
+        yield env
+    finally:
+        subprocess.run([WINESERVER, "-k"], env=env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([WINESERVER, "-w"], env=env, check=False, timeout=30)
+        xvfb.terminate()
+        try:
+            xvfb.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+        shutil.rmtree(tmp, ignore_errors=True)
