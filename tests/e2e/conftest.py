@@ -33,14 +33,15 @@ class Wine:
         self.env = env
 
     def exe(self, nombre):
-        """Unix path of a program of the build (system programs first, then test helpers)."""
+        """Unix path of a program of the build (system programs first, then test helpers);
+        any other name (cmd, attrib, ...) is left for Wine to find."""
         if os.sep in nombre:
             return nombre
         for carpeta in CARPETAS:
             ruta = os.path.join(carpeta, nombre if nombre.endswith(".exe") else nombre + ".exe")
             if os.path.exists(ruta):
                 return ruta
-        raise FileNotFoundError(nombre)
+        return nombre
 
     def entorno(self, extra=None, sin=()):
         env = dict(self.env)
@@ -59,14 +60,17 @@ class Wine:
         return subprocess.Popen([WINE64, self.exe(prog), *map(str, args)], cwd=str(cwd),
                                 env=self.entorno(env, sin), **kw)
 
-    def pty(self, prog, *args, cwd, salida=None, env=None, sin=(), timeout=30):
+    def pty(self, prog, *args, cwd, salida=None, env=None, sin=(), timeout=30, luego=""):
         """Starts a program in a pseudo-terminal (keys reach _getch). With `salida`, its standard
         output goes to that file so that the raw bytes can be compared; the terminal then shows
-        only what the program writes to the console itself."""
+        only what the program writes to the console itself. The shell prints "codigo=N" when the
+        program ends, then runs `luego` (for example a sleep that keeps the terminal open)."""
         orden = " ".join(shlex.quote(x) for x in [WINE64, self.exe(prog), *map(str, args)])
         if salida is not None:
             orden += " > " + shlex.quote(str(salida))
         orden += "; echo codigo=$?"
+        if luego:
+            orden += "; " + luego
         return pexpect.spawn("/bin/sh", ["-c", orden], cwd=str(cwd), env=self.entorno(env, sin),
                              timeout=timeout)
 
