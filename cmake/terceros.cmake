@@ -15,9 +15,16 @@ foreach(f ${SQLITE_DIR}/sqlite3.c ${MXML_DIR}/lib/libmxml.a ${LIBZIP_DIR}/lib/li
   endif()
 endforeach()
 
-add_library(sqlite3 STATIC ${SQLITE_DIR}/sqlite3.c)
+# SQLite as the point-of-sale product builds it: its own file signature and the "crypt"
+# scrambling layer registered by sqlite3_initialize (the layer is compiled into the library).
+add_library(sqlite3 STATIC ${SQLITE_DIR}/sqlite3.c ${PROJECT_SOURCE_DIR}/recupera/scrambling/crypt_vfs.cpp)
 target_include_directories(sqlite3 SYSTEM PUBLIC ${SQLITE_DIR})
-target_compile_definitions(sqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION)
+target_include_directories(sqlite3 PUBLIC ${PROJECT_SOURCE_DIR}/recupera/scrambling)
+target_compile_definitions(sqlite3 PRIVATE SQLITE_THREADSAFE=1
+  "SQLITE_FILE_HEADER=\"EL MIRVO   (MR)\""
+  SQLITE_EXTRA_INIT=sqlite3_register_vfscrypt)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/recupera/scrambling/crypt_vfs.cpp PROPERTIES
+  COMPILE_OPTIONS "-Wall;-Wextra;-Wno-unused-parameter")
 
 add_library(mxml STATIC IMPORTED GLOBAL)
 set_target_properties(mxml PROPERTIES IMPORTED_LOCATION ${MXML_DIR}/lib/libmxml.a
