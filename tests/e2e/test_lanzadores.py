@@ -65,9 +65,10 @@ def test_unicmd_una_vez_por_directorio(wine, tmp_path):
     uno.mkdir()
     otro.mkdir()
     aviso = ruta_windows(tmp_path / "listo.flag")
-    primero = wine.popen("unicmd", ruta_windows(wine.exe("espera")), aviso, cwd=uno)
+    corriendo = tmp_path / "corriendo.flag"
+    primero = wine.popen("unicmd", ruta_windows(wine.exe("espera")), aviso, ruta_windows(corriendo), cwd=uno)
     try:
-        time.sleep(3)
+        espera_archivo(corriendo)
         assert primero.poll() is None
         r = wine.run("unicmd", "echo", "hola", cwd=uno)
         assert (r.returncode, r.stdout) == (1, YA_CORRE)
@@ -83,16 +84,26 @@ def test_unicmd_una_vez_por_directorio(wine, tmp_path):
     assert wine.run("unicmd", "echo", "hola", cwd=uno).returncode == 0
 
 
+def espera_archivo(ruta, contiene=None, segundos=60):
+    """Waits until the file exists (and holds `contiene`): the program under test got there."""
+    limite = time.time() + segundos
+    while time.time() < limite:
+        if ruta.exists() and (contiene is None or contiene in ruta.read_bytes()):
+            return
+        time.sleep(0.1)
+    raise AssertionError(f"{ruta} no llegó a {contiene!r}")
+
+
 def clave(wine, tmp_path, esperada, teclas):
     """Runs cmdclave in a terminal, types `teclas`; returns (exit code, stdout bytes, terminal
     text). After a right key the terminal stays open until the command prompt shows its title."""
     salida = tmp_path / "salida.txt"
     p = wine.pty("cmdclave", *esperada, cwd=tmp_path, salida=salida, luego="sleep 10")
-    time.sleep(1.5)
+    espera_archivo(salida, b"Clave: " if esperada else b"Presione")
     for t in teclas:
         p.send(t)
         time.sleep(0.05)
-    p.expect(rb"codigo=(\d+)")
+    p.expect(rb"codigo=(\d+)", timeout=60)
     codigo = int(p.match.group(1))
     pantalla = b""
     if codigo == 0:

@@ -69,7 +69,7 @@ static std::string dir_programas()
     char ruta[MAX_PATH];
     GetModuleFileNameA(NULL, ruta, MAX_PATH);
     *strrchr(ruta, '\\') = '\0';
-    return std::string(ruta) + "\\..\\bin\\";
+    return std::string(ruta) + "\\";
 }
 
 static std::string valor_version(std::vector<char>& bloque, const char* campo)
