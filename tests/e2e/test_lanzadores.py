@@ -96,10 +96,12 @@ def espera_archivo(ruta, contiene=None, segundos=60):
 
 def clave(wine, tmp_path, esperada, teclas):
     """Runs cmdclave in a terminal, types `teclas`; returns (exit code, stdout bytes, terminal
-    text). After a right key the terminal stays open until the command prompt shows its title."""
+    text). After a right key the terminal stays open until the command prompt shows its title;
+    under Wine the prompt also writes to the same redirected output, after cmdclave's bytes."""
     salida = tmp_path / "salida.txt"
     p = wine.pty("cmdclave", *esperada, cwd=tmp_path, salida=salida, luego="sleep 10")
     espera_archivo(salida, b"Clave: " if esperada else b"Presione")
+    assert p.waitnoecho(timeout=30)   # Wine's console has the terminal in raw mode: keys go as typed
     for t in teclas:
         p.send(t)
         time.sleep(0.05)
@@ -119,14 +121,14 @@ CLAVE_INCORRECTA = b"Clave incorrecta\r\n\r\nPresione cualquier tecla...\r\n"
 def test_cmdclave_clave_correcta_abre_cmd(wine, tmp_path):
     codigo, salida, pantalla = clave(wine, tmp_path, ["1234"], ["1234\r"])
     assert codigo == 0
-    assert salida == b"Clave: ****\r\n"
+    assert salida.startswith(b"Clave: ****\r\n")
     assert b"cmd.exe\x07" in pantalla   # the console title of the command prompt just started
 
 
 def test_cmdclave_corrige_con_retroceso(wine, tmp_path):
     codigo, salida, _ = clave(wine, tmp_path, ["1234"], ["19", "\x7f", "234\r"])
     assert codigo == 0
-    assert salida == b"Clave: **\b \b***\r\n"
+    assert salida.startswith(b"Clave: **\b \b***\r\n")
 
 
 def test_cmdclave_clave_incompleta_o_de_otro_caso(wine, tmp_path):
@@ -139,9 +141,9 @@ def test_cmdclave_clave_incompleta_o_de_otro_caso(wine, tmp_path):
 def test_cmdclave_tope_de_sesenta(wine, tmp_path):
     larga = "7" * 60
     codigo, salida, _ = clave(wine, tmp_path, [larga], [larga + "777\r"])
-    assert (codigo, salida) == (0, b"Clave: " + b"*" * 60 + b"\r\n")
+    assert codigo == 0 and salida.startswith(b"Clave: " + b"*" * 60 + b"\r\n")
     codigo, salida, _ = clave(wine, tmp_path, [larga[:-1]], [larga + "77", "\x7f", "\r"])
-    assert (codigo, salida) == (0, b"Clave: " + b"*" * 60 + b"\b \b\r\n")
+    assert codigo == 0 and salida.startswith(b"Clave: " + b"*" * 60 + b"\b \b\r\n")
 
 
 def test_cmdclave_sin_argumento(wine, tmp_path):
