@@ -1,0 +1,51 @@
+// recupera: operations journal.
+#include "diario.h"
+#include "consola.h"
+#include <cstdio>
+#include <windows.h>
+#include "estado.h"
+#include "qvkrnl32.h"
+#include "zolmet32.h"
+
+std::string linea_recupera(int fecha, int hora, const char* texto)
+{
+    char sello[32];
+    snprintf(sello, sizeof sello, "%02i/%02i/%02i %02i:%02i ", fecha & 0xFF, (fecha >> 8) & 0xFF,
+             (fecha >> 16) % 100, (hora >> 8) & 0xFF, hora & 0xFF);
+    return std::string(sello) + texto + "\n";
+}
+
+static void solo_lectura(const char* ruta, bool si)
+{
+    DWORD a = GetFileAttributesA(ruta);
+    if (a == INVALID_FILE_ATTRIBUTES)
+        return;
+    SetFileAttributesA(ruta, si ? (a | FILE_ATTRIBUTE_READONLY) : (a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)));
+}
+
+/// Appends `linea` to the journal at `ruta`; false when it cannot be opened.
+static bool agrega(const char* ruta, const std::string& linea)
+{
+    solo_lectura(ruta, false);
+    FILE* f = fopen(ruta, "at");
+    if (!f)
+        return false;
+    fputs(linea.c_str(), f);
+    fclose(f);
+    solo_lectura(ruta, true);
+    return true;
+}
+
+void anota_recupera(const char* texto, bool con_pausa)
+{
+    const int fecha = getdate(), hora = gettime();
+    if (!config_leida)
+        return;
+    const std::string linea = linea_recupera(fecha, hora, texto);
+    const std::string ruta = dir_instalacion() + "\\recupera.log";
+    if (!agrega(ruta.c_str(), linea))
+        agrega("recupera.log", linea);
+    bitacora("%s", texto);
+    if (con_pausa)
+        pausa();
+}

@@ -1,0 +1,268 @@
+// _qvdb: database connection, guarded operations and stamped copies.
+#include "qvdb.h"
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <io.h>
+#include <windows.h>
+#include "falla.h"
+#include "qvkrnl32.h"
+#include "zolmet32.h"
+
+static const char FUENTE[] = "_qvdb";
+static const char NO_SE_PUEDE_LEER[] = "No se puede leer base de datos\n";
+static const int BUSY_MS = 10000;
+static const int INTENTOS_SOLO_LECTURA = 3;
+
+// ------------------------------------------------------------------------------ paths
+
+void mueve_base_antigua(const char* nombre, const char* destino)
+{
+    CreateDirectoryA("_", NULL);
+    SetFileAttributesA("_", FILE_ATTRIBUTE_HIDDEN);
+    std::string tallo = nombre;
+    const size_t barra = tallo.find_last_of("\\/:");
+    if (barra != std::string::npos)
+        tallo.erase(0, barra + 1);
+    const size_t punto = tallo.rfind('.');
+    if (punto != std::string::npos)
+        tallo.erase(punto);
+    for (const char* ext : {".DTA", ".BAK", ".REC"}) {
+        const std::string candidato = tallo + ext;
+        if (_access(candidato.c_str(), 0) != 0)
+            continue;
+        bitacora("Mueve %s a %s", candidato.c_str(), destino);
+        if (!MoveFileA(candidato.c_str(), destino))
+            termina("No se pudo renombrar base de datos", FUENTE, 841);
+        return;
+    }
+}
+
+std::string ruta_base(const char* nombre, bool en_datos)
+{
+    if (!en_datos || strchr(nombre, '\\'))
+        return nombre;
+    char ruta[261];
+    snprintf(ruta, sizeof ruta, "%s\\%s", "_", nombre);
+    if (_access(ruta, 0) != 0)
+        mueve_base_antigua(nombre, ruta);
+    const DWORD a = GetFileAttributesA(ruta);
+    if (!(a & FILE_ATTRIBUTE_HIDDEN) || (a & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesA(ruta, FILE_ATTRIBUTE_HIDDEN);
+    return ruta;
+}
+
+// ------------------------------------------------------------------------------ connection
+
+sqlite3* db_init(const char* nombre, bool en_datos)
+{
+    if (sqlite3_threadsafe() == 0)
+        termina("Hay un problema con la libreria de base de datos", FUENTE, 888);
+    const std::string ruta = ruta_base(nombre, en_datos);
+    for (int i = 0; i < INTENTOS_SOLO_LECTURA; ++i) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "crypt") != SQLITE_OK) {
+            char* texto = sqlite3_mprintf("No se pudo abrir la base de datos (%s)", sqlite3_errmsg(db));
+            sqlite3_close(db);
+            if (!texto)
+                termina("Error de memoria", FUENTE, 899);
+            const std::string mensaje = texto;
+            sqlite3_free(texto);
+            termina(mensaje, FUENTE, 905);
+        }
+        if (sqlite3_db_readonly(db, "main") == 0) {
+            db_check(db, sqlite3_busy_timeout(db, BUSY_MS));
+            db_check(db, db_exec(db, "PRAGMA foreign_keys=ON"));
+            return db;
+        }
+        bitacora("db_init %s readonly, retry %i", ruta.c_str(), i);
+        sqlite3_close(db);
+        Sleep(500 + rand() % 500);
+    }
+    termina("No se pudo abrir la base de datos, demasiados retries", FUENTE, 922);
+}
+
+void db_close(sqlite3* db)
+{
+    if (db)
+        sqlite3_close(db);
+}
+
+int db_exec(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+void db_fail(sqlite3* db, const char* formato, ...)
+{
+    va_list args;
+    va_start(args, formato);
+    char* causa = sqlite3_vmprintf(formato, args);
+    va_end(args);
+    char* mensaje = sqlite3_mprintf("[DB] %s: '%s'", causa ? causa : "", sqlite3_errmsg(db));
+    const std::string texto = mensaje ? mensaje : "[DB]";
+    sqlite3_free(causa);
+    sqlite3_free(mensaje);
+    termina(texto, FUENTE, 32);
+}
+
+void db_check(sqlite3* db, int rc)
+{
+    if (rc != SQLITE_OK)
+        db_fail(db, "%s", "Problema en base de datos");
+}
+
+static void exec_formateado(sqlite3* db, fila_fn fila, void* destino, const char* formato, va_list args)
+{
+    char* sql = sqlite3_vmprintf(formato, args);
+    if (!sql)
+        termina("Error de memoria", FUENTE, 899);
+    const int rc = sqlite3_exec(db, sql, fila, destino, nullptr);
+    sqlite3_free(sql);
+    db_check(db, rc);
+}
+
+void db_execf(sqlite3* db, const char* formato, ...)
+{
+    va_list args;
+    va_start(args, formato);
+    try {
+        exec_formateado(db, nullptr, nullptr, formato, args);
+    } catch (...) {
+        va_end(args);
+        throw;
+    }
+    va_end(args);
+}
+
+void db_queryf(sqlite3* db, fila_fn fila, void* destino, const char* formato, ...)
+{
+    va_list args;
+    va_start(args, formato);
+    try {
+        exec_formateado(db, fila, destino, formato, args);
+    } catch (...) {
+        va_end(args);
+        throw;
+    }
+    va_end(args);
+}
+
+void db_begin(sqlite3* db) { db_check(db, db_exec(db, "BEGIN IMMEDIATE")); }
+void db_commit(sqlite3* db) { db_check(db, db_exec(db, "COMMIT")); }
+void db_rollback(sqlite3* db) { db_check(db, db_exec(db, "ROLLBACK")); }
+
+int db_rollback_silent(sqlite3* db)
+{
+    db_exec(db, "ROLLBACK");
+    return 0;
+}
+
+// ------------------------------------------------------------------------------ row callbacks
+// They run inside sqlite3_exec: nothing may be thrown through SQLite, so any failure of theirs
+// stops the statement (4), which then ends in the fatal "query aborted".
+
+int row_int(void* destino, int columnas, char** valores, char**)
+{
+    try {
+        if (columnas < 1 || !valores || !valores[0])
+            return 4;
+        *static_cast<int*>(destino) = atoi(valores[0]);
+        return 0;
+    } catch (...) {
+        return 4;
+    }
+}
+
+int row_append(void* destino, int columnas, char** valores, char**)
+{
+    try {
+        if (columnas < 1 || !valores || !valores[0])
+            return 4;
+        dswrite(static_cast<texto_dinamico*>(destino), valores[0], -1);
+        return 0;
+    } catch (...) {
+        return 4;
+    }
+}
+
+bool db_table_exists(sqlite3* db, const char* tabla)
+{
+    char sql[100];
+    snprintf(sql, sizeof sql, "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND tbl_name='%s'", tabla);
+    int cuenta = 0;
+    db_check(db, sqlite3_exec(db, sql, row_int, &cuenta, nullptr));
+    return cuenta > 0;
+}
+
+// ------------------------------------------------------------------------------ guarded operation
+
+bool operacion_db(const char* nombre, bool en_datos, const char* tabla_clave, fin_operacion fin,
+                  const std::function<void(sqlite3*)>& trabajo)
+{
+    sqlite3* db = db_init(nombre, en_datos);
+    struct cierre {
+        sqlite3* db;
+        ~cierre() { db_close(db); }
+    } al_salir{db};
+
+    if (tabla_clave && !db_table_exists(db, tabla_clave)) {
+        fputs(NO_SE_PUEDE_LEER, stdout);
+        return false;
+    }
+    if (fin == SIN_TRANSACCION) {
+        trabajo(db);
+        return true;
+    }
+    db_begin(db);
+    try {
+        trabajo(db);
+        if (fin == CON_COMMIT)
+            db_commit(db);
+        else
+            db_rollback(db);
+    } catch (...) {
+        db_rollback_silent(db);
+        throw;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------ stamped copies
+
+void nombres_rec(const char* nombre, std::string& copia, std::string& viva)
+{
+    std::string tallo = nombre, ext;
+    const size_t punto = tallo.rfind('.');
+    if (punto != std::string::npos) {
+        ext = tallo.substr(punto);
+        tallo.erase(punto);
+    }
+    copia = tallo + ".REC";
+    viva = "_\\" + tallo + ext;
+}
+
+void db_copia_respaldo(const char* viva, const char* copia, const char* origen)
+{
+    if (!CopyFileAndDate(viva, copia))
+        termina("No se pudo respaldar base de datos", FUENTE, 950);
+    operacion_db(copia, false, nullptr, CON_COMMIT, [origen](sqlite3* db) {
+        db_execf(db, "DELETE FROM info WHERE in_name IN (%Q,%Q,%Q)", "backupOrigen", "backupFecha", "backupFechaUTC");
+        db_execf(db, "INSERT INTO info(in_name, in_value) VALUES (%Q,%Q)", "backupOrigen", origen);
+        db_execf(db, "INSERT INTO info(in_name, in_value) VALUES (%Q, strftime(%Q, 'now', 'localtime'))",
+                 "backupFecha", "%Y-%m-%d %H:%M:%S");
+        db_execf(db, "INSERT OR IGNORE INTO info(in_name, in_value) VALUES(%Q, datetime('now'))", "backupFechaUTC");
+    });
+}
+
+void respalda_rec(const char* nombre)
+{
+    std::string copia, viva;
+    nombres_rec(nombre, copia, viva);
+    if (_access(viva.c_str(), 0) != 0 || GetFileSize(viva.c_str()) <= 1024)
+        return;
+    operacion_db(nombre, true, "info", CON_ROLLBACK, [&](sqlite3*) {
+        db_copia_respaldo(viva.c_str(), copia.c_str(), "recupera");
+    });
+}

@@ -1,0 +1,81 @@
+// _qvdb: recupera's thin layer over SQLite for the point-of-sale databases "qvcore.dta" and
+// "qvdomi.dta" in the hidden data directory "_". Every database is opened through the "crypt"
+// file layer; every result other than SQLITE_OK is a fatal failure (source tag "_qvdb") that
+// travels outward as falla_fatal, rolling back and closing on its way.
+#pragma once
+#include <functional>
+#include <string>
+#include <sqlite3.h>
+
+/// Row callback of sqlite3_exec: target, column count, column texts, column names. 0 goes on,
+/// 4 stops the statement (which then ends in SQLITE_ABORT, "query aborted").
+typedef int (*fila_fn)(void* destino, int columnas, char** valores, char** nombres);
+
+/// Path to open for the database `nombre`: the name itself when `en_datos` is off or it holds a
+/// backslash; otherwise "_\\nombre", moving an old database there when it is missing
+/// (mueve_base_antigua), and the file's attributes made exactly hidden unless it is already
+/// hidden and not read-only.
+std::string ruta_base(const char* nombre, bool en_datos);
+
+/// Creates the hidden directory "_" and moves the first of stem.DTA, stem.BAK, stem.REC found in
+/// the current directory to `destino` (journaled "Mueve %s a %s"). Nothing found: nothing moved.
+void mueve_base_antigua(const char* nombre, const char* destino);
+
+/// Opens `nombre` (see ruta_base) through "crypt", retrying three times when it comes up
+/// read-only; busy time-out 10,000 ms; foreign keys on. Every failure is fatal.
+sqlite3* db_init(const char* nombre, bool en_datos);
+
+/// Closes the connection when it is not null.
+void db_close(sqlite3* db);
+
+/// sqlite3_exec without row callback; the result code.
+int db_exec(sqlite3* db, const char* sql);
+
+/// Returns when `rc` is SQLITE_OK; otherwise the fatal "[DB] Problema en base de datos: '...'".
+void db_check(sqlite3* db, int rc);
+
+/// The fatal database failure "[DB] <formatted text>: '<sqlite3_errmsg>'"; does not return.
+[[noreturn]] void db_fail(sqlite3* db, const char* formato, ...);
+
+/// Formats the SQL with SQLite's printf (%Q, %q, %i, %%), runs and checks it.
+void db_execf(sqlite3* db, const char* formato, ...);
+
+/// As db_execf, with a row callback and its target.
+void db_queryf(sqlite3* db, fila_fn fila, void* destino, const char* formato, ...);
+
+void db_begin(sqlite3* db);      ///< "BEGIN IMMEDIATE", checked
+void db_commit(sqlite3* db);     ///< "COMMIT", checked
+void db_rollback(sqlite3* db);   ///< "ROLLBACK", checked
+/// "ROLLBACK" with its result ignored, while a failure unwinds; returns 0.
+int db_rollback_silent(sqlite3* db);
+
+/// True when the table `tabla` exists.
+bool db_table_exists(sqlite3* db, const char* tabla);
+
+/// Row callbacks: row_int stores atoi of the first column into an int target; row_append
+/// appends the first column's text to a texto_dinamico target. Both stop (4) on a row without
+/// columns or with a NULL first column.
+int row_int(void* destino, int columnas, char** valores, char** nombres);
+int row_append(void* destino, int columnas, char** valores, char** nombres);
+
+/// How a guarded operation ends its transaction.
+enum fin_operacion { SIN_TRANSACCION, CON_COMMIT, CON_ROLLBACK };
+
+/// The guarded database operation: db_init(nombre, en_datos); when `tabla_clave` is given and
+/// missing, prints "No se puede leer base de datos\n" and returns false with nothing changed;
+/// otherwise runs `trabajo` (inside "BEGIN IMMEDIATE" ... COMMIT or ROLLBACK unless
+/// SIN_TRANSACCION). On every way out the connection is closed; a failure unwinding from inside
+/// the transaction rolls it back first, then goes on outward.
+bool operacion_db(const char* nombre, bool en_datos, const char* tabla_clave, fin_operacion fin,
+                  const std::function<void(sqlite3*)>& trabajo);
+
+/// Snapshot name (stem + ".REC") and live path ("_\\" + stem + extension) of a database name.
+void nombres_rec(const char* nombre, std::string& copia, std::string& viva);
+
+/// The consistent stamped copy stem.REC of a live database (more than 1024 bytes), taken while
+/// holding its write reservation; the live database is never changed.
+void respalda_rec(const char* nombre);
+
+/// Copies `viva` to `copia` and stamps the copy's info table with backupOrigen = `origen`,
+/// backupFecha (local time) and backupFechaUTC.
+void db_copia_respaldo(const char* viva, const char* copia, const char* origen);

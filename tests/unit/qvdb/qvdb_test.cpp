@@ -1,0 +1,591 @@
+// The database connection, guarded operations, stamped copies, settings and folios, each test
+// in a fresh installation directory (the current directory) with its hidden data directory "_".
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include <windows.h>
+#include "estado.h"
+#include "falla.h"
+#include "info.h"
+#include "qvdb.h"
+#include "qvkrnl32.h"
+
+static const char* programa_propio;
+
+static std::string lee_archivo(const std::string& ruta)
+{
+    std::ifstream f(ruta, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+static void escribe_archivo(const std::string& ruta, const std::string& datos)
+{
+    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << datos;
+}
+
+/// The attributes this layer sets and keeps (Wine reports the archive bit on every file).
+static DWORD atributos(const char* ruta)
+{
+    return GetFileAttributesA(ruta) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM);
+}
+
+static bool existe(const std::string& ruta) { return GetFileAttributesA(ruta.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+/// Runs SQL straight through the "crypt" layer (not through the layer under test); rows joined.
+static std::string sql(const std::string& ruta, const char* texto)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "crypt");
+    std::string filas;
+    char* error = nullptr;
+    auto fila = [](void* p, int n, char** v, char**) {
+        std::string* s = static_cast<std::string*>(p);
+        for (int i = 0; i < n; ++i)
+            *s += std::string(i ? "|" : "") + (v[i] ? v[i] : "NULL");
+        *s += "\n";
+        return 0;
+    };
+    if (sqlite3_exec(db, texto, fila, &filas, &error) != SQLITE_OK)
+        filas = std::string("ERROR: ") + (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return filas;
+}
+
+static const char ESQUEMA[] =
+    "CREATE TABLE info(in_name VARCHAR(100) PRIMARY KEY, in_value NUMERIC);"
+    "CREATE TABLE cuenta(id INTEGER PRIMARY KEY AUTOINCREMENT, total NUMERIC);";
+
+/// A fresh installation directory as the current directory; the configuration says it is the
+/// installation, so that the operations journal goes there.
+class Instalacion : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        char base[MAX_PATH], ruta[MAX_PATH];
+        GetTempPathA(MAX_PATH, base);
+        GetTempFileNameA(base, "qv", 0, ruta);
+        DeleteFileA(ruta);
+        CreateDirectoryA(ruta, NULL);
+        SetCurrentDirectoryA(ruta);
+        dir = ruta;
+        config_leida = 1;
+        config_registro.campo[CAMPO_UNIDAD] = static_cast<short>(dir[0] - 'A');
+        strcpy(ruta_instalacion, dir.c_str() + 2);
+    }
+    void crea_base(const char* extra = "")
+    {
+        CreateDirectoryA("_", NULL);
+        EXPECT_EQ("", sql("_\\qvcore.dta", (std::string(ESQUEMA) + extra).c_str()));
+    }
+    std::string bitacora_texto() { return lee_archivo(bname()); }
+    std::string recupera_log() { return lee_archivo("recupera.log"); }
+};
+
+/// Runs `f` and returns the fatal failure it raised (an empty message when none).
+template <class F> static falla_fatal falla_de(F f)
+{
+    try {
+        f();
+    } catch (const falla_fatal& e) {
+        return e;
+    }
+    return {"", "", 0};
+}
+
+// ------------------------------------------------------------------ paths and opening
+
+TEST_F(Instalacion, MueveLaBaseAntiguaEnOrdenDtaBakRec)
+{
+    struct { std::vector<const char*> hay; const char* movido; } casos[] = {
+        {{"qvcore.DTA", "qvcore.BAK", "qvcore.REC"}, "qvcore.DTA"},
+        {{"qvcore.BAK", "qvcore.REC"}, "qvcore.BAK"},
+        {{"qvcore.REC"}, "qvcore.REC"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.movido);
+        SetUp();
+        for (const char* n : c.hay)
+            escribe_archivo(n, n);
+        SetFileAttributesA(c.movido, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+        EXPECT_EQ("_\\qvcore.dta", ruta_base("qvcore.dta", true));
+        EXPECT_EQ(c.movido, lee_archivo("_\\qvcore.dta"));
+        EXPECT_FALSE(existe(c.movido));
+        EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN), atributos("_\\qvcore.dta"));
+        EXPECT_NE(0u, GetFileAttributesA("_") & FILE_ATTRIBUTE_HIDDEN);
+        EXPECT_NE(std::string::npos, bitacora_texto().find(std::string("Mueve ") + c.movido + " a _\\qvcore.dta"))
+            << bitacora_texto();
+        for (const char* n : c.hay) {
+            if (strcmp(n, c.movido) != 0) {
+                EXPECT_TRUE(existe(n)) << n;
+            }
+        }
+    }
+}
+
+TEST_F(Instalacion, RutasQueNoSeTocan)
+{
+    escribe_archivo("qvcore.dta", "x");
+    EXPECT_EQ("qvcore.dta", ruta_base("qvcore.dta", false));
+    EXPECT_EQ(".\\qvcore.bak", ruta_base(".\\qvcore.bak", true));
+    EXPECT_FALSE(existe("_"));
+    EXPECT_TRUE(existe("qvcore.dta"));
+}
+
+TEST_F(Instalacion, AtributosQuedanSoloOculto)
+{
+    crea_base();
+    struct { DWORD antes, despues; } casos[] = {
+        {FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_HIDDEN},
+        {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_HIDDEN},
+        {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+    };
+    for (const auto& c : casos) {
+        SetFileAttributesA("_\\qvcore.dta", c.antes);
+        ruta_base("qvcore.dta", true);
+        EXPECT_EQ(c.despues, atributos("_\\qvcore.dta")) << c.antes;
+    }
+    // a live database marked read-only opens writable
+    SetFileAttributesA("_\\qvcore.dta", FILE_ATTRIBUTE_READONLY);
+    sqlite3* db = db_init("qvcore.dta", true);
+    EXPECT_EQ(0, sqlite3_db_readonly(db, "main"));
+    db_close(db);
+}
+
+TEST_F(Instalacion, SinCandidatosSeCreaVaciaYNoSePuedeLeer)
+{
+    testing::internal::CaptureStdout();
+    int ticket = 9, nota = 9;
+    lee_folios(&ticket, &nota);
+    EXPECT_EQ("No se puede leer base de datos\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(0, ticket);
+    EXPECT_EQ(0, nota);
+    EXPECT_TRUE(existe("_\\qvcore.dta"));
+    EXPECT_EQ("", lee_archivo("_\\qvcore.dta"));
+}
+
+TEST_F(Instalacion, ArchivoQueNoEsBaseEsFatal)
+{
+    CreateDirectoryA("_", NULL);
+    escribe_archivo("_\\qvcore.dta", std::string(4096, 'z'));
+    falla_fatal f = falla_de([] { ultima_cuenta(); });
+    EXPECT_EQ("[DB] Problema en base de datos: 'file is not a database'", f.mensaje);
+    EXPECT_STREQ("_qvdb", f.fuente);
+    EXPECT_EQ(32, f.linea);
+}
+
+TEST_F(Instalacion, TresAperturasDeSoloLecturaSonFatales)
+{
+    crea_base();
+    // Another process holds the file open without letting anyone write: SQLite opens it read-only.
+    HANDLE h = CreateFileA("_\\qvcore.dta", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    const DWORD inicio = GetTickCount();
+    falla_fatal f = falla_de([] { db_init("qvcore.dta", true); });
+    const DWORD ms = GetTickCount() - inicio;
+    CloseHandle(h);
+    EXPECT_EQ("No se pudo abrir la base de datos, demasiados retries", f.mensaje);
+    EXPECT_EQ(922, f.linea);
+    const std::string b = bitacora_texto();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(std::string::npos, b.find("db_init _\\qvcore.dta readonly, retry " + std::to_string(i))) << b;
+    EXPECT_EQ(std::string::npos, b.find("retry 3"));
+    EXPECT_GE(ms, 1500u);
+    printf("[ figura ] tres aperturas de solo lectura: %lu ms\n", static_cast<unsigned long>(ms));
+}
+
+TEST_F(Instalacion, AperturaImposibleEsFatalConElTextoDeSqlite)
+{
+    CreateDirectoryA("_", NULL);
+    CreateDirectoryA("_\\qvcore.dta", NULL);   // a directory in the database's place
+    falla_fatal f = falla_de([] { db_init("qvcore.dta", true); });
+    EXPECT_EQ(905, f.linea);
+    EXPECT_EQ(0u, f.mensaje.find("No se pudo abrir la base de datos (")) << f.mensaje;
+}
+
+// ------------------------------------------------------------------ guarded operations
+
+TEST_F(Instalacion, ValorNuloEsFatalYLaTransaccionSeDeshace)
+{
+    crea_base("INSERT INTO info VALUES('folcuenta', NULL); INSERT INTO info VALUES('folnotac', 5);");
+    falla_fatal f = falla_de([] {
+        operacion_db("qvcore.dta", true, "info", CON_COMMIT, [](sqlite3* db) {
+            info_set(db, "folnotac", 77);           // changed inside the transaction...
+            info_get(db, "folcuenta");             // ...then the fatal NULL
+        });
+    });
+    EXPECT_EQ("[DB] Problema en base de datos: 'query aborted'", f.mensaje);
+    EXPECT_EQ(32, f.linea);
+    // rolled back and closed: the change is gone and the database is free for the next writer
+    EXPECT_EQ("5\n", sql("_\\qvcore.dta", "SELECT in_value FROM info WHERE in_name='folnotac'"));
+    EXPECT_EQ("", sql("_\\qvcore.dta", "BEGIN IMMEDIATE; UPDATE info SET in_value=6 WHERE in_name='folnotac'; COMMIT;"));
+    EXPECT_FALSE(existe("_\\qvcore.dta-journal"));
+}
+
+TEST_F(Instalacion, TablaExisteSinConfundirNombres)
+{
+    crea_base();
+    sqlite3* db = db_init("qvcore.dta", true);
+    EXPECT_TRUE(db_table_exists(db, "info"));
+    EXPECT_TRUE(db_table_exists(db, "cuenta"));
+    EXPECT_FALSE(db_table_exists(db, "inf"));
+    EXPECT_FALSE(db_table_exists(db, "kardex"));
+    db_close(db);
+}
+
+// Helper process: holds the write reservation of a database for some milliseconds.
+static int bloqueador(const char* ruta, int ms)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ruta, &db, SQLITE_OPEN_READWRITE, "crypt");
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE info SET in_value=in_value+1000 WHERE in_name='folcuenta';",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 2;
+    escribe_archivo(std::string(ruta) + ".bloqueada", "1");
+    Sleep(ms);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return 0;
+}
+
+static HANDLE lanza_bloqueador(const std::string& ruta, int ms)
+{
+    std::string linea = std::string("\"") + programa_propio + "\" --bloquea \"" + ruta + "\" " + std::to_string(ms);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(NULL, linea.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+        return NULL;
+    CloseHandle(pi.hThread);
+    for (int i = 0; i < 300 && !existe(ruta + ".bloqueada"); ++i)
+        Sleep(50);
+    return pi.hProcess;
+}
+
+TEST_F(Instalacion, EsperaAQuienTieneLaBaseMenosQueElLimite)
+{
+    crea_base("INSERT INTO info VALUES('folcuenta', 10);");
+    HANDLE otro = lanza_bloqueador(dir + "\\_\\qvcore.dta", 3000);
+    ASSERT_NE(nullptr, otro);
+    ASSERT_TRUE(existe("_\\qvcore.dta.bloqueada"));
+    const DWORD inicio = GetTickCount();
+    pon_folio("folnotac", 44);   // waits for the other writer
+    const DWORD ms = GetTickCount() - inicio;
+    WaitForSingleObject(otro, INFINITE);
+    CloseHandle(otro);
+    EXPECT_EQ("1010\n44\n", sql("_\\qvcore.dta", "SELECT in_value FROM info ORDER BY in_name"));
+    EXPECT_GE(ms, 1000u);
+    printf("[ figura ] espera por otro escritor: %lu ms\n", static_cast<unsigned long>(ms));
+}
+
+TEST_F(Instalacion, BaseBloqueadaMasQueElLimiteEsFatalSinCambios)
+{
+    crea_base("INSERT INTO info VALUES('folcuenta', 10);");
+    HANDLE otro = lanza_bloqueador(dir + "\\_\\qvcore.dta", 13000);
+    ASSERT_NE(nullptr, otro);
+    const DWORD inicio = GetTickCount();
+    falla_fatal f = falla_de([] { pon_folio("folnotac", 44); });
+    const DWORD ms = GetTickCount() - inicio;
+    EXPECT_EQ("[DB] Problema en base de datos: 'database is locked'", f.mensaje);
+    EXPECT_GE(ms, 9000u);
+    WaitForSingleObject(otro, INFINITE);
+    CloseHandle(otro);
+    EXPECT_EQ("1010\n", sql("_\\qvcore.dta", "SELECT in_value FROM info ORDER BY in_name"));
+    EXPECT_EQ(std::string::npos, recupera_log().find("folio"));
+}
+
+// ------------------------------------------------------------------ stamped copies
+
+TEST_F(Instalacion, CopiaSelladaSoloSobreMilVeinticuatroBytes)
+{
+    CreateDirectoryA("_", NULL);
+    // two pages of 512 bytes (the schema and the table): exactly 1024 bytes
+    ASSERT_EQ("", sql("_\\qvcore.dta", "PRAGMA page_size=512; CREATE TABLE info(in_name VARCHAR(100), in_value NUMERIC);"));
+    ASSERT_EQ(1024u, lee_archivo("_\\qvcore.dta").size());
+    respalda_rec("qvcore.dta");
+    EXPECT_FALSE(existe("qvcore.REC"));
+
+    escribe_archivo("_\\qvcore.dta", lee_archivo("_\\qvcore.dta") + std::string(1, '\0'));
+    const std::string viva = lee_archivo("_\\qvcore.dta");
+    respalda_rec("qvcore.dta");
+    ASSERT_TRUE(existe("qvcore.REC"));
+    EXPECT_EQ("backupFecha|1\nbackupFechaUTC|1\nbackupOrigen|1\n",
+              sql("qvcore.REC", "SELECT in_name, count(*) FROM info GROUP BY in_name ORDER BY 1"));
+    EXPECT_EQ(viva, lee_archivo("_\\qvcore.dta"));   // the live database is never changed
+}
+
+TEST_F(Instalacion, CopiaSelladaReemplazaLosSellosAnteriores)
+{
+    crea_base("INSERT INTO info VALUES('backupOrigen','otro'); INSERT INTO info VALUES('backupFecha','1999-01-01');"
+              "INSERT INTO info VALUES('backupFechaUTC','1999-01-01 00:00:00'); INSERT INTO info VALUES('folcuenta', 8);"
+              "INSERT INTO cuenta(total) SELECT 1 FROM (WITH RECURSIVE s(v) AS (SELECT 1 UNION ALL SELECT v+1 FROM s WHERE v<500) SELECT v FROM s);");
+    SYSTEMTIME ahora;
+    GetLocalTime(&ahora);
+    respalda_rec("qvcore.dta");
+    const std::string sellos = sql("qvcore.REC", "SELECT in_name, in_value FROM info WHERE in_name LIKE 'backup%' ORDER BY 1");
+    char hoy[16];
+    snprintf(hoy, sizeof hoy, "%04d-%02d-%02d", ahora.wYear, ahora.wMonth, ahora.wDay);
+    EXPECT_NE(std::string::npos, sellos.find(std::string("backupFecha|") + hoy + " ")) << sellos;
+    EXPECT_NE(std::string::npos, sellos.find("backupOrigen|recupera\n")) << sellos;
+    EXPECT_EQ(std::string::npos, sellos.find("1999")) << sellos;
+    EXPECT_EQ("3\n", sql("qvcore.REC", "SELECT count(*) FROM info WHERE in_name LIKE 'backup%'"));
+    EXPECT_EQ("ok\n500|8\n", sql("qvcore.REC", "PRAGMA integrity_check; SELECT count(*), (SELECT in_value FROM info WHERE in_name='folcuenta') FROM cuenta"));
+    EXPECT_EQ("backupOrigen|otro\n", sql("_\\qvcore.dta", "SELECT * FROM info WHERE in_name='backupOrigen'"));
+}
+
+// ------------------------------------------------------------------ settings and folios
+
+TEST_F(Instalacion, BorrarFoliosDejaUnoYUnoYRespetaFolClienteTrans)
+{
+    crea_base("INSERT INTO info VALUES('folcuenta', 120); INSERT INTO info VALUES('folnotac', 33);"
+              "INSERT INTO info VALUES('folcor', 7); INSERT INTO info VALUES('FOLTURNO', 4);"
+              "INSERT INTO info VALUES('primerturno', 0); INSERT INTO info VALUES('folclientetrans', 91);"
+              "INSERT INTO info VALUES('impresora', 2); INSERT INTO info VALUES('xfol', 3);");
+    int ticket, nota;
+    lee_folios(&ticket, &nota);
+    EXPECT_EQ(120, ticket);
+    EXPECT_EQ(33, nota);
+    borra_folios();
+    lee_folios(&ticket, &nota);
+    EXPECT_EQ(1, ticket);
+    EXPECT_EQ(1, nota);
+    EXPECT_EQ("folclientetrans|91\nimpresora|2\nxfol|3\n", sql("_\\qvcore.dta", "SELECT * FROM info ORDER BY 1"));
+}
+
+TEST_F(Instalacion, BorrarFolioDeVentaYPonerFolio)
+{
+    crea_base("INSERT INTO info VALUES('folcuenta', 120); INSERT INTO info VALUES('folnotac', 33);"
+              "INSERT INTO info VALUES('folcor', 7);");
+    borra_folio_venta();
+    EXPECT_EQ("folcor|7\n", sql("_\\qvcore.dta", "SELECT * FROM info ORDER BY 1"));
+    pon_folio("folcor", 2147483647);
+    EXPECT_EQ("folcor|2147483647\n", sql("_\\qvcore.dta", "SELECT * FROM info ORDER BY 1"));
+    EXPECT_NE(std::string::npos, recupera_log().find(" folio folcor = 2147483647\r\n")) << recupera_log();
+    EXPECT_NE(std::string::npos, bitacora_texto().find("folio folcor = 2147483647"));
+}
+
+TEST_F(Instalacion, PonerFolioSinBaseMueveLaCopiaDeReseteo)
+{
+    // After the /C reset of .\qvcore.bak, with no qvcore.DTA beside it, the reset copy becomes live.
+    EXPECT_EQ("", sql("qvcore.bak", ESQUEMA));
+    pon_folio("folcor", 15);
+    EXPECT_FALSE(existe("qvcore.bak"));
+    EXPECT_EQ("folcor|15\n", sql("_\\qvcore.dta", "SELECT * FROM info"));
+}
+
+TEST_F(Instalacion, FolTurnoYUltimaCuenta)
+{
+    crea_base("INSERT INTO cuenta(total) VALUES(1),(2),(3); DELETE FROM cuenta;");
+    EXPECT_EQ(3, ultima_cuenta());   // deleting accounts does not lower it
+    sqlite3* db = db_init("qvcore.dta", true);
+    EXPECT_TRUE(asegura_folturno(db));
+    EXPECT_EQ(1, info_get(db, "folturno"));
+    EXPECT_FALSE(asegura_folturno(db));
+    info_set(db, "folturno", -4);
+    EXPECT_EQ(1, info_get_min1(db, "folturno"));
+    EXPECT_EQ(0, info_get(db, "no_existe"));
+    db_close(db);
+}
+
+/// Runs cambia_folios with `respuestas` as the typed lines; returns what it printed.
+static std::string cambia_folios_con(const std::string& respuestas)
+{
+    escribe_archivo("respuestas.txt", respuestas);
+    EXPECT_NE(nullptr, freopen("respuestas.txt", "r", stdin));
+    testing::internal::CaptureStdout();
+    cambia_folios();
+    const std::string salida = testing::internal::GetCapturedStdout();
+    fclose(stdin);
+    return salida;
+}
+
+TEST_F(Instalacion, CambiarFoliosSegunLaRespuesta)
+{
+    struct { const char* respuestas; const char* folios; } casos[] = {
+        {"0\n-3\n", "folcuenta|1\nfolnotac|1\n"},
+        {"abc\n250\n", "folcuenta|1\nfolnotac|250\n"},
+        {"\n\n", "folcuenta|120\nfolnotac|33\n"},             // empty: the current value
+        {"\x1b\n\x1b\n", "folcuenta|120\nfolnotac|33\n"},       // Escape: the current value
+        {"9999999999\n77\n", "folcuenta|999999999\nfolnotac|77\n"},   // at most ten characters are read
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.respuestas);
+        SetUp();
+        crea_base("INSERT INTO info VALUES('folcuenta', 120); INSERT INTO info VALUES('folnotac', 33);");
+        const std::string salida = cambia_folios_con(c.respuestas);
+        EXPECT_NE(std::string::npos, salida.find("\xBF" "Con que folio ticket quiere iniciar (default = 120)? ")) << salida;
+        EXPECT_NE(std::string::npos, salida.find("\xBF" "Con que folio nota consumo quiere iniciar (default = 33)? "));
+        EXPECT_EQ(c.folios, sql("_\\qvcore.dta", "SELECT * FROM info WHERE in_name LIKE 'fol%' ORDER BY 1"));
+        const std::string diario = recupera_log();
+        const std::string esperado = sql("_\\qvcore.dta", "SELECT 'folio ' || in_name || ' = ' || in_value FROM info ORDER BY 1");
+        const size_t salto = esperado.find('\n');
+        EXPECT_NE(std::string::npos, diario.find(esperado.substr(0, salto) + "\r\n")) << diario;
+        EXPECT_NE(std::string::npos, diario.find(esperado.substr(salto + 1, esperado.size() - salto - 2) + "\r\n"));
+        EXPECT_EQ(2, std::count(diario.begin(), diario.end(), '\n'));
+    }
+}
+
+TEST_F(Instalacion, CambiarFoliosSinBaseNoPreguntaNada)
+{
+    EXPECT_EQ("", cambia_folios_con("250\n250\n"));
+    EXPECT_FALSE(existe("_\\qvcore.dta"));
+    EXPECT_FALSE(existe("recupera.log"));
+}
+
+/// Answers the next "Verificar" box with `boton` from another thread (the box is modal on this one).
+static HANDLE contesta_verificar(int boton)
+{
+    return CreateThread(NULL, 0, [](void* b) -> DWORD {
+        for (int i = 0; i < 200; ++i) {
+            if (HWND w = FindWindowA("#32770", "Verificar")) {
+                PostMessageA(w, WM_COMMAND, MAKEWPARAM(static_cast<int>(reinterpret_cast<INT_PTR>(b)), BN_CLICKED), 0);
+                return 1;
+            }
+            Sleep(100);
+        }
+        return 0;
+    }, reinterpret_cast<void*>(static_cast<INT_PTR>(boton)), 0, NULL);
+}
+
+TEST_F(Instalacion, ComandosDelMenuPreguntanAntes)
+{
+    crea_base("INSERT INTO info VALUES('folcuenta', 120); INSERT INTO info VALUES('folnotac', 33);"
+              "INSERT INTO info VALUES('folcor', 7);");
+    struct { void (*comando)(); int boton; const char* folios; const char* diario; } casos[] = {
+        {menu_borra_folio_venta, IDNO, "folcor|7\nfolcuenta|120\nfolnotac|33\n", ""},
+        {menu_borra_folios, IDNO, "folcor|7\nfolcuenta|120\nfolnotac|33\n", ""},
+        {menu_borra_folio_venta, IDYES, "folcor|7\n", " Borrar Folio Venta\r\n"},
+        {menu_borra_folios, IDYES, "", " Borrar Folios\r\n"},
+    };
+    for (const auto& c : casos) {
+        SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);   // the journal is left read-only
+        DeleteFileA("recupera.log");
+        HANDLE hilo = contesta_verificar(c.boton);
+        testing::internal::CaptureStdout();
+        c.comando();
+        testing::internal::GetCapturedStdout();
+        DWORD contestada = 0;
+        WaitForSingleObject(hilo, INFINITE);
+        GetExitCodeThread(hilo, &contestada);
+        CloseHandle(hilo);
+        EXPECT_EQ(1u, contestada) << "no Verificar box";
+        EXPECT_EQ(c.folios, sql("_\\qvcore.dta", "SELECT * FROM info WHERE in_name LIKE 'fol%' ORDER BY 1"));
+        const std::string diario = recupera_log();
+        EXPECT_EQ(c.diario, diario.empty() ? "" : diario.substr(diario.find(' ', 9))) << diario;
+    }
+}
+
+TEST_F(Instalacion, SinConfiguracionNoSeAnotaNada)
+{
+    crea_base();
+    config_leida = 0;
+    pon_folio("folcuenta", 5);
+    EXPECT_FALSE(existe("recupera.log"));
+    EXPECT_EQ("folcuenta|5\n", sql("_\\qvcore.dta", "SELECT * FROM info"));
+}
+
+// ------------------------------------------------------------------ reliability figure
+
+// Helper process: commits transfers between two tables kept in balance until told to stop, then
+// writes "<committed> <failed>" to the result file.
+static int transfiere(const char* ruta, const char* alto, const char* resultado)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ruta, &db, SQLITE_OPEN_READWRITE, "crypt");
+    sqlite3_busy_timeout(db, 10000);
+    long hechas = 0, fallidas = 0;
+    escribe_archivo(std::string(ruta) + ".corriendo", "1");
+    for (long i = 0; !existe(alto); ++i) {
+        char* sql = sqlite3_mprintf(
+            "BEGIN IMMEDIATE; UPDATE caja_a SET saldo = saldo - %ld WHERE id = %ld;"
+            "UPDATE caja_b SET saldo = saldo + %ld WHERE id = %ld; INSERT INTO transferencia(monto) VALUES(%ld); COMMIT;",
+            i % 7 + 1, i % 10, i % 7 + 1, (i * 3) % 10, i % 7 + 1);
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) {
+            ++hechas;
+        } else {
+            ++fallidas;
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_free(sql);
+    }
+    sqlite3_close(db);
+    escribe_archivo(resultado, std::to_string(hechas) + " " + std::to_string(fallidas));
+    return 0;
+}
+
+TEST_F(Instalacion, CopiasConsistentesMientrasOtroProgramaEscribe)
+{
+    crea_base("CREATE TABLE caja_a(id INTEGER PRIMARY KEY, saldo INTEGER);"
+              "CREATE TABLE caja_b(id INTEGER PRIMARY KEY, saldo INTEGER);"
+              "CREATE TABLE transferencia(id INTEGER PRIMARY KEY, monto INTEGER);"
+              "INSERT INTO caja_a SELECT v, 100000 FROM (WITH RECURSIVE s(v) AS (SELECT 0 UNION ALL SELECT v+1 FROM s WHERE v<9) SELECT v FROM s);"
+              "INSERT INTO caja_b SELECT id, 0 FROM caja_a;");
+    const std::string ruta = dir + "\\_\\qvcore.dta";
+    std::string linea = std::string("\"") + programa_propio + "\" --transfiere \"" + ruta + "\" \"" + dir +
+                        "\\alto\" \"" + dir + "\\resultado.txt\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessA(NULL, linea.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi));
+    for (int i = 0; i < 300 && !existe(ruta + ".corriendo"); ++i)
+        Sleep(50);
+
+    const int COPIAS = 50;
+    int integras = 0, balanceadas = 0;
+    long min_transferencias = -1, max_transferencias = 0;
+    const DWORD inicio = GetTickCount();
+    for (int n = 0; n < COPIAS; ++n) {
+        DeleteFileA("qvcore.REC");
+        respalda_rec("qvcore.dta");
+        const std::string r = sql("qvcore.REC",
+            "PRAGMA integrity_check; SELECT (SELECT sum(saldo) FROM caja_a) + (SELECT sum(saldo) FROM caja_b),"
+            " 1000000 - (SELECT sum(saldo) FROM caja_a) = (SELECT ifnull(sum(monto),0) FROM transferencia),"
+            " (SELECT count(*) FROM transferencia);");
+        integras += r.rfind("ok\n", 0) == 0;
+        const size_t barra = r.find('|');
+        if (r.find("\n1000000|1|") != std::string::npos && barra != std::string::npos) {
+            ++balanceadas;
+            const long t = atol(r.c_str() + r.rfind('|') + 1);
+            min_transferencias = min_transferencias < 0 ? t : std::min(min_transferencias, t);
+            max_transferencias = std::max(max_transferencias, t);
+        } else {
+            ADD_FAILURE() << "copia " << n << ": " << r;
+        }
+    }
+    const DWORD ms = GetTickCount() - inicio;
+    escribe_archivo(dir + "\\alto", "1");
+    WaitForSingleObject(pi.hProcess, 60000);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+
+    long hechas = -1, fallidas = -1;
+    sscanf(lee_archivo("resultado.txt").c_str(), "%ld %ld", &hechas, &fallidas);
+    EXPECT_EQ(COPIAS, integras);
+    EXPECT_EQ(COPIAS, balanceadas);
+    EXPECT_EQ(0, fallidas);
+    EXPECT_GT(hechas, 0);
+    EXPECT_LT(min_transferencias, max_transferencias);   // the writer really went on meanwhile
+    EXPECT_EQ("ok\n" + std::to_string(hechas) + "|1\n",
+              sql("_\\qvcore.dta", "PRAGMA integrity_check; SELECT count(*), 1000000 - (SELECT sum(saldo) FROM caja_a)"
+                                    " = (SELECT sum(saldo) FROM caja_b) FROM transferencia;"));
+    printf("[ figura ] %d copias en %lu ms (%.0f ms cada una); %d integras, %d balanceadas; el escritor confirmo %ld "
+           "transferencias (%ld fallidas), las copias vieron de %ld a %ld\n",
+           COPIAS, static_cast<unsigned long>(ms), ms / static_cast<double>(COPIAS), integras, balanceadas, hechas,
+           fallidas, min_transferencias, max_transferencias);
+}
+
+int main(int argc, char** argv)
+{
+    programa_propio = argv[0];
+    if (argc == 4 && strcmp(argv[1], "--bloquea") == 0)
+        return bloqueador(argv[2], atoi(argv[3]));
+    if (argc == 5 && strcmp(argv[1], "--transfiere") == 0)
+        return transfiere(argv[2], argv[3], argv[4]);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
