@@ -12,6 +12,9 @@ import tempfile
 import time
 
 WINE64 = shutil.which("wine64") or "/usr/lib/wine/wine64"
+RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ESCRITORIO = os.path.join(os.environ.get("RECUPERA_BUILD", os.path.join(RAIZ, "build", "win64")),
+                          "tests", "tools", "escritorio.exe")
 WINESERVER = shutil.which("wineserver") or "/usr/bin/wineserver"
 
 
@@ -44,6 +47,11 @@ def entorno_wine():
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Keep the wineserver up between programs: each start then costs about 0.2 s.
         subprocess.run([WINESERVER, "-p"], env=env, check=False)
+        # Keep the desktop process up too, started here with no pipes of any test (it would
+        # inherit the standard handles of whichever program first opens a window).
+        if os.path.exists(ESCRITORIO):
+            subprocess.Popen([WINE64, ESCRITORIO], env=env, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         print(f"prefijo de Wine listo en {time.time() - inicio:.1f} s ({env['WINEPREFIX']}, DISPLAY={display})",
               flush=True)
         yield env
