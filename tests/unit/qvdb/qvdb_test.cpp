@@ -579,9 +579,42 @@ TEST_F(Instalacion, CopiasConsistentesMientrasOtroProgramaEscribe)
            fallidas, min_transferencias, max_transferencias);
 }
 
+// Helper process: a fatal database failure inside the program's outer handler.
+static int fatal_en_proceso()
+{
+    return con_reporte_de_fallas([](void*) -> int {
+        CreateDirectoryA("_", NULL);
+        CreateDirectoryA("_\\qvcore.dta", NULL);   // cannot be opened
+        ultima_cuenta();
+        puts("no debe seguir");
+        return 0;
+    }, nullptr);
+}
+
+TEST_F(Instalacion, FallaFatalLlegaAlReportadorYTerminaElPrograma)
+{
+    std::string linea = std::string("\"") + programa_propio + "\" --fatal";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessA(NULL, linea.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi));
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD codigo = 0;
+    GetExitCodeProcess(pi.hProcess, &codigo);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    EXPECT_NE(0u, codigo);
+    const std::string fallas = lee_archivo("error.log");
+    EXPECT_NE(std::string::npos, fallas.find("No se pudo abrir la base de datos (")) << fallas;
+    EXPECT_NE(std::string::npos, fallas.find("_qvdb")) << fallas;
+    EXPECT_NE(std::string::npos, fallas.find("905")) << fallas;
+}
+
 int main(int argc, char** argv)
 {
     programa_propio = argv[0];
+    if (argc == 2 && strcmp(argv[1], "--fatal") == 0)
+        return fatal_en_proceso();
     if (argc == 4 && strcmp(argv[1], "--bloquea") == 0)
         return bloqueador(argv[2], atoi(argv[3]));
     if (argc == 5 && strcmp(argv[1], "--transfiere") == 0)
