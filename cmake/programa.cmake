@@ -51,3 +51,13 @@ function(programa name)
     target_link_libraries(${name} PRIVATE ${P_LIBS})
   endif()
 endfunction()
+
+# Adds every subdirectory of the current one that has a CMakeLists.txt (one part each).
+function(agrega_subdirectorios)
+  file(GLOB partes LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(d ${partes})
+    if(IS_DIRECTORY ${d} AND EXISTS ${d}/CMakeLists.txt)
+      add_subdirectory(${d})
+    endif()
+  endforeach()
+endfunction()

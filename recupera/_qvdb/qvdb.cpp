@@ -113,9 +113,9 @@ void db_check(sqlite3* db, int rc)
         db_fail(db, "%s", "Problema en base de datos");
 }
 
-static void exec_formateado(sqlite3* db, fila_fn fila, void* destino, const char* formato, va_list args)
+/// Runs an SQL text made by sqlite3_vmprintf (null: out of memory), frees it and checks the result.
+static void corre_formateado(sqlite3* db, char* sql, fila_fn fila, void* destino)
 {
-    char* sql = sqlite3_vmprintf(formato, args);
     if (!sql)
         termina("Error de memoria", FUENTE, 899);
     const int rc = sqlite3_exec(db, sql, fila, destino, nullptr);
@@ -127,26 +127,18 @@ void db_execf(sqlite3* db, const char* formato, ...)
 {
     va_list args;
     va_start(args, formato);
-    try {
-        exec_formateado(db, nullptr, nullptr, formato, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
+    char* sql = sqlite3_vmprintf(formato, args);
     va_end(args);
+    corre_formateado(db, sql, nullptr, nullptr);
 }
 
 void db_queryf(sqlite3* db, fila_fn fila, void* destino, const char* formato, ...)
 {
     va_list args;
     va_start(args, formato);
-    try {
-        exec_formateado(db, fila, destino, formato, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
+    char* sql = sqlite3_vmprintf(formato, args);
     va_end(args);
+    corre_formateado(db, sql, fila, destino);
 }
 
 void db_begin(sqlite3* db) { db_check(db, db_exec(db, "BEGIN IMMEDIATE")); }

@@ -80,3 +80,11 @@ bool anexa_linea(const char* ruta, const std::string& linea)
     }
     return escrito;
 }
+
+int anexa_formateada(const char* ruta, const char* formato, va_list argumentos)
+{
+    const std::string texto = formatea(formato, argumentos);
+    SYSTEMTIME hora;
+    GetLocalTime(&hora);
+    return anexa_linea(ruta, linea_sellada(hora, nombre_programa().c_str(), texto.c_str()));
+}

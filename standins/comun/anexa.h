@@ -17,3 +17,6 @@ std::string nombre_programa();
 /// Appends `linea` and CR LF to the file `ruta` (created when missing) as one write, under a
 /// named mutex of the file's full path; retries for up to 5 s while the file is busy.
 bool anexa_linea(const char* ruta, const std::string& linea);
+
+/// Appends to `ruta` the stamped line of a printf format and its arguments; non-zero when written.
+int anexa_formateada(const char* ruta, const char* formato, va_list argumentos);

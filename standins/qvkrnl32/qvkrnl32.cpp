@@ -95,11 +95,9 @@ extern "C" int bitacora(const char* formato, ...)
 {
     va_list argumentos;
     va_start(argumentos, formato);
-    const std::string texto = formatea(formato, argumentos);
+    const int escrita = anexa_formateada(bname(), formato, argumentos);
     va_end(argumentos);
-    SYSTEMTIME hora;
-    GetLocalTime(&hora);
-    return anexa_linea(bname(), linea_sellada(hora, nombre_programa().c_str(), texto.c_str()));
+    return escrita;
 }
 
 extern "C" const char* ZolmetStr(void)

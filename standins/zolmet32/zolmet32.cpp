@@ -29,11 +29,9 @@ extern "C" int bitacora_arch(const char* archivo, const char* formato, ...)
         return 0;
     va_list argumentos;
     va_start(argumentos, formato);
-    const std::string texto = formatea(formato, argumentos);
+    const int escrita = anexa_formateada(archivo, formato, argumentos);
     va_end(argumentos);
-    SYSTEMTIME hora;
-    GetLocalTime(&hora);
-    return anexa_linea(archivo, linea_sellada(hora, nombre_programa().c_str(), texto.c_str()));
+    return escrita;
 }
 
 extern "C" int IsUserAdmin(void)
