@@ -20,14 +20,19 @@ set(COMPAT_WINDOWS_10 [=[  <compatibility xmlns="urn:schemas-microsoft-com:compa
   </compatibility>
 ]=])
 
-# programa(NAME SOURCES... [VERSION v] [COMPAT text] [DLL]): a program (or DLL) of the system with
-# its version record and its asInvoker manifest, landing in <build>/bin.
+# programa(NAME SOURCES... [VERSION v] [DESCRIPTION text] [COMPAT text] [DLL]): a program (or
+# DLL) of the system with its version record (FileDescription: the file name unless given) and
+# its asInvoker manifest, landing in <build>/bin.
 function(programa name)
-  cmake_parse_arguments(P "DLL" "VERSION;COMPAT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "DLL" "VERSION;COMPAT;DESCRIPTION" "SOURCES;LIBS" ${ARGN})
   if(NOT P_VERSION)
     set(P_VERSION 20.15.20.0)
   endif()
   set(PROG_NAME ${name})
+  set(PROG_DESCRIPTION "${name}.exe")
+  if(P_DESCRIPTION)
+    set(PROG_DESCRIPTION "${P_DESCRIPTION}")
+  endif()
   set(PROG_VERSION ${P_VERSION})
   string(REPLACE "." "," PROG_VERSION_COMMAS ${P_VERSION})
   set(PROG_COMPAT "${P_COMPAT}")

@@ -1,0 +1,591 @@
+// zapakc (stand-in): buffered sources for libzip over Win32 files.
+#include <algorithm>
+#include <condition_variable>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include <windows.h>
+#include <zlib.h>
+#include "fuentes.h"
+
+constexpr size_t TAMANO_BUFER = 1 << 20;
+
+// libzip reads the files to add one after another, never two at once: one buffer serves them all.
+static char bufer_lectura[TAMANO_BUFER];
+
+struct fuente_archivo {
+    std::string ruta;
+    std::time_t fecha;
+    zip_uint64_t tamano;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    size_t inicio = 0, fin = 0;
+    zip_error_t error;
+};
+
+static zip_int64_t lee_fuente(void* estado, void* datos, zip_uint64_t largo, zip_source_cmd_t orden)
+{
+    fuente_archivo* f = static_cast<fuente_archivo*>(estado);
+    switch (orden) {
+    case ZIP_SOURCE_OPEN:
+        f->h = CreateFileA(f->ruta.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (f->h == INVALID_HANDLE_VALUE) {
+            zip_error_set(&f->error, ZIP_ER_OPEN, static_cast<int>(GetLastError()));
+            return -1;
+        }
+        f->inicio = f->fin = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        zip_uint64_t dado = 0;
+        char* destino = static_cast<char*>(datos);
+        while (dado < largo) {
+            if (f->inicio == f->fin) {
+                DWORD leidos = 0;
+                if (!ReadFile(f->h, bufer_lectura, TAMANO_BUFER, &leidos, nullptr)) {
+                    zip_error_set(&f->error, ZIP_ER_READ, static_cast<int>(GetLastError()));
+                    return -1;
+                }
+                if (leidos == 0)
+                    break;
+                f->inicio = 0;
+                f->fin = leidos;
+            }
+            const size_t n = static_cast<size_t>(std::min<zip_uint64_t>(largo - dado, f->fin - f->inicio));
+            std::memcpy(destino + dado, bufer_lectura + f->inicio, n);
+            f->inicio += n;
+            dado += n;
+        }
+        return static_cast<zip_int64_t>(dado);
+    }
+    case ZIP_SOURCE_CLOSE:
+        CloseHandle(f->h);
+        f->h = INVALID_HANDLE_VALUE;
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        zip_stat_t* st = static_cast<zip_stat_t*>(datos);
+        zip_stat_init(st);
+        st->size = f->tamano;
+        st->mtime = f->fecha;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof *st;
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&f->error, datos, largo);
+    case ZIP_SOURCE_FREE:
+        if (f->h != INVALID_HANDLE_VALUE)
+            CloseHandle(f->h);
+        zip_error_fini(&f->error);
+        delete f;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&f->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_source_t* fuente_archivo_leido(zip_t* za, const std::string& ruta, std::time_t fecha, zip_uint64_t tamano)
+{
+    fuente_archivo* f = new fuente_archivo();
+    f->ruta = ruta;
+    f->fecha = fecha;
+    f->tamano = tamano;
+    zip_error_init(&f->error);
+    zip_source_t* s = zip_source_function(za, lee_fuente, f);
+    if (!s) {
+        zip_error_fini(&f->error);
+        delete f;
+    }
+    return s;
+}
+
+
+struct zip_en_disco {
+    std::string ruta, dir_temporal;
+    bool existe = false;
+    zip_uint64_t tamano = 0;
+    std::time_t fecha = 0;
+    HANDLE h = INVALID_HANDLE_VALUE;   // the archive, while libzip reads it
+    zip_uint64_t pos = 0;
+    std::vector<char> cache;
+    zip_uint64_t cache_inicio = 0;
+    size_t cache_largo = 0;
+    HANDLE w = INVALID_HANDLE_VALUE;   // the new archive being written
+    std::string temporal;
+    std::vector<char> salida;
+    zip_uint64_t pos_archivo = 0;      // where `salida` goes in the new file
+    zip_error_t error;
+};
+
+static std::time_t a_time_t(const FILETIME& ft)
+{
+    ULARGE_INTEGER u;
+    u.LowPart = ft.dwLowDateTime;
+    u.HighPart = ft.dwHighDateTime;
+    return static_cast<std::time_t>((u.QuadPart - 116444736000000000ULL) / 10000000ULL);
+}
+
+static void mira_archivo(zip_en_disco* z)
+{
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    z->existe = GetFileAttributesExA(z->ruta.c_str(), GetFileExInfoStandard, &d) &&
+                !(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (z->existe) {
+        z->tamano = (static_cast<zip_uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+        z->fecha = a_time_t(d.ftLastWriteTime);
+    }
+}
+
+static zip_int64_t falla(zip_en_disco* z, int codigo)
+{
+    zip_error_set(&z->error, codigo, static_cast<int>(GetLastError()));
+    return -1;
+}
+
+static bool vacia_salida(zip_en_disco* z)
+{
+    size_t hecho = 0;
+    while (hecho < z->salida.size()) {
+        DWORD n = 0;
+        if (!WriteFile(z->w, z->salida.data() + hecho, static_cast<DWORD>(z->salida.size() - hecho), &n, nullptr) || !n)
+            return false;
+        hecho += n;
+    }
+    z->pos_archivo += z->salida.size();
+    z->salida.clear();
+    return true;
+}
+
+static void cierra_escritura(zip_en_disco* z, bool borra)
+{
+    if (z->w != INVALID_HANDLE_VALUE)
+        CloseHandle(z->w);
+    z->w = INVALID_HANDLE_VALUE;
+    if (borra && !z->temporal.empty())
+        DeleteFileA(z->temporal.c_str());
+    z->temporal.clear();
+    std::vector<char>().swap(z->salida);
+}
+
+static void cierra_lectura(zip_en_disco* z)
+{
+    if (z->h != INVALID_HANDLE_VALUE)
+        CloseHandle(z->h);
+    z->h = INVALID_HANDLE_VALUE;
+    std::vector<char>().swap(z->cache);
+    z->cache_largo = 0;
+}
+
+static std::string directorio_de(const std::string& ruta)
+{
+    const auto p = ruta.find_last_of("\\/:");
+    return p == std::string::npos ? "" : ruta.substr(0, p + 1);
+}
+
+/// The finished new archive takes the old one's place.
+static bool pon_en_su_lugar(zip_en_disco* z)
+{
+    if (z->dir_temporal.empty())
+        return MoveFileExA(z->temporal.c_str(), z->ruta.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const std::string junto = z->ruta + ".zk~";
+    if (!MoveFileExA(z->temporal.c_str(), junto.c_str(),
+                     MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(junto.c_str());
+        return false;
+    }
+    if (!MoveFileExA(junto.c_str(), z->ruta.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(junto.c_str());
+        return false;
+    }
+    return true;
+}
+
+static zip_int64_t zip_disco(void* estado, void* datos, zip_uint64_t largo, zip_source_cmd_t orden)
+{
+    zip_en_disco* z = static_cast<zip_en_disco*>(estado);
+    switch (orden) {
+    case ZIP_SOURCE_OPEN:
+        z->h = CreateFileA(z->ruta.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (z->h == INVALID_HANDLE_VALUE)
+            return falla(z, ZIP_ER_OPEN);
+        z->pos = 0;
+        z->cache.resize(TAMANO_BUFER);
+        z->cache_largo = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        char* destino = static_cast<char*>(datos);
+        zip_uint64_t dado = 0;
+        while (dado < largo && z->pos < z->tamano) {
+            if (z->pos < z->cache_inicio || z->pos >= z->cache_inicio + z->cache_largo) {
+                LARGE_INTEGER p;
+                p.QuadPart = static_cast<LONGLONG>(z->pos);
+                DWORD n = 0;
+                if (!SetFilePointerEx(z->h, p, nullptr, FILE_BEGIN) ||
+                    !ReadFile(z->h, z->cache.data(), static_cast<DWORD>(z->cache.size()), &n, nullptr))
+                    return falla(z, ZIP_ER_READ);
+                z->cache_inicio = z->pos;
+                z->cache_largo = n;
+                if (!n)
+                    break;
+            }
+            const size_t desde = static_cast<size_t>(z->pos - z->cache_inicio);
+            const size_t n = static_cast<size_t>(std::min<zip_uint64_t>(largo - dado, z->cache_largo - desde));
+            std::memcpy(destino + dado, z->cache.data() + desde, n);
+            dado += n;
+            z->pos += n;
+        }
+        return static_cast<zip_int64_t>(dado);
+    }
+    case ZIP_SOURCE_CLOSE:
+        cierra_lectura(z);
+        return 0;
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t p = zip_source_seek_compute_offset(z->pos, z->tamano, datos, largo, &z->error);
+        if (p < 0)
+            return -1;
+        z->pos = static_cast<zip_uint64_t>(p);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return static_cast<zip_int64_t>(z->pos);
+    case ZIP_SOURCE_STAT: {
+        if (!z->existe) {
+            zip_error_set(&z->error, ZIP_ER_READ, ENOENT);
+            return -1;
+        }
+        zip_stat_t* st = static_cast<zip_stat_t*>(datos);
+        zip_stat_init(st);
+        st->size = z->tamano;
+        st->mtime = z->fecha;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof *st;
+    }
+    case ZIP_SOURCE_BEGIN_WRITE: {
+        const std::string dir = z->dir_temporal.empty() ? directorio_de(z->ruta) : z->dir_temporal;
+        char nombre[MAX_PATH];
+        if (!GetTempFileNameA(dir.empty() ? "." : dir.c_str(), "zk", 0, nombre))
+            return falla(z, ZIP_ER_TMPOPEN);
+        z->temporal = nombre;
+        z->w = CreateFileA(nombre, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (z->w == INVALID_HANDLE_VALUE) {
+            DeleteFileA(nombre);
+            z->temporal.clear();
+            return falla(z, ZIP_ER_TMPOPEN);
+        }
+        z->salida.reserve(TAMANO_BUFER);
+        z->pos_archivo = 0;
+        return 0;
+    }
+    case ZIP_SOURCE_WRITE: {
+        const char* d = static_cast<const char*>(datos);
+        z->salida.insert(z->salida.end(), d, d + largo);
+        if (z->salida.size() >= TAMANO_BUFER && !vacia_salida(z))
+            return falla(z, ZIP_ER_WRITE);
+        return static_cast<zip_int64_t>(largo);
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return static_cast<zip_int64_t>(z->pos_archivo + z->salida.size());
+    case ZIP_SOURCE_SEEK_WRITE: {
+        if (!vacia_salida(z))
+            return falla(z, ZIP_ER_WRITE);
+        LARGE_INTEGER fin;
+        if (!GetFileSizeEx(z->w, &fin))
+            return falla(z, ZIP_ER_SEEK);
+        const zip_int64_t p = zip_source_seek_compute_offset(z->pos_archivo, static_cast<zip_uint64_t>(fin.QuadPart),
+                                                             datos, largo, &z->error);
+        if (p < 0)
+            return -1;
+        LARGE_INTEGER q;
+        q.QuadPart = p;
+        if (!SetFilePointerEx(z->w, q, nullptr, FILE_BEGIN))
+            return falla(z, ZIP_ER_SEEK);
+        z->pos_archivo = static_cast<zip_uint64_t>(p);
+        return 0;
+    }
+    case ZIP_SOURCE_COMMIT_WRITE:
+        if (!vacia_salida(z))
+            return falla(z, ZIP_ER_WRITE);
+        CloseHandle(z->w);
+        z->w = INVALID_HANDLE_VALUE;
+        cierra_lectura(z);
+        if (!pon_en_su_lugar(z)) {
+            const DWORD e = GetLastError();
+            cierra_escritura(z, true);
+            zip_error_set(&z->error, ZIP_ER_RENAME, static_cast<int>(e));
+            return -1;
+        }
+        z->temporal.clear();
+        std::vector<char>().swap(z->salida);
+        mira_archivo(z);
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        cierra_escritura(z, true);
+        return 0;
+    case ZIP_SOURCE_REMOVE:
+        cierra_lectura(z);
+        if (!DeleteFileA(z->ruta.c_str()))
+            return falla(z, ZIP_ER_REMOVE);
+        z->existe = false;
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&z->error, datos, largo);
+    case ZIP_SOURCE_FREE:
+        cierra_lectura(z);
+        cierra_escritura(z, true);
+        zip_error_fini(&z->error);
+        delete z;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_STAT,
+            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE,
+            ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
+            ZIP_SOURCE_REMOVE, -1);
+    default:
+        zip_error_set(&z->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_source_t* fuente_zip(const std::string& ruta, const std::string& dir_temporal, zip_error_t* error)
+{
+    zip_en_disco* z = new zip_en_disco();
+    z->ruta = ruta;
+    z->dir_temporal = dir_temporal;
+    zip_error_init(&z->error);
+    mira_archivo(z);
+    zip_source_t* s = zip_source_function_create(zip_disco, z, error);
+    if (!s) {
+        zip_error_fini(&z->error);
+        delete z;
+    }
+    return s;
+}
+
+// --- Deflating ahead in worker threads -------------------------------------------------------
+
+struct compresion {
+    std::string ruta;
+    std::time_t fecha = 0;
+    zip_uint64_t tamano = 0;
+    int nivel = 6;
+    int estado = 0;                 // 0 waiting, 1 being compressed, 2 done
+    std::vector<char> datos;        // raw deflate data
+    zip_uint64_t leidos = 0;        // the file's size as read
+    zip_uint32_t crc = 0;
+    int error = 0;                  // ZIP_ER_OPEN or ZIP_ER_READ
+    DWORD error_sistema = 0;
+};
+
+struct taller {
+    std::vector<compresion> trabajos;
+    std::mutex m;
+    std::condition_variable cv;
+    size_t siguiente = 0;
+    size_t en_memoria = 0;
+    bool fin = false;
+    std::vector<std::thread> hilos;
+};
+
+constexpr size_t PRESUPUESTO = 64u << 20;
+
+static void comprime(compresion& c)
+{
+    HANDLE h = CreateFileA(c.ruta.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        c.error = ZIP_ER_OPEN;
+        c.error_sistema = GetLastError();
+        return;
+    }
+    z_stream z = {};
+    deflateInit2(&z, c.nivel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    c.datos.resize(static_cast<size_t>(deflateBound(&z, static_cast<uLong>(c.tamano))) + 64);
+    std::vector<unsigned char> entrada(256 * 1024);
+    uLong crc = crc32(0, nullptr, 0);
+    z.next_out = reinterpret_cast<Bytef*>(c.datos.data());
+    z.avail_out = static_cast<uInt>(c.datos.size());
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(h, entrada.data(), static_cast<DWORD>(entrada.size()), &n, nullptr)) {
+            c.error = ZIP_ER_READ;
+            c.error_sistema = GetLastError();
+            break;
+        }
+        crc = crc32(crc, entrada.data(), n);
+        c.leidos += n;
+        if (c.leidos > c.tamano) {   // the file grew since it was found: left to libzip's error
+            c.error = ZIP_ER_READ;
+            break;
+        }
+        z.next_in = entrada.data();
+        z.avail_in = n;
+        if (deflate(&z, n ? Z_NO_FLUSH : Z_FINISH) == Z_STREAM_ERROR) {
+            c.error = ZIP_ER_INTERNAL;
+            break;
+        }
+        if (!n)
+            break;
+    }
+    CloseHandle(h);
+    c.datos.resize(z.total_out);
+    c.datos.shrink_to_fit();
+    c.crc = static_cast<zip_uint32_t>(crc);
+    deflateEnd(&z);
+}
+
+static void trabaja(taller* t)
+{
+    std::unique_lock<std::mutex> l(t->m);
+    for (;;) {
+        t->cv.wait(l, [t] { return t->fin || t->siguiente >= t->trabajos.size() || t->en_memoria < PRESUPUESTO; });
+        while (t->siguiente < t->trabajos.size() && t->trabajos[t->siguiente].estado != 0)
+            ++t->siguiente;
+        if (t->fin || t->siguiente >= t->trabajos.size())
+            return;
+        compresion& c = t->trabajos[t->siguiente++];
+        c.estado = 1;
+        l.unlock();
+        comprime(c);
+        l.lock();
+        c.estado = 2;
+        t->en_memoria += c.datos.size();
+        t->cv.notify_all();
+    }
+}
+
+taller* abre_taller()
+{
+    return new taller();
+}
+
+size_t encarga(taller* t, const std::string& ruta, std::time_t fecha, zip_uint64_t tamano, int nivel)
+{
+    compresion c;
+    c.ruta = ruta;
+    c.fecha = fecha;
+    c.tamano = tamano;
+    c.nivel = nivel;
+    t->trabajos.push_back(std::move(c));
+    return t->trabajos.size() - 1;
+}
+
+void arranca_taller(taller* t)
+{
+    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < n && i < t->trabajos.size(); ++i)
+        t->hilos.emplace_back(trabaja, t);
+}
+
+void cierra_taller(taller* t)
+{
+    {
+        std::lock_guard<std::mutex> l(t->m);
+        t->fin = true;
+    }
+    t->cv.notify_all();
+    for (auto& h : t->hilos)
+        h.join();
+    delete t;
+}
+
+/// Waits for a file's data; compresses it here when no worker has taken it yet.
+static compresion& listo(taller* t, size_t i)
+{
+    std::unique_lock<std::mutex> l(t->m);
+    compresion& c = t->trabajos[i];
+    if (c.estado == 0) {
+        c.estado = 1;
+        l.unlock();
+        comprime(c);
+        l.lock();
+        c.estado = 2;
+        t->en_memoria += c.datos.size();
+    }
+    t->cv.wait(l, [&c] { return c.estado == 2; });
+    return c;
+}
+
+struct lectura_adelantada {
+    taller* t;
+    size_t i;
+    size_t pos = 0;
+    zip_error_t error;
+};
+
+static zip_int64_t lee_adelantada(void* estado, void* datos, zip_uint64_t largo, zip_source_cmd_t orden)
+{
+    lectura_adelantada* a = static_cast<lectura_adelantada*>(estado);
+    switch (orden) {
+    case ZIP_SOURCE_OPEN: {
+        compresion& c = listo(a->t, a->i);
+        if (c.error) {
+            zip_error_set(&a->error, c.error, static_cast<int>(c.error_sistema));
+            return -1;
+        }
+        a->pos = 0;
+        return 0;
+    }
+    case ZIP_SOURCE_READ: {
+        compresion& c = a->t->trabajos[a->i];
+        const size_t n = static_cast<size_t>(std::min<zip_uint64_t>(largo, c.datos.size() - a->pos));
+        std::memcpy(datos, c.datos.data() + a->pos, n);
+        a->pos += n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE: {
+        std::lock_guard<std::mutex> l(a->t->m);
+        compresion& c = a->t->trabajos[a->i];
+        a->t->en_memoria -= c.datos.size();
+        std::vector<char>().swap(c.datos);
+        a->t->cv.notify_all();
+        return 0;
+    }
+    case ZIP_SOURCE_STAT: {
+        compresion& c = listo(a->t, a->i);
+        zip_stat_t* st = static_cast<zip_stat_t*>(datos);
+        zip_stat_init(st);
+        st->mtime = c.fecha;
+        st->valid |= ZIP_STAT_MTIME;
+        if (!c.error) {
+            st->size = c.leidos;
+            st->comp_size = c.datos.size();
+            st->crc = c.crc;
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+        }
+        return sizeof *st;
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&a->error, datos, largo);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&a->error);
+        delete a;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&a->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_source_t* fuente_adelantada(zip_t* za, taller* t, size_t numero)
+{
+    lectura_adelantada* a = new lectura_adelantada();
+    a->t = t;
+    a->i = numero;
+    zip_error_init(&a->error);
+    zip_source_t* s = zip_source_function(za, lee_adelantada, a);
+    if (!s) {
+        zip_error_fini(&a->error);
+        delete a;
+    }
+    return s;
+}

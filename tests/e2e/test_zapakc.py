@@ -1,0 +1,287 @@
+"""Real archives under Wine: zapak and unzapak running the zapakc stand-in, with the command forms
+that recupera uses, checked from the Linux side with Debian's unzip; and bad input: missing,
+corrupt and damaged archives, wrong passwords, unreadable list files, unsafe member names."""
+import os
+import shutil
+import subprocess
+import time
+import zipfile
+
+import pytest
+
+from conftest import ruta_windows
+
+ARCHIVOS = {
+    "art.dat": b"articulo 1\r\narticulo 2\r\n" * 50,
+    "cost.dta": bytes(range(256)) * 4,
+    "leeme.txt": b"Lee esto\r\n",
+    "nuevo.txt": b"nuevo\r\n",
+    "qv.exe": b"MZ" + b"\x00" * 300,
+    "noext": b"sin extension\r\n",
+    "telefono": b"555\r\n",
+    "datos.bin": os.urandom(200_000),
+    "terms/t1.cfg": b"uno\r\n",
+    "terms/sub/t2.cfg": b"dos\r\n",
+    "terms/x.exe": b"MZ\x00",
+    "consult/a.txt": b"consulta a\r\n",
+    "consult/d/b.txt": b"consulta b\r\n",
+}
+CONFIG_SYS = b"FILES=40\r\n"
+
+
+@pytest.fixture
+def pos(wine, tmp_path):
+    """A small installation directory, with "c:\\config.sys" in the Wine prefix."""
+    raiz = tmp_path / "pos"
+    for nombre, datos in ARCHIVOS.items():
+        (raiz / nombre).parent.mkdir(parents=True, exist_ok=True)
+        (raiz / nombre).write_bytes(datos)
+    (raiz / "zip").mkdir()
+    (raiz / "exclude.lst").write_bytes(b"*.exe\n*.lst\ntel*.*\n*.zi?\n")
+    with open(os.path.join(wine.env["WINEPREFIX"], "drive_c", "config.sys"), "wb") as f:
+        f.write(CONFIG_SYS)
+    return raiz
+
+
+def _con_zapakc(wine):
+    """ZAPAKC is found on the PATH, in the build's program directory."""
+    return {"WINEPATH": ruta_windows(os.path.dirname(wine.exe("zapakc")))}
+
+
+def corre(wine, prog, *args, cwd):
+    return wine.run(prog, *args, cwd=cwd, env=_con_zapakc(wine))
+
+
+def miembros(archivo):
+    r = subprocess.run(["unzip", "-Z1", str(archivo)], capture_output=True, check=True)
+    return sorted(r.stdout.decode().split())
+
+
+def contenido(archivo, miembro, clave=None):
+    orden = ["unzip", "-p"] + (["-P", clave] if clave is not None else []) + [str(archivo), miembro]
+    return subprocess.run(orden, capture_output=True, check=True, stdin=subprocess.DEVNULL).stdout
+
+
+def texto(r):
+    return r.stdout.decode("cp1252").replace("\r\n", "\n")
+
+
+def test_paquete_de_datos_con_rutas_y_exclusiones(wine, pos):
+    r = corre(wine, "zapak", "/P", "zip\\AB240305.zid.", "*.*", "c:\\config.sys", "-x@exclude.lst", "-x*.", cwd=pos)
+    assert r.returncode == 0, texto(r)
+    paquete = pos / "zip" / "AB240305.zid"   # the trailing dot is dropped
+    assert sorted(os.listdir(pos / "zip")) == ["AB240305.zid"]
+    assert miembros(paquete) == ["art.dat", "config.sys", "cost.dta", "datos.bin", "leeme.txt", "nuevo.txt"]
+    for nombre in ["art.dat", "cost.dta", "datos.bin", "leeme.txt"]:
+        assert contenido(paquete, nombre) == ARCHIVOS[nombre]
+    assert contenido(paquete, "config.sys") == CONFIG_SYS
+    assert subprocess.run(["unzip", "-tq", str(paquete)], capture_output=True).returncode == 0
+
+
+def test_subarchivos_recursivos_y_movidos_al_paquete(wine, pos):
+    assert corre(wine, "zapak", "-rP", "zip\\terms", "terms\\*.*", "-x*.exe", "-x*.eee", cwd=pos).returncode == 0
+    terms = pos / "zip" / "terms.zip"
+    assert miembros(terms) == ["terms/sub/t2.cfg", "terms/t1.cfg"]
+    assert contenido(terms, "terms/sub/t2.cfg") == ARCHIVOS["terms/sub/t2.cfg"]
+    copia = terms.read_bytes()
+
+    r = corre(wine, "zapak", "zip\\pk.zid.", "/m", "zip\\terms.zip", cwd=pos)
+    assert r.returncode == 0, texto(r)
+    assert not terms.exists()
+    assert miembros(pos / "zip" / "pk.zid") == ["terms.zip"]
+    assert contenido(pos / "zip" / "pk.zid", "terms.zip") == copia
+
+
+def test_arbol_movido_con_rutas_relativas(wine, pos):
+    r = corre(wine, "zapak", "zip\\pk.zia.", "-m", "-rp", "consult\\*.*", cwd=pos)
+    assert r.returncode == 0, texto(r)
+    paquete = pos / "zip" / "pk.zia"
+    assert miembros(paquete) == ["a.txt", "d/b.txt"]
+    assert contenido(paquete, "d/b.txt") == ARCHIVOS["consult/d/b.txt"]
+    assert not (pos / "consult" / "a.txt").exists() and not (pos / "consult" / "d" / "b.txt").exists()
+    # -rp with plain names looks for them in every subdirectory.
+    r = corre(wine, "zapak", "logs.zip", "/rp", "t2.cfg", "t1.cfg", cwd=pos)
+    assert r.returncode == 0, texto(r)
+    assert miembros(pos / "logs.zip") == ["terms/sub/t2.cfg", "terms/t1.cfg"]
+
+
+def test_lista_de_inclusion_con_ruta_de_unidad(wine, pos):
+    (pos / "include.lst").write_bytes(b"art.*\r\n*.txt\r\nc:\\config.sys\r\n\r\nnoexiste.*\r\n")
+    r = corre(wine, "zapak", "min.zip", "@include.lst", "-x@exclude.lst", "-xnuevo.txt", cwd=pos)
+    assert r.returncode == 0, texto(r)
+    assert miembros(pos / "min.zip") == ["art.dat", "config.sys", "leeme.txt"]
+    assert "noexiste.*" in texto(r)   # a pattern that matched nothing is reported
+
+
+def test_miembros_con_clave(wine, pos):
+    r = corre(wine, "zapak", "seg.zip", "leeme.txt", "datos.bin", "-sSecreto1", cwd=pos)
+    assert r.returncode == 0, texto(r)
+    assert contenido(pos / "seg.zip", "datos.bin", "Secreto1") == ARCHIVOS["datos.bin"]
+    assert contenido(pos / "seg.zip", "leeme.txt", "Secreto1") == ARCHIVOS["leeme.txt"]
+    mala = subprocess.run(["unzip", "-P", "otra", "-p", str(pos / "seg.zip"), "leeme.txt"], capture_output=True)
+    assert mala.returncode != 0 and mala.stdout == b""
+    # ZipCrypto: every member carries the encryption flag.
+    with zipfile.ZipFile(pos / "seg.zip") as z:
+        assert all(i.flag_bits & 1 for i in z.infolist())
+
+    assert corre(wine, "unzapak", "-t", "seg.zip", "-sSecreto1", cwd=pos).returncode == 0
+    r = corre(wine, "unzapak", "-t", "seg.zip", "-sotra", cwd=pos)
+    assert r.returncode == 9 and "contraseña incorrecta" in texto(r)
+    r = corre(wine, "unzapak", "-t", "seg.zip", cwd=pos)   # no password at all (nothing typed)
+    assert r.returncode == 9
+
+
+def test_clave_pedida_en_la_consola(wine, pos):
+    salida = pos / "salida.txt"
+    p = wine.pty("zapak", "pide.zip", "leeme.txt", "-s", cwd=pos, salida=salida, env=_con_zapakc(wine))
+    for _ in range(2):   # "Contraseña: " and "Repita la contraseña: " on the console
+        time.sleep(1.5)
+        p.send("Clave7\r")
+    p.expect(r"codigo=(\d+)")
+    assert p.match.group(1) == b"0"
+    assert b"Repita la contrase" in p.before.replace(b"\x1b[", b"")
+    assert b"Clave7" not in p.before and b"Clave7" not in salida.read_bytes()
+    assert contenido(pos / "pide.zip", "leeme.txt", "Clave7") == ARCHIVOS["leeme.txt"]
+
+
+def test_vista_prueba_y_extraccion(wine, pos, tmp_path):
+    assert corre(wine, "zapak", "-rP", "pk", "terms\\*.cfg", "art.dat", cwd=pos).returncode == 0
+    r = corre(wine, "unzapak", "/v", "pk.zip", cwd=pos)
+    assert r.returncode == 0
+    lineas = texto(r).splitlines()
+    fila = next(l for l in lineas if l.endswith(" art.dat")).split()
+    assert fila[0] == str(len(ARCHIVOS["art.dat"])) and fila[1] == "Defl" and fila[6] == "no"
+    assert any(l.endswith(" terms/sub/t2.cfg") for l in lineas)
+    assert "3 miembros" in lineas[-1]
+    r = corre(wine, "unzapak", "-t", "pk.zip", cwd=pos)
+    assert r.returncode == 0 and "no se encontraron errores" in texto(r)
+
+    destino = tmp_path / "destino"
+    destino.mkdir()
+    shutil.copy(pos / "pk.zip", destino)
+    (destino / "art.dat").write_bytes(b"local")
+    r = corre(wine, "unzapak", "pk.zip", "art.dat", cwd=destino)   # without /o nothing is overwritten
+    assert r.returncode == 0 and "no se sobrescribe" in texto(r)
+    assert (destino / "art.dat").read_bytes() == b"local"
+    assert corre(wine, "unzapak", "pk.zip", "*.dat", "/o", cwd=destino).returncode == 0
+    assert (destino / "art.dat").read_bytes() == ARCHIVOS["art.dat"]
+    assert not (destino / "t1.cfg").exists()
+    assert corre(wine, "unzapak", "-d", "pk.zip", "-x*.dat", cwd=destino).returncode == 0
+    assert (destino / "terms" / "sub" / "t2.cfg").read_bytes() == ARCHIVOS["terms/sub/t2.cfg"]
+    assert sorted(os.listdir(destino)) == ["art.dat", "pk.zip", "terms"]
+
+
+def test_archivo_inexistente(wine, pos):
+    r = corre(wine, "unzapak", "-t", "nada.zip", cwd=pos)
+    assert r.returncode == 9 and "no se encuentra el archivo ZIP nada.zip" in texto(r)
+    r = corre(wine, "zapak", "-d", "nada", "x", cwd=pos)
+    assert r.returncode == 13 and "nada.zip" in texto(r)
+
+
+def test_archivo_que_no_es_zip_queda_intacto(wine, pos):
+    basura = b"esto no es un zip\r\n" * 20
+    (pos / "malo.zip").write_bytes(basura)
+    r = corre(wine, "zapak", "malo.zip", "leeme.txt", cwd=pos)
+    assert r.returncode == 13 and "no es un archivo ZIP" in texto(r)
+    assert (pos / "malo.zip").read_bytes() == basura
+    assert corre(wine, "unzapak", "-t", "malo.zip", cwd=pos).returncode == 9
+    assert corre(wine, "unzapak", "/v", "malo.zip", cwd=pos).returncode == 9
+
+
+def _dana(archivo, miembro):
+    """Flips one byte in the middle of a member's compressed data."""
+    with zipfile.ZipFile(archivo) as z:
+        info = z.getinfo(miembro)
+    datos = bytearray(archivo.read_bytes())
+    cabecera = info.header_offset
+    largo_nombre, largo_extra = int.from_bytes(datos[cabecera + 26:cabecera + 28], "little"), \
+        int.from_bytes(datos[cabecera + 28:cabecera + 30], "little")
+    inicio = cabecera + 30 + largo_nombre + largo_extra
+    datos[inicio + info.compress_size // 2] ^= 0xFF
+    archivo.write_bytes(bytes(datos))
+
+
+def test_miembro_danado_no_reemplaza_el_bueno(wine, pos, tmp_path):
+    assert corre(wine, "zapak", "pk.zip", "art.dat", "datos.bin", cwd=pos).returncode == 0
+    _dana(pos / "pk.zip", "datos.bin")
+    r = corre(wine, "unzapak", "-t", "pk.zip", cwd=pos)
+    assert r.returncode == 9 and "tiene errores" in texto(r)
+    r = corre(wine, "unzapak", "pk.zip", "/o", cwd=pos)
+    assert r.returncode == 9
+    # The good member was extracted; the damaged one left the file in place untouched.
+    assert (pos / "datos.bin").read_bytes() == ARCHIVOS["datos.bin"]
+    assert not [n for n in os.listdir(pos) if n.endswith(".tmp")]
+
+
+def test_clave_incorrecta_no_toca_el_archivo(wine, pos):
+    assert corre(wine, "zapak", "seg.zip", "leeme.txt", "-sBuena", cwd=pos).returncode == 0
+    (pos / "leeme.txt").write_bytes(b"local")
+    r = corre(wine, "unzapak", "seg.zip", "/o", "-sMala", cwd=pos)
+    assert r.returncode == 9 and "contraseña incorrecta para leeme.txt" in texto(r)
+    assert (pos / "leeme.txt").read_bytes() == b"local"
+    assert corre(wine, "unzapak", "seg.zip", "/o", "-sBuena", cwd=pos).returncode == 0
+    assert (pos / "leeme.txt").read_bytes() == ARCHIVOS["leeme.txt"]
+
+
+@pytest.mark.parametrize("args", [["@noexiste.lst"], ["leeme.txt", "-x@noexiste.lst"]])
+def test_lista_ilegible(wine, pos, args):
+    assert corre(wine, "zapak", "pk.zip", "art.dat", cwd=pos).returncode == 0
+    antes = (pos / "pk.zip").read_bytes()
+    r = corre(wine, "zapak", "pk.zip", *args, cwd=pos)
+    assert r.returncode == 13
+    assert "no se puede leer el archivo de lista noexiste.lst" in texto(r)
+    assert (pos / "pk.zip").read_bytes() == antes
+
+
+def test_nada_coincide_y_fallo_de_escritura(wine, pos):
+    r = corre(wine, "zapak", "pk.zip", "*.nada", cwd=pos)
+    assert r.returncode == 12 and "ningún archivo coincide" in texto(r)
+    assert not (pos / "pk.zip").exists()
+    r = corre(wine, "unzapak", "-t", "pk.zip", cwd=pos)
+    assert r.returncode == 9
+    r = corre(wine, "zapak", "nodir\\pk.zip", "leeme.txt", cwd=pos)
+    assert r.returncode == 14 and "no se pudo escribir" in texto(r)
+
+
+def test_nombres_inseguros_no_salen_del_destino(wine, tmp_path):
+    destino = tmp_path / "d"
+    destino.mkdir()
+    with zipfile.ZipFile(destino / "mal.zip", "w") as z:
+        z.writestr("../fuera.txt", b"x")
+        z.writestr("bien/dentro.txt", b"y")
+    r = corre(wine, "unzapak", "-d", "mal.zip", cwd=destino)
+    assert r.returncode == 9 and "fuera del directorio de destino" in texto(r)
+    assert not (tmp_path / "fuera.txt").exists()
+    assert (destino / "bien" / "dentro.txt").read_bytes() == b"y"
+
+
+def test_palabras_no_disponibles(wine, pos):
+    r = corre(wine, "zapak", "-&f", "a:pk.zip", "*.*", cwd=pos)
+    assert r.returncode == 4 and "-SPAN=QUICK" in texto(r)
+    r = corre(wine, "unzapak", "-p", "pk.zip", cwd=pos)
+    assert r.returncode == 4 and "-PRINT=LPT1" in texto(r)
+
+
+def test_archivos_de_lista(wine, pos):
+    # zapak's form: the archive name is blanked, the names that follow are listed as files.
+    r = corre(wine, "zapak", "-@lista.lst", "pk.zip", "*.txt", "terms\\*.cfg", cwd=pos)
+    assert r.returncode == 0, texto(r)
+    assert sorted((pos / "lista.lst").read_text().split()) == ["leeme.txt", "nuevo.txt", "terms\\t1.cfg"]
+    assert not (pos / "pk.zip").exists()
+    # unzapak's form keeps the archive: its members are listed.
+    assert corre(wine, "zapak", "-rP", "pk.zip", "terms\\*.cfg", cwd=pos).returncode == 0
+    r = corre(wine, "unzapak", "-@miembros.lst", "pk.zip", cwd=pos)
+    assert r.returncode == 0, texto(r)
+    assert (pos / "miembros.lst").read_text().split() == ["terms\\t1.cfg", "terms\\sub\\t2.cfg"]
+
+
+def test_vista_detallada_ordenada(wine, pos):
+    assert corre(wine, "zapak", "pk.zip", "art.dat", "leeme.txt", "cost.dta", cwd=pos).returncode == 0
+    r = corre(wine, "unzapak", "-vtn", "pk.zip", cwd=pos)
+    assert r.returncode == 0
+    nombres = [l.split()[-1] for l in texto(r).splitlines() if l.endswith((".dat", ".txt", ".dta"))]
+    assert nombres == ["art.dat", "cost.dta", "leeme.txt"]
+    crc = "%08X" % zipfile.ZipFile(pos / "pk.zip").getinfo("cost.dta").CRC
+    assert "CRC-32 " + crc in texto(r)
+    r = corre(wine, "unzapak", "-vbrs", "pk.zip", cwd=pos)   # brief, by size, largest first
+    assert [l.split()[-1] for l in texto(r).splitlines() if l.strip()] == ["art.dat", "cost.dta", "leeme.txt"]
