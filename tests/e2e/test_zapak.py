@@ -181,7 +181,10 @@ ILEGALES_UNZAPAK = [
 
 
 def _corre(wine, tmp_path, prog, args, codigo=None):
-    shutil.copy(wine.exe("eco_zapakc"), tmp_path / "zapakc.exe")
+    # Copied once: writing over the program file while the previous run may still be ending
+    # (Wine maps it) makes a later start fail now and then.
+    if not (tmp_path / "zapakc.exe").exists():
+        shutil.copy(wine.exe("eco_zapakc"), tmp_path / "zapakc.exe")
     eco = tmp_path / "eco_args.txt"
     eco.unlink(missing_ok=True)
     env = {"ECO_CODIGO": str(codigo)} if codigo is not None else {}
