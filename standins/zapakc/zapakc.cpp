@@ -791,23 +791,14 @@ static int recorre_miembros(orden_zapakc& o, bool prueba)
     return primero;
 }
 
-static std::string fecha_texto(std::time_t t)
+/// The local time `t` with the strftime `formato`, or `sin_fecha` when it cannot be converted.
+static std::string tiempo_texto(std::time_t t, const char* formato, const char* sin_fecha)
 {
     char b[32];
     const std::tm* l = localtime(&t);
     if (!l)
-        return "00/00/0000";
-    strftime(b, sizeof b, "%d/%m/%Y", l);
-    return b;
-}
-
-static std::string hora_texto(std::time_t t)
-{
-    char b[16];
-    const std::tm* l = localtime(&t);
-    if (!l)
-        return "00:00";
-    strftime(b, sizeof b, "%H:%M", l);
+        return sin_fecha;
+    strftime(b, sizeof b, formato, l);
     return b;
 }
 
@@ -844,7 +835,8 @@ static int vista(orden_zapakc& o)
         escribe(txt::VISTA_CABECERA, archivo.c_str());
     unsigned long long total = 0, comprimido = 0;
     for (const fila& f : elegidas) {
-        const std::string fecha = fecha_texto(f.st.mtime), hora = hora_texto(f.st.mtime);
+        const std::string fecha = tiempo_texto(f.st.mtime, "%d/%m/%Y", "00/00/0000"),
+                          hora = tiempo_texto(f.st.mtime, "%H:%M", "00:00");
         total += f.st.size;
         comprimido += f.st.comp_size;
         if (breve) {
