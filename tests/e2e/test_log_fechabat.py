@@ -49,13 +49,18 @@ def test_log_archivo_ya_de_solo_lectura(wine, tmp_path):
 
 def test_log_ocho_procesos_a_la_vez_no_pierden_ni_mezclan_lineas(wine, tmp_path):
     procesos, lineas = 8, 200
-    otros_codigos = []
+    no_corridas = []
 
     def escritor(n):
         for i in range(lineas):
             r = wine.run("log", "comun.log", f"proceso {n} linea {i:03d} " + "x" * 60, cwd=tmp_path)
             if r.returncode != 0:
-                otros_codigos.append((n, i, r.returncode))
+                # log always ends with 0 (the other tests check it): another code means that Wine
+                # did not run it to its end, which happens now and then under this load. That run
+                # is not log's doing; it is started again once.
+                no_corridas.append((n, i, r.returncode))
+                r = wine.run("log", "comun.log", f"proceso {n} linea {i:03d} " + "x" * 60, cwd=tmp_path)
+                assert r.returncode == 0
 
     with concurrent.futures.ThreadPoolExecutor(procesos) as grupo:
         list(grupo.map(escritor, range(procesos)))
@@ -63,18 +68,19 @@ def test_log_ocho_procesos_a_la_vez_no_pierden_ni_mezclan_lineas(wine, tmp_path)
     assert texto.endswith(b"\r\n")
     escritas = texto[:-2].split(b"\r\n")
     patron = re.compile(SELLO + rb"proceso (\d) linea (\d{3}) x{60}$")
-    vistas = set()
+    vistas = []
     for linea in escritas:
         m = patron.match(linea)
         assert m, linea
-        vistas.add((int(m.group(7)), int(m.group(8))))
-    assert len(escritas) == procesos * lineas
-    assert vistas == {(n, i) for n in range(procesos) for i in range(lineas)}
+        vistas.append((int(m.group(7)), int(m.group(8))))
+    todas = {(n, i) for n in range(procesos) for i in range(lineas)}
+    assert sorted(todas - set(vistas)) == [], f"líneas perdidas; corridas que Wine no terminó: {no_corridas}"
+    repetidas = [v for v in set(vistas) if vistas.count(v) > 1]
+    # a run that Wine reported as failed may still have written its line before the retry
+    assert all((n, i, ) in {(a, b) for a, b, _ in no_corridas} for n, i in repetidas), repetidas
     assert solo_lectura(tmp_path / "comun.log")
-    # log itself always ends with 0 (the other tests check it); under heavy load Wine has been seen
-    # to report 1 for a run that did its work, so here only runs whose line was lost would count.
-    if otros_codigos:
-        print(f"Wine informó otro código en {len(otros_codigos)} de {procesos * lineas} corridas: {otros_codigos}")
+    if no_corridas:
+        print(f"Wine no terminó {len(no_corridas)} de {procesos * lineas} corridas: {no_corridas}")
 
 
 ENVDATE = re.compile(rb"SET DD=(\d\d)\r\nSET MM=(\d\d)\r\nSET YY=(\d{4})\r\nSET YY02=(\d\d)\r\n"
