@@ -466,13 +466,19 @@ static void pon_fecha(const std::string& ruta, std::time_t t)
     CloseHandle(h);
 }
 
+/// The order's names and exclusions with their "@list" operands expanded; 0 or the exit code.
+static int expande_nombres(const orden_zapakc& o, std::vector<std::string>& nombres,
+                           std::vector<std::string>& excluye)
+{
+    const int codigo = expande_listas(o.nombres, nombres);
+    return codigo ? codigo : expande_listas(o.excluye, excluye);
+}
+
 static int agrega(orden_zapakc& o)
 {
     const std::string archivo = ruta_zip(o.archivo);
     std::vector<std::string> nombres, excluye;
-    int codigo = expande_listas(o.nombres, nombres);
-    if (!codigo)
-        codigo = expande_listas(o.excluye, excluye);
+    int codigo = expande_nombres(o, nombres, excluye);
     if (codigo)
         return codigo;
     if (!o.temporal.empty() && !existe_directorio(o.temporal)) {
@@ -591,9 +597,7 @@ static int borra(orden_zapakc& o)
 {
     const std::string archivo = ruta_zip(o.archivo);
     std::vector<std::string> nombres, excluye;
-    int codigo = expande_listas(o.nombres, nombres);
-    if (!codigo)
-        codigo = expande_listas(o.excluye, excluye);
+    int codigo = expande_nombres(o, nombres, excluye);
     if (codigo)
         return codigo;
     zip_t* za = abre_zip(archivo, 0, codigo);
@@ -747,9 +751,7 @@ static int recorre_miembros(orden_zapakc& o, bool prueba)
 {
     const std::string archivo = ruta_zip(o.archivo);
     std::vector<std::string> nombres, excluye;
-    int codigo = expande_listas(o.nombres, nombres);
-    if (!codigo)
-        codigo = expande_listas(o.excluye, excluye);
+    int codigo = expande_nombres(o, nombres, excluye);
     if (codigo)
         return codigo;
     zip_t* za = abre_zip(archivo, ZIP_RDONLY | (prueba ? ZIP_CHECKCONS : 0), codigo);
@@ -815,9 +817,7 @@ static int vista(orden_zapakc& o)
 {
     const std::string archivo = ruta_zip(o.archivo);
     std::vector<std::string> nombres, excluye;
-    int codigo = expande_listas(o.nombres, nombres);
-    if (!codigo)
-        codigo = expande_listas(o.excluye, excluye);
+    int codigo = expande_nombres(o, nombres, excluye);
     if (codigo)
         return codigo;
     zip_t* za = abre_zip(archivo, ZIP_RDONLY, codigo);
