@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <windows.h>
 #include "estado.h"
+#include "fecha_empacada.h"
 #include "qvkrnl32.h"
 #include "zolmet32.h"
 
 std::string linea_recupera(int fecha, int hora, const char* texto)
 {
+    const fecha_hora f = desempaca(fecha, hora);
     char sello[32];
-    snprintf(sello, sizeof sello, "%02i/%02i/%02i %02i:%02i ", fecha & 0xFF, (fecha >> 8) & 0xFF,
-             (fecha >> 16) % 100, (hora >> 8) & 0xFF, hora & 0xFF);
+    snprintf(sello, sizeof sello, "%02i/%02i/%02i %02i:%02i ", f.dia, f.mes, f.anio % 100, f.hora, f.minuto);
     return std::string(sello) + texto + "\n";
 }
 

@@ -2,15 +2,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include "mayuscula_1252.h"
 #include "textos.h"
 #include "zapakc.h"
-
-static std::string mayusculas(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 static std::string formatea(const char* formato, const std::string& a)
 {
@@ -25,12 +19,12 @@ static std::string formatea(const char* formato, const std::string& a)
 static bool lee_atributos(const std::string& valor, unsigned& bits)
 {
     bits = 0;
-    if (mayusculas(valor) == "NONE")
+    if (mayusculas_1252(valor) == "NONE")
         return true;
     size_t inicio = 0;
     for (;;) {
         const size_t fin = valor.find(',', inicio);
-        const std::string n = mayusculas(valor.substr(inicio, fin == std::string::npos ? std::string::npos : fin - inicio));
+        const std::string n = mayusculas_1252(valor.substr(inicio, fin == std::string::npos ? std::string::npos : fin - inicio));
         if (n == "READONLY") bits |= ATR_SOLO_LECTURA;
         else if (n == "HIDDEN") bits |= ATR_OCULTO;
         else if (n == "SYSTEM") bits |= ATR_SISTEMA;
@@ -56,10 +50,10 @@ int lee_palabras(int argc, const char* const* argv, std::time_t hoy, orden_zapak
             continue;
         }
         const auto igual = a.find('=');
-        const std::string clave = mayusculas(a.substr(0, igual));
+        const std::string clave = mayusculas_1252(a.substr(0, igual));
         const bool con_valor = igual != std::string::npos;
         const std::string valor = con_valor ? a.substr(igual + 1) : "";
-        const std::string v = mayusculas(valor);
+        const std::string v = mayusculas_1252(valor);
         bool bien = true;
 
         if (clave == "-SPAN" || clave == "-VOLUME" || clave == "-PRINT" || clave == "-AUTHENTICITY" ||
@@ -185,26 +179,11 @@ int lee_palabras(int argc, const char* const* argv, std::time_t hoy, orden_zapak
 
 // --- Names and patterns ------------------------------------------------------------------
 
-static unsigned char pliega(unsigned char c)
-{
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - 0x20);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)   // à..þ except ÷
-        return static_cast<unsigned char>(c - 0x20);
-    switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default:   return c;
-    }
-}
-
 std::string pliega_nombre(const std::string& nombre)
 {
     std::string r = nombre;
     for (char& c : r)
-        c = static_cast<char>(pliega(static_cast<unsigned char>(c)));
+        c = static_cast<char>(mayuscula_1252(static_cast<unsigned char>(c)));
     return r;
 }
 
@@ -217,7 +196,7 @@ static bool glob(const char* p, const char* n)
         if (*p == '*') {
             estrella = p++;
             reanuda = n;
-        } else if (*p == '?' || (*p && pliega(static_cast<unsigned char>(*p)) == pliega(static_cast<unsigned char>(*n)))) {
+        } else if (*p == '?' || (*p && mayuscula_1252(static_cast<unsigned char>(*p)) == mayuscula_1252(static_cast<unsigned char>(*n)))) {
             ++p;
             ++n;
         } else if (estrella) {

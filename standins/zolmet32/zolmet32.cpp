@@ -5,6 +5,7 @@
 #include <shellapi.h>
 #include <string>
 #include "anexa.h"
+#include "fecha_empacada.h"
 
 static const char CLAVE_FABRICANTE[] = "Software\\Zolmet\\QV\\";
 static const char VERBO_ELEVAR[] = "runas";
@@ -13,14 +14,14 @@ extern "C" int getdate(void)
 {
     SYSTEMTIME hoy;
     GetLocalTime(&hoy);
-    return hoy.wDay | (hoy.wMonth << 8) | (hoy.wYear << 16);
+    return empaca_fecha(hoy.wDay, hoy.wMonth, hoy.wYear);
 }
 
 extern "C" int gettime(void)
 {
     SYSTEMTIME ahora;
     GetLocalTime(&ahora);
-    return ahora.wMinute | (ahora.wHour << 8);
+    return empaca_hora(ahora.wHour, ahora.wMinute);
 }
 
 extern "C" int bitacora_arch(const char* archivo, const char* formato, ...)

@@ -1,6 +1,7 @@
 // unicmd: the name of a directory's instance mutex and the command tail of the raw command line.
 #pragma once
 #include <string>
+#include "mayuscula_1252.h"
 
 /// Longest mutex name unicmd uses (characters, without the terminating NUL).
 constexpr std::size_t LARGO_INSTANCIA = 259;
@@ -12,6 +13,3 @@ std::string nombre_instancia(const char* directorio);
 /// The raw command line without the program's own name: skips characters up to the first space
 /// outside double quotes, then the spaces after it. The rest is kept exactly, quotes included.
 const char* cola_comando(const char* linea);
-
-/// Windows-1252 upper case of one byte (ASCII and the accented letters).
-unsigned char mayuscula_1252(unsigned char c);

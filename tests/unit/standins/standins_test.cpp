@@ -10,6 +10,7 @@
 #include <vector>
 #include "claves.h"
 #include "config.h"
+#include "fecha_empacada.h"
 #include "gardo32.h"
 #include "qvkrnl32.h"
 #include "qvuser32.h"
@@ -89,11 +90,12 @@ TEST(Fechas, EmpaquetadasComoLaHoraLocal)
         GetLocalTime(&despues);
         if (antes.wMinute != despues.wMinute || antes.wDay != despues.wDay)
             continue;   // the minute changed in between: try again
-        EXPECT_EQ(antes.wDay, fecha & 0xFF);
-        EXPECT_EQ(antes.wMonth, (fecha >> 8) & 0xFF);
-        EXPECT_EQ(antes.wYear, fecha >> 16);
-        EXPECT_EQ(antes.wMinute, hora & 0xFF);
-        EXPECT_EQ(antes.wHour, (hora >> 8) & 0xFF);
+        const fecha_hora f = desempaca(fecha, hora);
+        EXPECT_EQ(antes.wDay, f.dia);
+        EXPECT_EQ(antes.wMonth, f.mes);
+        EXPECT_EQ(antes.wYear, f.anio);
+        EXPECT_EQ(antes.wMinute, f.minuto);
+        EXPECT_EQ(antes.wHour, f.hora);
         EXPECT_EQ(0, hora >> 16);
         return;
     }
