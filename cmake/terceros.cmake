@@ -1,5 +1,5 @@
-# Third-party libraries: SQLite (compiled here from the amalgamation), Mini-XML and libzip (static
-# builds from the cache), GoogleTest from the sources of Debian's googletest package.
+# Third-party libraries: SQLite (its amalgamation, compiled in recupera/scrambling), Mini-XML and
+# libzip (static builds from the cache), GoogleTest from the sources of Debian's googletest package.
 if(MINGW_TRIPLE STREQUAL "x86_64-w64-mingw32")
   set(DEPS_TARGET win64)
 else()
@@ -15,16 +15,7 @@ foreach(f ${SQLITE_DIR}/sqlite3.c ${MXML_DIR}/lib/libmxml.a ${LIBZIP_DIR}/lib/li
   endif()
 endforeach()
 
-# SQLite as the point-of-sale product builds it: its own file signature and the "crypt"
-# scrambling layer registered by sqlite3_initialize (the layer is compiled into the library).
-add_library(sqlite3 STATIC ${SQLITE_DIR}/sqlite3.c ${PROJECT_SOURCE_DIR}/recupera/scrambling/crypt_vfs.cpp)
-target_include_directories(sqlite3 SYSTEM PUBLIC ${SQLITE_DIR})
-target_include_directories(sqlite3 PUBLIC ${PROJECT_SOURCE_DIR}/recupera/scrambling)
-target_compile_definitions(sqlite3 PRIVATE SQLITE_THREADSAFE=1
-  "SQLITE_FILE_HEADER=\"EL MIRVO   (MR)\""
-  SQLITE_EXTRA_INIT=sqlite3_register_vfscrypt)
-set_source_files_properties(${PROJECT_SOURCE_DIR}/recupera/scrambling/crypt_vfs.cpp PROPERTIES
-  COMPILE_OPTIONS "-Wall;-Wextra;-Wno-unused-parameter")
+# SQLite itself is compiled with the "crypt" layer in recupera/scrambling (target sqlite3).
 
 add_library(mxml STATIC IMPORTED GLOBAL)
 set_target_properties(mxml PROPERTIES IMPORTED_LOCATION ${MXML_DIR}/lib/libmxml.a

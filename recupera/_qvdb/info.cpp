@@ -1,17 +1,6 @@
-// _qvdb: settings and folios.
+// _qvdb: access to the settings table `info` on an open connection.
 #include "info.h"
-#include <cstdio>
-#include <cstdlib>
-#include <io.h>
-#include "consola.h"
-#include "diario.h"
 #include "qvdb.h"
-#include "qvuser32.h"
-
-static const char BASE[] = "qvcore.dta";
-static const char PIDE_TICKET[] = "¿Con que folio ticket quiere iniciar (default = %li)? ";
-static const char PIDE_NOTA[] = "¿Con que folio nota consumo quiere iniciar (default = %li)? ";
-static const char VERIFICAR[] = "Verificar";
 
 int info_get(sqlite3* db, const char* clave)
 {
@@ -37,94 +26,4 @@ bool asegura_folturno(sqlite3* db)
         return false;
     info_set(db, "folturno", 1);
     return true;
-}
-
-void lee_folios(int* ticket, int* nota)
-{
-    *ticket = *nota = 0;
-    operacion_db(BASE, true, "info", CON_COMMIT, [&](sqlite3* db) {
-        *ticket = info_get_min1(db, "folcuenta");
-        *nota = info_get_min1(db, "folnotac");
-    });
-}
-
-void pon_folio(const char* clave, int valor)
-{
-    if (!operacion_db(BASE, true, "info", CON_COMMIT, [&](sqlite3* db) { info_set(db, clave, valor); }))
-        return;
-    char linea[64];
-    snprintf(linea, sizeof linea, "folio %s = %li", clave, static_cast<long>(valor));
-    anota_recupera(linea, false);
-}
-
-void borra_folio_venta()
-{
-    operacion_db(BASE, true, "info", CON_COMMIT, [](sqlite3* db) {
-        db_check(db, db_exec(db, "DELETE FROM info WHERE in_name = 'folcuenta'"));
-        db_check(db, db_exec(db, "DELETE FROM info WHERE in_name = 'folnotac'"));
-    });
-}
-
-void borra_folios()
-{
-    operacion_db(BASE, true, "info", CON_COMMIT, [](sqlite3* db) {
-        db_execf(db, "DELETE FROM info WHERE in_name LIKE 'fol%%' AND in_name <> 'folclientetrans'");
-        db_check(db, db_exec(db, "DELETE FROM info WHERE in_name = 'primerturno'"));
-    });
-}
-
-int ultima_cuenta()
-{
-    int cuenta = 0;
-    operacion_db(BASE, true, "info", SIN_TRANSACCION, [&](sqlite3* db) {
-        db_queryf(db, row_int, &cuenta, "SELECT seq FROM sqlite_sequence WHERE name='cuenta'");
-    });
-    return cuenta;
-}
-
-/// Asks for a folio with `indicacion` (default `actual`): the answer read as a number, 1 when
-/// that is 0 or below; the current value when cancelled or left empty.
-static int pide_folio(const char* indicacion, int actual)
-{
-    char texto[300], respuesta[11] = "";
-    snprintf(texto, sizeof texto, indicacion, static_cast<long>(actual));
-    if (lee_string(texto, respuesta, 10) && respuesta[0]) {
-        const long valor = atol(respuesta);
-        return valor <= 0 ? 1 : static_cast<int>(valor);
-    }
-    return actual;
-}
-
-void cambia_folios()
-{
-    if (_access("_\\qvcore.dta", 0) != 0)
-        return;
-    int ticket, nota;
-    lee_folios(&ticket, &nota);
-    pon_folio("folcuenta", pide_folio(PIDE_TICKET, ticket));
-    pon_folio("folnotac", pide_folio(PIDE_NOTA, nota));
-}
-
-void menu_borra_folio_venta()
-{
-    if (!confirma(VERIFICAR, "¿ Borrar Folio Venta ?"))
-        return;
-    borra_folio_venta();
-    anota_recupera("Borrar Folio Venta", true);
-}
-
-void menu_cambia_folios()
-{
-    if (!confirma(VERIFICAR, "¿ Cambiar Folios ?"))
-        return;
-    cambia_folios();
-    anota_recupera("Cambiar Folios", true);
-}
-
-void menu_borra_folios()
-{
-    if (!confirma(VERIFICAR, "¿ Borrar Folios ?"))
-        return;
-    borra_folios();
-    anota_recupera("Borrar Folios", true);
 }

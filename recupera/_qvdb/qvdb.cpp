@@ -10,7 +10,16 @@
 #include "qvkrnl32.h"
 #include "zolmet32.h"
 
+// Fatal failures of this source: the source tag and the line each failure reports.
 static const char FUENTE[] = "_qvdb";
+static const int LINEA_DB = 32;                 // a failed statement or check (db_fail)
+static const int LINEA_NO_RENOMBRA = 841;       // an old database could not be moved into "_"
+static const int LINEA_NO_HILOS = 888;          // SQLite built without thread safety
+static const int LINEA_SIN_MEMORIA = 899;
+static const int LINEA_NO_ABRE = 905;
+static const int LINEA_SOLO_LECTURA = 922;      // still read-only after every retry
+static const int LINEA_NO_RESPALDA = 950;       // the stamped copy could not be made
+
 static const char NO_SE_PUEDE_LEER[] = "No se puede leer base de datos\n";
 static const int BUSY_MS = 10000;
 static const int INTENTOS_SOLO_LECTURA = 3;
@@ -19,8 +28,8 @@ static const int INTENTOS_SOLO_LECTURA = 3;
 
 void mueve_base_antigua(const char* nombre, const char* destino)
 {
-    CreateDirectoryA("_", NULL);
-    SetFileAttributesA("_", FILE_ATTRIBUTE_HIDDEN);
+    CreateDirectoryA(DIR_DATOS, NULL);
+    SetFileAttributesA(DIR_DATOS, FILE_ATTRIBUTE_HIDDEN);
     std::string tallo = nombre;
     const size_t barra = tallo.find_last_of("\\/:");
     if (barra != std::string::npos)
@@ -34,22 +43,26 @@ void mueve_base_antigua(const char* nombre, const char* destino)
             continue;
         bitacora("Mueve %s a %s", candidato.c_str(), destino);
         if (!MoveFileA(candidato.c_str(), destino))
-            termina("No se pudo renombrar base de datos", FUENTE, 841);
+            termina("No se pudo renombrar base de datos", FUENTE, LINEA_NO_RENOMBRA);
         return;
     }
+}
+
+std::string ruta_en_datos(const char* nombre)
+{
+    return std::string(DIR_DATOS) + "\\" + nombre;
 }
 
 std::string ruta_base(const char* nombre, bool en_datos)
 {
     if (!en_datos || strchr(nombre, '\\'))
         return nombre;
-    char ruta[261];
-    snprintf(ruta, sizeof ruta, "%s\\%s", "_", nombre);
-    if (_access(ruta, 0) != 0)
-        mueve_base_antigua(nombre, ruta);
-    const DWORD a = GetFileAttributesA(ruta);
+    const std::string ruta = ruta_en_datos(nombre);
+    if (_access(ruta.c_str(), 0) != 0)
+        mueve_base_antigua(nombre, ruta.c_str());
+    const DWORD a = GetFileAttributesA(ruta.c_str());
     if (!(a & FILE_ATTRIBUTE_HIDDEN) || (a & FILE_ATTRIBUTE_READONLY))
-        SetFileAttributesA(ruta, FILE_ATTRIBUTE_HIDDEN);
+        SetFileAttributesA(ruta.c_str(), FILE_ATTRIBUTE_HIDDEN);
     return ruta;
 }
 
@@ -58,7 +71,7 @@ std::string ruta_base(const char* nombre, bool en_datos)
 sqlite3* db_init(const char* nombre, bool en_datos)
 {
     if (sqlite3_threadsafe() == 0)
-        termina("Hay un problema con la libreria de base de datos", FUENTE, 888);
+        termina("Hay un problema con la libreria de base de datos", FUENTE, LINEA_NO_HILOS);
     const std::string ruta = ruta_base(nombre, en_datos);
     for (int i = 0; i < INTENTOS_SOLO_LECTURA; ++i) {
         sqlite3* db = nullptr;
@@ -66,10 +79,10 @@ sqlite3* db_init(const char* nombre, bool en_datos)
             char* texto = sqlite3_mprintf("No se pudo abrir la base de datos (%s)", sqlite3_errmsg(db));
             sqlite3_close(db);
             if (!texto)
-                termina("Error de memoria", FUENTE, 899);
+                termina("Error de memoria", FUENTE, LINEA_SIN_MEMORIA);
             const std::string mensaje = texto;
             sqlite3_free(texto);
-            termina(mensaje, FUENTE, 905);
+            termina(mensaje, FUENTE, LINEA_NO_ABRE);
         }
         if (sqlite3_db_readonly(db, "main") == 0) {
             db_check(db, sqlite3_busy_timeout(db, BUSY_MS));
@@ -80,7 +93,7 @@ sqlite3* db_init(const char* nombre, bool en_datos)
         sqlite3_close(db);
         Sleep(500 + rand() % 500);
     }
-    termina("No se pudo abrir la base de datos, demasiados retries", FUENTE, 922);
+    termina("No se pudo abrir la base de datos, demasiados retries", FUENTE, LINEA_SOLO_LECTURA);
 }
 
 void db_close(sqlite3* db)
@@ -104,7 +117,7 @@ void db_fail(sqlite3* db, const char* formato, ...)
     const std::string texto = mensaje ? mensaje : "[DB]";
     sqlite3_free(causa);
     sqlite3_free(mensaje);
-    termina(texto, FUENTE, 32);
+    termina(texto, FUENTE, LINEA_DB);
 }
 
 void db_check(sqlite3* db, int rc)
@@ -117,7 +130,7 @@ void db_check(sqlite3* db, int rc)
 static void corre_formateado(sqlite3* db, char* sql, fila_fn fila, void* destino)
 {
     if (!sql)
-        termina("Error de memoria", FUENTE, 899);
+        termina("Error de memoria", FUENTE, LINEA_SIN_MEMORIA);
     const int rc = sqlite3_exec(db, sql, fila, destino, nullptr);
     sqlite3_free(sql);
     db_check(db, rc);
@@ -153,17 +166,17 @@ int db_rollback_silent(sqlite3* db)
 
 // ------------------------------------------------------------------------------ row callbacks
 // They run inside sqlite3_exec: nothing may be thrown through SQLite, so any failure of theirs
-// stops the statement (4), which then ends in the fatal "query aborted".
+// stops the statement, which then ends in the fatal "query aborted".
 
 int row_int(void* destino, int columnas, char** valores, char**)
 {
     try {
         if (columnas < 1 || !valores || !valores[0])
-            return 4;
+            return FILA_DETIENE;
         *static_cast<int*>(destino) = atoi(valores[0]);
-        return 0;
+        return FILA_SIGUE;
     } catch (...) {
-        return 4;
+        return FILA_DETIENE;
     }
 }
 
@@ -171,11 +184,11 @@ int row_append(void* destino, int columnas, char** valores, char**)
 {
     try {
         if (columnas < 1 || !valores || !valores[0])
-            return 4;
+            return FILA_DETIENE;
         dswrite(static_cast<texto_dinamico*>(destino), valores[0], -1);
-        return 0;
+        return FILA_SIGUE;
     } catch (...) {
-        return 4;
+        return FILA_DETIENE;
     }
 }
 
@@ -232,13 +245,13 @@ void nombres_rec(const char* nombre, std::string& copia, std::string& viva)
         tallo.erase(punto);
     }
     copia = tallo + ".REC";
-    viva = "_\\" + tallo + ext;
+    viva = ruta_en_datos((tallo + ext).c_str());
 }
 
 void db_copia_respaldo(const char* viva, const char* copia, const char* origen)
 {
     if (!CopyFileAndDate(viva, copia))
-        termina("No se pudo respaldar base de datos", FUENTE, 950);
+        termina("No se pudo respaldar base de datos", FUENTE, LINEA_NO_RESPALDA);
     operacion_db(copia, false, nullptr, CON_COMMIT, [origen](sqlite3* db) {
         db_execf(db, "DELETE FROM info WHERE in_name IN (%Q,%Q,%Q)", "backupOrigen", "backupFecha", "backupFechaUTC");
         db_execf(db, "INSERT INTO info(in_name, in_value) VALUES (%Q,%Q)", "backupOrigen", origen);

@@ -7,12 +7,20 @@
 #include <string>
 #include <sqlite3.h>
 
-/// Row callback of sqlite3_exec: target, column count, column texts, column names. 0 goes on,
-/// 4 stops the statement (which then ends in SQLITE_ABORT, "query aborted").
+/// The installation's hidden data directory, where the live databases are.
+constexpr char DIR_DATOS[] = "_";
+
+/// "_\\nombre": the live database `nombre` inside the data directory.
+std::string ruta_en_datos(const char* nombre);
+
+/// Row callback of sqlite3_exec: target, column count, column texts, column names. FILA_SIGUE
+/// goes on, FILA_DETIENE stops the statement (which then ends in SQLITE_ABORT, "query aborted").
 typedef int (*fila_fn)(void* destino, int columnas, char** valores, char** nombres);
+constexpr int FILA_SIGUE = 0;
+constexpr int FILA_DETIENE = 4;
 
 /// Path to open for the database `nombre`: the name itself when `en_datos` is off or it holds a
-/// backslash; otherwise "_\\nombre", moving an old database there when it is missing
+/// backslash; otherwise ruta_en_datos(nombre), moving an old database there when it is missing
 /// (mueve_base_antigua), and the file's attributes made exactly hidden unless it is already
 /// hidden and not read-only.
 std::string ruta_base(const char* nombre, bool en_datos);
@@ -53,8 +61,8 @@ int db_rollback_silent(sqlite3* db);
 bool db_table_exists(sqlite3* db, const char* tabla);
 
 /// Row callbacks: row_int stores atoi of the first column into an int target; row_append
-/// appends the first column's text to a texto_dinamico target. Both stop (4) on a row without
-/// columns or with a NULL first column.
+/// appends the first column's text to a texto_dinamico target. Both stop the statement
+/// (FILA_DETIENE) on a row without columns or with a NULL first column.
 int row_int(void* destino, int columnas, char** valores, char** nombres);
 int row_append(void* destino, int columnas, char** valores, char** nombres);
 

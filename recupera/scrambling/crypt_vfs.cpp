@@ -77,7 +77,7 @@ struct crypt_vfs_t {
 };
 
 struct crypt_file {
-    sqlite3_file base;       /* methods: crypt_io_methods once the inner open succeeded */
+    sqlite3_file base;       /* methods: crypt_io_methods once the inner open succeeded, else null */
     sqlite3_file* interno;   /* always the address of the inner record just below */
     /* the inner VFS's own file record follows (szOsFile bytes) */
 };
@@ -148,9 +148,17 @@ static int crypt_open(sqlite3_vfs* vfs, const char* nombre, sqlite3_file* f, int
 {
     crypt_file* cf = reinterpret_cast<crypt_file*>(f);
     cf->interno = reinterpret_cast<sqlite3_file*>(cf + 1);
+    cf->interno->pMethods = nullptr;
     int rc = VFS_INTERNO->xOpen(VFS_INTERNO, nombre, cf->interno, flags, flags_salida);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
         f->pMethods = &crypt_io_methods;
+        return rc;
+    }
+    /* A failed inner open that left its methods set still wants its close; ours must read null,
+    ** or SQLite would call crypt_close on a file that never opened. */
+    if (cf->interno->pMethods)
+        cf->interno->pMethods->xClose(cf->interno);
+    f->pMethods = nullptr;
     return rc;
 }
 
@@ -193,6 +201,8 @@ static crypt_vfs_t crypt_vfs = {
 
 int sqlite3_register_vfscrypt(const char*)
 {
+    if (sqlite3_vfs_find(crypt_vfs.base.zName) == &crypt_vfs.base)
+        return SQLITE_OK;   /* already registered: keep its inner VFS */
     crypt_vfs.interno = sqlite3_vfs_find(nullptr);
     if (!crypt_vfs.interno)
         return SQLITE_ERROR;

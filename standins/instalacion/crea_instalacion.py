@@ -380,8 +380,9 @@ if __name__ == "__main__":
 
 
 def crea_bases(destino, ejecuta):
-    """Adds the scrambled databases "_\\qvcore.dta" and "_\\qvdomi.dta" with the demo contents of
-    tests/fixtures (qvcore.sql, qvdomi.sql) through the database tool basedatos.exe.
+    """Adds the scrambled databases "_\\qvcore.dta" and "_\\qvdomi.dta" with the schema and the demo
+    rows of tests/fixtures (qvcore.sql and qvcore_demo.sql, qvdomi.sql and qvdomi_demo.sql) through
+    the database tool basedatos.exe.
     `ejecuta(argumentos, carpeta)` runs basedatos with those arguments in that folder (under Wine
     on Linux); it must raise when the tool fails."""
     fijos = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
@@ -392,5 +393,6 @@ def crea_bases(destino, ejecuta):
             ruta = os.path.join(destino, "_", viejo)
             if os.path.exists(ruta):
                 os.remove(ruta)
-        sql = os.path.join(fijos, f"{base}.sql")
-        ejecuta([f"_\\{base}.dta", "@" + "Z:" + sql.replace("/", "\\")], destino)
+        for parte in (f"{base}.sql", f"{base}_demo.sql"):   # the schema, then the sample rows
+            sql = os.path.join(fijos, parte)
+            ejecuta([f"_\\{base}.dta", "@" + "Z:" + sql.replace("/", "\\")], destino)

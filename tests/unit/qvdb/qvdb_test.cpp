@@ -1,39 +1,24 @@
 // The database connection, guarded operations, stamped copies, settings and folios, each test
 // in a fresh installation directory (the current directory) with its hidden data directory "_".
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #include <windows.h>
+#include "apoyo.h"
+#include "esquema_qvcore.h"
 #include "estado.h"
 #include "falla.h"
+#include "folios.h"
 #include "info.h"
 #include "qvdb.h"
 #include "qvkrnl32.h"
-
-static const char* programa_propio;
-
-static std::string lee_archivo(const std::string& ruta)
-{
-    std::ifstream f(ruta, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-static void escribe_archivo(const std::string& ruta, const std::string& datos)
-{
-    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << datos;
-}
 
 /// The attributes this layer sets and keeps (Wine reports the archive bit on every file).
 static DWORD atributos(const char* ruta)
 {
     return GetFileAttributesA(ruta) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM);
 }
-
-static bool existe(const std::string& ruta) { return GetFileAttributesA(ruta.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 /// Runs SQL straight through the "crypt" layer (not through the layer under test); rows joined.
 static std::string sql(const std::string& ruta, const char* texto)
@@ -56,32 +41,37 @@ static std::string sql(const std::string& ruta, const char* texto)
     return filas;
 }
 
-static const char ESQUEMA[] =
-    "CREATE TABLE info(in_name VARCHAR(100) PRIMARY KEY, in_value NUMERIC);"
-    "CREATE TABLE cuenta(id INTEGER PRIMARY KEY AUTOINCREMENT, total NUMERIC);";
-
-/// A fresh installation directory as the current directory; the configuration says it is the
-/// installation, so that the operations journal goes there.
-class Instalacion : public ::testing::Test {
+/// A fresh installation directory as the current directory (removed when the test ends); the
+/// configuration says it is the installation, so that the operations journal goes there.
+class Instalacion : public EnCarpeta {
 protected:
     std::string dir;
     void SetUp() override
     {
-        char base[MAX_PATH], ruta[MAX_PATH];
-        GetTempPathA(MAX_PATH, base);
-        GetTempFileNameA(base, "qv", 0, ruta);
-        DeleteFileA(ruta);
-        CreateDirectoryA(ruta, NULL);
-        SetCurrentDirectoryA(ruta);
-        dir = ruta;
+        EnCarpeta::SetUp();
+        instala_aqui();
+    }
+    /// Another fresh installation directory, inside the test's folder, as the current one.
+    void otra_instalacion(const std::string& nombre)
+    {
+        CreateDirectoryA((carpeta + "\\" + nombre).c_str(), NULL);
+        SetCurrentDirectoryA((carpeta + "\\" + nombre).c_str());
+        instala_aqui();
+    }
+    void instala_aqui()
+    {
+        char actual[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, actual);
+        dir = actual;
         config_leida = 1;
         config_registro.campo[CAMPO_UNIDAD] = static_cast<short>(dir[0] - 'A');
         strcpy(ruta_instalacion, dir.c_str() + 2);
     }
+    /// "_\\qvcore.dta" with the schema of the test databases, then the statements `extra`.
     void crea_base(const char* extra = "")
     {
-        CreateDirectoryA("_", NULL);
-        EXPECT_EQ("", sql("_\\qvcore.dta", (std::string(ESQUEMA) + extra).c_str()));
+        CreateDirectoryA(DIR_DATOS, NULL);
+        EXPECT_EQ("", sql("_\\qvcore.dta", (std::string(ESQUEMA_QVCORE) + extra).c_str()));
     }
     std::string bitacora_texto() { return lee_archivo(bname()); }
     std::string recupera_log() { return lee_archivo("recupera.log"); }
@@ -109,7 +99,7 @@ TEST_F(Instalacion, MueveLaBaseAntiguaEnOrdenDtaBakRec)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.movido);
-        SetUp();
+        otra_instalacion(std::to_string(&c - casos));
         for (const char* n : c.hay)
             escribe_archivo(n, n);
         SetFileAttributesA(c.movido, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
@@ -239,8 +229,10 @@ TEST_F(Instalacion, TablaExisteSinConfundirNombres)
 }
 
 // Helper process: holds the write reservation of a database for some milliseconds.
-static int bloqueador(const char* ruta, int ms)
+static int bloqueador(const std::vector<std::string>& args)
 {
+    const char* ruta = args.at(0).c_str();
+    const int ms = atoi(args.at(1).c_str());
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta, &db, SQLITE_OPEN_READWRITE, "crypt");
     if (sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE info SET in_value=in_value+1000 WHERE in_name='folcuenta';",
@@ -255,16 +247,10 @@ static int bloqueador(const char* ruta, int ms)
 
 static HANDLE lanza_bloqueador(const std::string& ruta, int ms)
 {
-    std::string linea = std::string("\"") + programa_propio + "\" --bloquea \"" + ruta + "\" " + std::to_string(ms);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(NULL, linea.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
-        return NULL;
-    CloseHandle(pi.hThread);
-    for (int i = 0; i < 300 && !existe(ruta + ".bloqueada"); ++i)
-        Sleep(50);
-    return pi.hProcess;
+    HANDLE otro = lanza_ayudante("bloquea", {ruta, std::to_string(ms)});
+    if (otro)
+        espera_archivo(ruta + ".bloqueada", 15000);
+    return otro;
 }
 
 TEST_F(Instalacion, EsperaAQuienTieneLaBaseMenosQueElLimite)
@@ -276,8 +262,7 @@ TEST_F(Instalacion, EsperaAQuienTieneLaBaseMenosQueElLimite)
     const DWORD inicio = GetTickCount();
     pon_folio("folnotac", 44);   // waits for the other writer
     const DWORD ms = GetTickCount() - inicio;
-    WaitForSingleObject(otro, INFINITE);
-    CloseHandle(otro);
+    espera_ayudante(otro);
     EXPECT_EQ("1010\n44\n", sql("_\\qvcore.dta", "SELECT in_value FROM info ORDER BY in_name"));
     EXPECT_GE(ms, 1000u);
     printf("[ figura ] espera por otro escritor: %lu ms\n", static_cast<unsigned long>(ms));
@@ -293,8 +278,7 @@ TEST_F(Instalacion, BaseBloqueadaMasQueElLimiteEsFatalSinCambios)
     const DWORD ms = GetTickCount() - inicio;
     EXPECT_EQ("[DB] Problema en base de datos: 'database is locked'", f.mensaje);
     EXPECT_GE(ms, 9000u);
-    WaitForSingleObject(otro, INFINITE);
-    CloseHandle(otro);
+    espera_ayudante(otro);
     EXPECT_EQ("1010\n", sql("_\\qvcore.dta", "SELECT in_value FROM info ORDER BY in_name"));
     EXPECT_EQ(std::string::npos, recupera_log().find("folio"));
 }
@@ -323,7 +307,7 @@ TEST_F(Instalacion, CopiaSelladaReemplazaLosSellosAnteriores)
 {
     crea_base("INSERT INTO info VALUES('backupOrigen','otro'); INSERT INTO info VALUES('backupFecha','1999-01-01');"
               "INSERT INTO info VALUES('backupFechaUTC','1999-01-01 00:00:00'); INSERT INTO info VALUES('folcuenta', 8);"
-              "INSERT INTO cuenta(total) SELECT 1 FROM (WITH RECURSIVE s(v) AS (SELECT 1 UNION ALL SELECT v+1 FROM s WHERE v<500) SELECT v FROM s);");
+              "INSERT INTO cuenta(cu_total) SELECT 1 FROM (WITH RECURSIVE s(v) AS (SELECT 1 UNION ALL SELECT v+1 FROM s WHERE v<500) SELECT v FROM s);");
     SYSTEMTIME ahora;
     GetLocalTime(&ahora);
     respalda_rec("qvcore.dta");
@@ -372,7 +356,7 @@ TEST_F(Instalacion, BorrarFolioDeVentaYPonerFolio)
 TEST_F(Instalacion, PonerFolioSinBaseMueveLaCopiaDeReseteo)
 {
     // After the /C reset of .\qvcore.bak, with no qvcore.DTA beside it, the reset copy becomes live.
-    EXPECT_EQ("", sql("qvcore.bak", ESQUEMA));
+    EXPECT_EQ("", sql("qvcore.bak", ESQUEMA_QVCORE));
     pon_folio("folcor", 15);
     EXPECT_FALSE(existe("qvcore.bak"));
     EXPECT_EQ("folcor|15\n", sql("_\\qvcore.dta", "SELECT * FROM info"));
@@ -380,7 +364,7 @@ TEST_F(Instalacion, PonerFolioSinBaseMueveLaCopiaDeReseteo)
 
 TEST_F(Instalacion, FolTurnoYUltimaCuenta)
 {
-    crea_base("INSERT INTO cuenta(total) VALUES(1),(2),(3); DELETE FROM cuenta;");
+    crea_base("INSERT INTO cuenta(cu_total) VALUES(1),(2),(3); DELETE FROM cuenta;");
     EXPECT_EQ(3, ultima_cuenta());   // deleting accounts does not lower it
     sqlite3* db = db_init("qvcore.dta", true);
     EXPECT_TRUE(asegura_folturno(db));
@@ -415,7 +399,7 @@ TEST_F(Instalacion, CambiarFoliosSegunLaRespuesta)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.respuestas);
-        SetUp();
+        otra_instalacion(std::to_string(&c - casos));
         crea_base("INSERT INTO info VALUES('folcuenta', 120); INSERT INTO info VALUES('folnotac', 33);");
         const std::string salida = cambia_folios_con(c.respuestas);
         EXPECT_NE(std::string::npos, salida.find("\xBF" "Con que folio ticket quiere iniciar (default = 120)? ")) << salida;
@@ -493,8 +477,11 @@ TEST_F(Instalacion, SinConfiguracionNoSeAnotaNada)
 
 // Helper process: commits transfers between two tables kept in balance until told to stop, then
 // writes "<committed> <failed>" to the result file.
-static int transfiere(const char* ruta, const char* alto, const char* resultado)
+static int transfiere(const std::vector<std::string>& args)
 {
+    const char* ruta = args.at(0).c_str();
+    const std::string& alto = args.at(1);
+    const std::string& resultado = args.at(2);
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta, &db, SQLITE_OPEN_READWRITE, "crypt");
     sqlite3_busy_timeout(db, 10000);
@@ -526,14 +513,9 @@ TEST_F(Instalacion, CopiasConsistentesMientrasOtroProgramaEscribe)
               "INSERT INTO caja_a SELECT v, 100000 FROM (WITH RECURSIVE s(v) AS (SELECT 0 UNION ALL SELECT v+1 FROM s WHERE v<9) SELECT v FROM s);"
               "INSERT INTO caja_b SELECT id, 0 FROM caja_a;");
     const std::string ruta = dir + "\\_\\qvcore.dta";
-    std::string linea = std::string("\"") + programa_propio + "\" --transfiere \"" + ruta + "\" \"" + dir +
-                        "\\alto\" \"" + dir + "\\resultado.txt\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessA(NULL, linea.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi));
-    for (int i = 0; i < 300 && !existe(ruta + ".corriendo"); ++i)
-        Sleep(50);
+    HANDLE escritor = lanza_ayudante("transfiere", {ruta, dir + "\\alto", dir + "\\resultado.txt"});
+    ASSERT_NE(nullptr, escritor);
+    espera_archivo(ruta + ".corriendo", 15000);
 
     const int COPIAS = 50;
     int integras = 0, balanceadas = 0;
@@ -559,9 +541,7 @@ TEST_F(Instalacion, CopiasConsistentesMientrasOtroProgramaEscribe)
     }
     const DWORD ms = GetTickCount() - inicio;
     escribe_archivo(dir + "\\alto", "1");
-    WaitForSingleObject(pi.hProcess, 60000);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    espera_ayudante(escritor);
 
     long hechas = -1, fallidas = -1;
     sscanf(lee_archivo("resultado.txt").c_str(), "%ld %ld", &hechas, &fallidas);
@@ -580,7 +560,7 @@ TEST_F(Instalacion, CopiasConsistentesMientrasOtroProgramaEscribe)
 }
 
 // Helper process: a fatal database failure inside the program's outer handler.
-static int fatal_en_proceso()
+static int fatal_en_proceso(const std::vector<std::string>&)
 {
     return con_reporte_de_fallas([](void*) -> int {
         CreateDirectoryA("_", NULL);
@@ -593,17 +573,11 @@ static int fatal_en_proceso()
 
 TEST_F(Instalacion, FallaFatalLlegaAlReportadorYTerminaElPrograma)
 {
-    std::string linea = std::string("\"") + programa_propio + "\" --fatal";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessA(NULL, linea.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi));
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD codigo = 0;
-    GetExitCodeProcess(pi.hProcess, &codigo);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    HANDLE proceso = lanza_ayudante("fatal", {});
+    ASSERT_NE(nullptr, proceso);
+    const DWORD codigo = espera_ayudante(proceso);
     EXPECT_NE(0u, codigo);
+    EXPECT_NE(static_cast<DWORD>(STILL_ACTIVE), codigo);
     const std::string fallas = lee_archivo("error.log");
     EXPECT_NE(std::string::npos, fallas.find("No se pudo abrir la base de datos (")) << fallas;
     EXPECT_NE(std::string::npos, fallas.find("_qvdb")) << fallas;
@@ -612,13 +586,5 @@ TEST_F(Instalacion, FallaFatalLlegaAlReportadorYTerminaElPrograma)
 
 int main(int argc, char** argv)
 {
-    programa_propio = argv[0];
-    if (argc == 2 && strcmp(argv[1], "--fatal") == 0)
-        return fatal_en_proceso();
-    if (argc == 4 && strcmp(argv[1], "--bloquea") == 0)
-        return bloqueador(argv[2], atoi(argv[3]));
-    if (argc == 5 && strcmp(argv[1], "--transfiere") == 0)
-        return transfiere(argv[2], argv[3], argv[4]);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return main_de_pruebas(argc, argv, {{"fatal", fatal_en_proceso}, {"bloquea", bloqueador}, {"transfiere", transfiere}});
 }

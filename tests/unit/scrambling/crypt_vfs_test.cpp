@@ -1,38 +1,21 @@
 // The "crypt" file layer: round trips, what lies on disk, foreign files, short reads, journals
 // and the replay of a hot journal left by a writer killed in the middle of a transaction.
-#include <gtest/gtest.h>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #include <windows.h>
 #include <sqlite3.h>
+#include "apoyo.h"
 #include "crypt_vfs.h"
 
 static const char FIRMA[16] = "EL MIRVO   (MR)";
-static const char* programa_propio;
 
-static std::string carpeta_temporal()
-{
-    char base[MAX_PATH], ruta[MAX_PATH];
-    GetTempPathA(MAX_PATH, base);
-    GetTempFileNameA(base, "cv", 0, ruta);
-    DeleteFileA(ruta);
-    CreateDirectoryA(ruta, NULL);
-    return std::string(ruta) + "\\";
-}
-
-static std::string lee_archivo(const std::string& ruta)
-{
-    std::ifstream f(ruta, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-static void escribe_archivo(const std::string& ruta, const std::string& datos)
-{
-    std::ofstream(ruta, std::ios::binary) << datos;
-}
+/// Each test's files in a temporary folder of its own, removed at the end.
+class CryptVfs : public ::testing::Test {
+protected:
+    carpeta_temporal temporal;
+    std::string carpeta() const { return temporal.ruta + "\\"; }
+};
 
 static std::string mezcla(const std::string& claro)
 {
@@ -65,7 +48,7 @@ static std::string sql(sqlite3* db, const char* texto, std::string* filas = null
     return r;
 }
 
-TEST(CryptVfs, TablasSonPermutacionEInversa)
+TEST_F(CryptVfs, TablasSonPermutacionEInversa)
 {
     bool vistos[256] = {};
     for (int b = 0; b < 256; ++b) {
@@ -80,7 +63,7 @@ TEST(CryptVfs, TablasSonPermutacionEInversa)
     EXPECT_LT(fijos, 8);   // a real scrambling, not the identity
 }
 
-TEST(CryptVfs, RegistradaPeroNoPorDefecto)
+TEST_F(CryptVfs, RegistradaPeroNoPorDefecto)
 {
     ASSERT_EQ(SQLITE_OK, sqlite3_initialize());
     sqlite3_vfs* crypt = sqlite3_vfs_find("crypt");
@@ -91,9 +74,9 @@ TEST(CryptVfs, RegistradaPeroNoPorDefecto)
     EXPECT_EQ(sqlite3_vfs_find(nullptr)->szOsFile + 2 * static_cast<int>(sizeof(void*)), crypt->szOsFile);
 }
 
-TEST(CryptVfs, IdaYVueltaYNadaEnClaroEnElDisco)
+TEST_F(CryptVfs, IdaYVueltaYNadaEnClaroEnElDisco)
 {
-    const std::string ruta = carpeta_temporal() + "qvcore.dta";
+    const std::string ruta = carpeta() + "qvcore.dta";
     sqlite3* db = abre(ruta, "crypt");
     ASSERT_EQ("", sql(db, "CREATE TABLE info(in_name TEXT, in_value TEXT);"
                           "INSERT INTO info VALUES('folventa','TEXTO-EN-CLARO-1234');"
@@ -122,9 +105,9 @@ TEST(CryptVfs, IdaYVueltaYNadaEnClaroEnElDisco)
     EXPECT_EQ(disco, lee_archivo(ruta));
 }
 
-TEST(CryptVfs, ArchivosAjenosNoSonBasesDeDatos)
+TEST_F(CryptVfs, ArchivosAjenosNoSonBasesDeDatos)
 {
-    const std::string carpeta = carpeta_temporal();
+    const std::string carpeta = this->carpeta();
     // A database of the default VFS: our signature but not scrambled.
     const std::string propia_clara = carpeta + "clara.dta";
     sqlite3* db = abre(propia_clara, nullptr);
@@ -149,9 +132,9 @@ TEST(CryptVfs, ArchivosAjenosNoSonBasesDeDatos)
     }
 }
 
-TEST(CryptVfs, ArchivoVacioEsBaseVacia)
+TEST_F(CryptVfs, ArchivoVacioEsBaseVacia)
 {
-    const std::string ruta = carpeta_temporal() + "vacia.dta";
+    const std::string ruta = carpeta() + "vacia.dta";
     escribe_archivo(ruta, "");
     sqlite3* db = abre(ruta, "crypt");
     std::string filas;
@@ -174,10 +157,10 @@ static sqlite3_file* abre_archivo(const std::string& ruta, std::vector<char>& es
     return f;
 }
 
-TEST(CryptVfs, EscrituraNoTocaElBufferYLecturaCortaQuedaSinSustituir)
+TEST_F(CryptVfs, EscrituraNoTocaElBufferYLecturaCortaQuedaSinSustituir)
 {
     ASSERT_EQ(SQLITE_OK, sqlite3_initialize());
-    const std::string ruta = carpeta_temporal() + "archivo.bin";
+    const std::string ruta = carpeta() + "archivo.bin";
     std::vector<char> espacio;
     sqlite3_file* f = abre_archivo(ruta, espacio);
     ASSERT_NE(nullptr, f->pMethods);
@@ -206,20 +189,54 @@ TEST(CryptVfs, EscrituraNoTocaElBufferYLecturaCortaQuedaSinSustituir)
     EXPECT_EQ(SQLITE_OK, f->pMethods->xClose(f));
 }
 
-TEST(CryptVfs, AperturaFallidaDejaElRegistroSinMetodos)
+TEST_F(CryptVfs, AperturaFallidaDejaElRegistroSinMetodos)
 {
     ASSERT_EQ(SQLITE_OK, sqlite3_initialize());
     sqlite3_vfs* crypt = sqlite3_vfs_find("crypt");
-    std::vector<char> espacio(crypt->szOsFile, 0);
+    // SQLite's record may hold anything before the open: whatever the open leaves there when it
+    // fails is what SQLite then looks at to decide whether to close.
+    std::vector<char> espacio(crypt->szOsFile, '\xCD');
     sqlite3_file* f = reinterpret_cast<sqlite3_file*>(espacio.data());
-    const std::string ruta = carpeta_temporal() + "no\\existe\\x.dta";
-    EXPECT_NE(SQLITE_OK, crypt->xOpen(crypt, ruta.c_str(), f, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB, nullptr));
-    EXPECT_EQ(nullptr, f->pMethods);
+    for (const std::string& ruta : {carpeta() + "no\\existe\\x.dta", carpeta()}) {   // no folder; a folder
+        SCOPED_TRACE(ruta);
+        EXPECT_NE(SQLITE_OK, crypt->xOpen(crypt, ruta.c_str(), f, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB, nullptr));
+        EXPECT_EQ(nullptr, f->pMethods);
+    }
+    // Through SQLite itself: the failed open is reported and nothing is left open.
+    sqlite3* db = nullptr;
+    EXPECT_EQ(SQLITE_CANTOPEN, sqlite3_open_v2((carpeta() + "no\\x.dta").c_str(), &db, SQLITE_OPEN_READWRITE, "crypt"));
+    EXPECT_EQ(SQLITE_OK, sqlite3_close(db));
 }
 
-TEST(CryptVfs, ElDiarioTambienVaMezclado)
+TEST_F(CryptVfs, RegistrarOtraVezNoCambiaNada)
 {
-    const std::string ruta = carpeta_temporal() + "diario.dta";
+    ASSERT_EQ(SQLITE_OK, sqlite3_initialize());
+    sqlite3_vfs* crypt = sqlite3_vfs_find("crypt");
+    sqlite3_vfs* normal = sqlite3_vfs_find(nullptr);
+    const int tam = crypt->szOsFile;
+    EXPECT_EQ(SQLITE_OK, sqlite3_register_vfscrypt(nullptr));
+    EXPECT_EQ(crypt, sqlite3_vfs_find("crypt"));
+    EXPECT_EQ(normal, sqlite3_vfs_find(nullptr));
+    EXPECT_EQ(tam, crypt->szOsFile);
+
+    // Even with "crypt" made the default by someone else, a new registration must not take the
+    // layer itself as its inner file system (every open would then call itself forever).
+    ASSERT_EQ(SQLITE_OK, sqlite3_vfs_register(crypt, 1));
+    EXPECT_EQ(SQLITE_OK, sqlite3_register_vfscrypt(nullptr));
+    ASSERT_EQ(SQLITE_OK, sqlite3_vfs_register(normal, 1));
+    EXPECT_EQ(tam, crypt->szOsFile);
+
+    sqlite3* db = abre(carpeta() + "dos.dta", "crypt");
+    std::string filas;
+    EXPECT_EQ("", sql(db, "CREATE TABLE t(a); INSERT INTO t VALUES('sigue');SELECT a FROM t;", &filas));
+    EXPECT_EQ("sigue\n", filas);
+    sqlite3_close(db);
+    EXPECT_EQ(mezcla(std::string(FIRMA, 16)), lee_archivo(carpeta() + "dos.dta").substr(0, 16));
+}
+
+TEST_F(CryptVfs, ElDiarioTambienVaMezclado)
+{
+    const std::string ruta = carpeta() + "diario.dta";
     sqlite3* db = abre(ruta, "crypt");
     ASSERT_EQ("", sql(db, "CREATE TABLE t(a TEXT); INSERT INTO t VALUES('VALOR-VIEJO-EN-CLARO');"));
     ASSERT_EQ("", sql(db, "BEGIN IMMEDIATE; UPDATE t SET a='NUEVO';"));
@@ -249,21 +266,15 @@ static int escritor(const std::string& ruta)
     return 0;
 }
 
-TEST(CryptVfs, DiarioCalienteDeUnEscritorMuertoSeRepone)
+TEST_F(CryptVfs, DiarioCalienteDeUnEscritorMuertoSeRepone)
 {
-    const std::string ruta = carpeta_temporal() + "caliente.dta";
-    std::string linea = std::string("\"") + programa_propio + "\" --escritor \"" + ruta + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessA(NULL, linea.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi));
-    for (int i = 0; i < 600 && GetFileAttributesA((ruta + ".listo").c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
-        Sleep(100);
-    ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((ruta + ".listo").c_str()));
-    TerminateProcess(pi.hProcess, 9);
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    const std::string ruta = carpeta() + "caliente.dta";
+    HANDLE escritor = lanza_ayudante("escritor", {ruta});
+    ASSERT_NE(nullptr, escritor);
+    const bool listo = espera_archivo(ruta + ".listo", 60000);
+    TerminateProcess(escritor, 9);
+    espera_ayudante(escritor);
+    ASSERT_TRUE(listo);
 
     const std::string diario = lee_archivo(ruta + "-journal");
     ASSERT_GT(diario.size(), 0u) << "the killed writer left no journal";
@@ -288,9 +299,5 @@ TEST(CryptVfs, DiarioCalienteDeUnEscritorMuertoSeRepone)
 
 int main(int argc, char** argv)
 {
-    programa_propio = argv[0];
-    if (argc == 3 && strcmp(argv[1], "--escritor") == 0)
-        return escritor(argv[2]);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return main_de_pruebas(argc, argv, {{"escritor", [](const std::vector<std::string>& a) { return escritor(a.at(0)); }}});
 }

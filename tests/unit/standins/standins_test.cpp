@@ -1,13 +1,11 @@
 // The stand-ins of the maker's libraries, through their exported functions, each test in a fresh
 // directory of its own (the libraries work in the current directory).
-#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
+#include "apoyo.h"
 #include "claves.h"
 #include "config.h"
 #include "fecha_empacada.h"
@@ -17,45 +15,6 @@
 #include "zolmet32.h"
 
 namespace {
-
-std::string lee(const std::string& ruta)
-{
-    std::ifstream f(ruta, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void escribe(const std::string& ruta, const std::string& texto)
-{
-    std::ofstream f(ruta, std::ios::binary);
-    f << texto;
-}
-
-bool existe(const std::string& ruta)
-{
-    return GetFileAttributesA(ruta.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-/// Every test runs in a new empty directory, which becomes the current one.
-class EnCarpeta : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char temporal[MAX_PATH];
-        GetTempPathA(sizeof temporal, temporal);
-        char nombre[MAX_PATH];
-        GetTempFileNameA(temporal, "std", 0, nombre);
-        DeleteFileA(nombre);
-        CreateDirectoryA(nombre, NULL);
-        carpeta = nombre;
-        GetCurrentDirectoryA(sizeof anterior, anterior);
-        SetCurrentDirectoryA(nombre);
-    }
-    void TearDown() override { SetCurrentDirectoryA(anterior); }
-    std::string carpeta;
-    char anterior[MAX_PATH] = "";
-};
 
 const char CONFIG_BUENA[] =
     "# demo\r\n"
@@ -198,12 +157,12 @@ TEST_F(Archivos, RemoveWildEnSubdirectorioSoloArchivos)
 {
     CreateDirectoryA("cortes", NULL);
     CreateDirectoryA("cortes\\sub.txt", NULL);
-    escribe("cortes\\a.txt", "1");
-    escribe("cortes\\b.txt", "2");
-    escribe("cortes\\c.dat", "3");
-    escribe("cortes\\fijo.txt", "4");
+    escribe_archivo("cortes\\a.txt", "1");
+    escribe_archivo("cortes\\b.txt", "2");
+    escribe_archivo("cortes\\c.dat", "3");
+    escribe_archivo("cortes\\fijo.txt", "4");
     SetFileAttributesA("cortes\\fijo.txt", FILE_ATTRIBUTE_READONLY);
-    escribe("afuera.txt", "5");
+    escribe_archivo("afuera.txt", "5");
     EXPECT_EQ(2, remove_wild("cortes\\*.txt"));
     EXPECT_FALSE(existe("cortes\\a.txt"));
     EXPECT_FALSE(existe("cortes\\b.txt"));
@@ -216,7 +175,7 @@ TEST_F(Archivos, RemoveWildEnSubdirectorioSoloArchivos)
 
 TEST_F(Archivos, RemoveWildSinCoincidencias)
 {
-    escribe("a.log", "x");
+    escribe_archivo("a.log", "x");
     EXPECT_EQ(0, remove_wild("*.wks"));
     EXPECT_EQ(0, remove_wild("noexiste\\*.*"));
     EXPECT_EQ(0, remove_wild(""));
@@ -225,7 +184,7 @@ TEST_F(Archivos, RemoveWildSinCoincidencias)
 
 TEST_F(Archivos, GetFileSizeDeUnaRuta)
 {
-    escribe("diez.txt", "0123456789");
+    escribe_archivo("diez.txt", "0123456789");
     CreateDirectoryA("dir", NULL);
     EXPECT_EQ(10u, GetFileSize("diez.txt"));
     EXPECT_EQ(0u, GetFileSize("falta.txt"));
@@ -239,17 +198,17 @@ TEST_F(Archivos, GetFileSizeDeUnaRuta)
 
 TEST_F(Archivos, CopyFileAndDateReemplazaYConservaFecha)
 {
-    escribe("origen.dta", "nuevo contenido");
+    escribe_archivo("origen.dta", "nuevo contenido");
     HANDLE f = CreateFileA("origen.dta", FILE_WRITE_ATTRIBUTES, 0, NULL, OPEN_EXISTING, 0, NULL);
     SYSTEMTIME antigua = {2019, 6, 0, 15, 10, 30, 0, 0};
     FILETIME fecha;
     SystemTimeToFileTime(&antigua, &fecha);
     SetFileTime(f, NULL, NULL, &fecha);
     CloseHandle(f);
-    escribe("destino.dta", "viejo");
+    escribe_archivo("destino.dta", "viejo");
     SetFileAttributesA("destino.dta", FILE_ATTRIBUTE_READONLY);
     EXPECT_NE(0, CopyFileAndDate("origen.dta", "destino.dta"));
-    EXPECT_EQ("nuevo contenido", lee("destino.dta"));
+    EXPECT_EQ("nuevo contenido", lee_archivo("destino.dta"));
     WIN32_FILE_ATTRIBUTE_DATA datos;
     ASSERT_TRUE(GetFileAttributesExA("destino.dta", GetFileExInfoStandard, &datos));
     EXPECT_EQ(0, CompareFileTime(&fecha, &datos.ftLastWriteTime));
@@ -269,7 +228,7 @@ TEST_F(Archivos, ExtMkdirCreaLosPadres)
 
 TEST_F(Archivos, GetPPStringLeeDeLaCarpetaActual)
 {
-    escribe("QV.CFG", "[qvcore]\r\nbackupxml=C:\\XML\r\n");
+    escribe_archivo("QV.CFG", "[qvcore]\r\nbackupxml=C:\\XML\r\n");
     char texto[260];
     EXPECT_EQ(6, GetPPString("qvcore", "backupxml", "", texto, sizeof texto, "QV.CFG"));
     EXPECT_STREQ("C:\\XML", texto);
@@ -291,7 +250,7 @@ TEST_F(Archivos, LeeDevolucionHastaElFin)
     std::string datos(reinterpret_cast<char*>(&a), sizeof a);
     datos.append(reinterpret_cast<char*>(&b), sizeof b);
     datos.append(100, 'x');   // a short tail is the end
-    escribe("cliente.dta", datos);
+    escribe_archivo("cliente.dta", datos);
     FILE* f = fopen("cliente.dta", "rb");
     ASSERT_NE(nullptr, f);
     devolucion leido;
@@ -370,12 +329,12 @@ TEST_F(LeeConfig, SinArchivoDaCeroYLoAnota)
     config.ranura[CONFIG_ESTACION] = estacion;
     EXPECT_EQ(0, lee_config(&config));
     EXPECT_STREQ("intacta", estacion);
-    EXPECT_NE(std::string::npos, lee("qv.log").find("lee_config: no existe config.dta en "));
+    EXPECT_NE(std::string::npos, lee_archivo("qv.log").find("lee_config: no existe config.dta en "));
 }
 
 TEST_F(LeeConfig, MalFormadoDaNegativoYDiceLaRazon)
 {
-    escribe("config.dta", "estacion=CAJA1\nunidad=C\nruta=\\QV\ndecimales=muchos\n");
+    escribe_archivo("config.dta", "estacion=CAJA1\nunidad=C\nruta=\\QV\ndecimales=muchos\n");
     config_dta config = {};
     registro_config registro = {};
     registro.campo[CAMPO_DECIMALES] = 77;
@@ -383,12 +342,12 @@ TEST_F(LeeConfig, MalFormadoDaNegativoYDiceLaRazon)
     EXPECT_GT(0, lee_config(&config));
     EXPECT_EQ(77, registro.campo[CAMPO_DECIMALES]);
     EXPECT_NE(std::string::npos,
-              lee("qv.log").find("lee_config: config.dta no es valido: linea 4: valor no valido para decimales: 'muchos'"));
+              lee_archivo("qv.log").find("lee_config: config.dta no es valido: linea 4: valor no valido para decimales: 'muchos'"));
 }
 
 TEST_F(LeeConfig, LlenaSoloLasRanurasPuestas)
 {
-    escribe("config.dta", CONFIG_BUENA);
+    escribe_archivo("config.dta", CONFIG_BUENA);
     char estacion[LARGO_ESTACION], ruta[LARGO_RUTA], disco[LARGO_DISCO] = "A:\\", respaldo[LARGO_RESPALDO];
     char texto[8] = "nadie";
     registro_config registro;
@@ -443,7 +402,7 @@ protected:
         datos += registro_usuario(2, 4, 1 << 5, "CAJERO", USUARIO_MARCADO_BORRAR, "55");
         datos += registro_usuario(3, 1, 0, "BORRADO", USUARIO_BORRADO, "777");
         datos += registro_usuario(4, 1, 0, "SINCLAVE", 8, "");
-        escribe("userqv.dta", datos);
+        escribe_archivo("userqv.dta", datos);
         set_autorizacion_id(0);
     }
 };
@@ -463,7 +422,7 @@ TEST_F(Usuarios, FirmaSoloConLaClaveBuena)
 
 TEST_F(Usuarios, LaClaveSoloSeGuardaComoHashConSal)
 {
-    const std::string datos = lee("userqv.dta");
+    const std::string datos = lee_archivo("userqv.dta");
     ASSERT_EQ(4u * LARGO_USUARIO, datos.size());
     EXPECT_EQ(std::string::npos, datos.find("1234"));
     clave_guardada a, b;
@@ -498,7 +457,7 @@ TEST_F(Usuarios, BorradoYaNoFirmaNiApareceNiConservaLaClave)
     EXPECT_EQ(2, carga_usuarios()->cuantos);
     EXPECT_EQ(0, borra_usuario(2));   // already gone
     EXPECT_EQ(0, borra_usuario(99));
-    const std::string datos = lee("userqv.dta");
+    const std::string datos = lee_archivo("userqv.dta");
     ASSERT_EQ(4u * LARGO_USUARIO, datos.size());
     clave_guardada clave;
     EXPECT_FALSE(lee_clave_registro(reinterpret_cast<const unsigned char*>(datos.data()) + LARGO_USUARIO, clave));
@@ -513,11 +472,11 @@ TEST_F(Usuarios, UsuarioDeControlConLaClaveDeLaInstalacion)
     EXPECT_EQ(0, usuario_firma(USUARIO_CONTROL, 987654321));   // no setting: nobody gets in
     clave_guardada clave;
     ASSERT_TRUE(nueva_clave("987654321", clave));
-    escribe("clavectl.dta", linea_clave(clave) + "\r\n");
+    escribe_archivo("clavectl.dta", linea_clave(clave) + "\r\n");
     EXPECT_NE(0, usuario_firma(USUARIO_CONTROL, 987654321));
     EXPECT_EQ(0, usuario_firma(USUARIO_CONTROL, 987654320));
     EXPECT_EQ(0, usuario_firma(USUARIO_CONTROL, 0));
-    escribe("clavectl.dta", "QVK1 20000 zz 00\r\n");   // a damaged setting lets nobody in
+    escribe_archivo("clavectl.dta", "QVK1 20000 zz 00\r\n");   // a damaged setting lets nobody in
     EXPECT_EQ(0, usuario_firma(USUARIO_CONTROL, 987654321));
     const usuario_qv* control = carga_usuario_zolmetcontrol();
     EXPECT_EQ(0x7FFFFFFE, control->numero);
@@ -588,7 +547,7 @@ TEST_F(Bitacoras, LineaSelladaEnElArchivo)
 {
     EXPECT_NE(0, bitacora_arch("vexo.log", "Entrando a %s %i", "VEXO", 7));
     EXPECT_NE(0, bitacora("DORODEVO: %s", "No se pudo abrir config.dta"));
-    const std::string vexo = lee("vexo.log"), qv = lee(bname());
+    const std::string vexo = lee_archivo("vexo.log"), qv = lee_archivo(bname());
     ASSERT_GE(vexo.size(), 20u);
     // "dd/mm/yyyy hh:mm:ss programa: texto" and CR LF.
     EXPECT_EQ('/', vexo[2]);

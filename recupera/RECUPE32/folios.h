@@ -1,0 +1,23 @@
+// recupera: the folio counters of "qvcore.dta" and the folio commands of the menu.
+#pragma once
+
+/// Ticket folio (folcuenta) and consumption-note folio (folnotac), each at least 1; both 0
+/// when the database is not usable.
+void lee_folios(int* ticket, int* nota);
+/// Sets the folio `clave` to `valor` and journals "folio <clave> = <valor>".
+void pon_folio(const char* clave, int valor);
+/// Deletes folcuenta and folnotac.
+void borra_folio_venta();
+/// Deletes every "fol..." key but folclientetrans, and primerturno.
+void borra_folios();
+/// The highest account number ever assigned (sqlite_sequence 'cuenta'); 0 when none.
+int ultima_cuenta();
+/// Asks at the console for the new ticket and note folios (default: the current ones) and
+/// writes both. Does nothing without "_\\qvcore.dta".
+void cambia_folios();
+
+/// Menu commands "Borrar folio de venta", "Cambiar folio venta" and "Borrar folios": a
+/// confirmation, the operation and the journal entry with a pause.
+void menu_borra_folio_venta();
+void menu_cambia_folios();
+void menu_borra_folios();

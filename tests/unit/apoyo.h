@@ -1,0 +1,170 @@
+// What every unit-test program shares: whole-file helpers, a temporary folder that is gone once
+// the test ends, and the "start this same program again as a helper process" launcher.
+//
+//     class MiPrueba : public EnCarpeta {};        // each test in a new empty current directory
+//     int main(int argc, char** argv)
+//     {
+//         return main_de_pruebas(argc, argv, {{"bloquea", bloqueador}});
+//     }
+//     HANDLE h = lanza_ayudante("bloquea", {ruta, "500"});   // runs bloqueador(args) in a new process
+//
+// Header only: each test program is one source or two, and they link nothing else of ours for it.
+#pragma once
+#include <gtest/gtest.h>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+/// The whole file as bytes; empty when it cannot be read.
+inline std::string lee_archivo(const std::string& ruta)
+{
+    std::ifstream f(ruta, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+/// Writes `datos` as the whole file (created or truncated).
+inline void escribe_archivo(const std::string& ruta, const std::string& datos)
+{
+    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << datos;
+}
+
+/// True when a file or a directory of that name exists.
+inline bool existe(const std::string& ruta)
+{
+    return GetFileAttributesA(ruta.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+/// Removes a file or a whole tree, read-only and hidden entries included.
+inline void borra_arbol(const std::string& ruta)
+{
+    const DWORD a = GetFileAttributesA(ruta.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES)
+        return;
+    SetFileAttributesA(ruta.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!(a & FILE_ATTRIBUTE_DIRECTORY)) {
+        DeleteFileA(ruta.c_str());
+        return;
+    }
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((ruta + "\\*").c_str(), &d);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (strcmp(d.cFileName, ".") != 0 && strcmp(d.cFileName, "..") != 0)
+                borra_arbol(ruta + "\\" + d.cFileName);
+        } while (FindNextFileA(h, &d));
+        FindClose(h);
+    }
+    RemoveDirectoryA(ruta.c_str());
+}
+
+/// A new empty folder under the system's temporary directory, removed with all it holds when the
+/// record goes. `ruta` has no trailing backslash.
+struct carpeta_temporal {
+    std::string ruta;
+    carpeta_temporal()
+    {
+        char base[MAX_PATH], nombre[MAX_PATH];
+        GetTempPathA(MAX_PATH, base);
+        GetTempFileNameA(base, "rp", 0, nombre);   // reserves a unique name as a file
+        DeleteFileA(nombre);
+        CreateDirectoryA(nombre, NULL);
+        ruta = nombre;
+    }
+    ~carpeta_temporal() { borra_arbol(ruta); }
+    carpeta_temporal(const carpeta_temporal&) = delete;
+    carpeta_temporal& operator=(const carpeta_temporal&) = delete;
+    /// A path inside the folder.
+    std::string operator/(const std::string& nombre) const { return ruta + "\\" + nombre; }
+};
+
+/// Each test in a new empty folder that is the current directory while it runs; the previous
+/// current directory comes back and the folder is removed when the test ends.
+class EnCarpeta : public ::testing::Test {
+protected:
+    carpeta_temporal temporal;
+    const std::string& carpeta = temporal.ruta;
+    void SetUp() override
+    {
+        GetCurrentDirectoryA(sizeof anterior, anterior);
+        SetCurrentDirectoryA(carpeta.c_str());
+    }
+    void TearDown() override { SetCurrentDirectoryA(anterior); }
+
+private:
+    char anterior[MAX_PATH] = "";
+};
+
+// ---------------------------------------------------------------------------- helper processes
+
+/// A helper process's work: its arguments (after its name) and its exit code.
+typedef int (*ayudante_fn)(const std::vector<std::string>& argumentos);
+struct ayudante {
+    const char* nombre;
+    ayudante_fn trabajo;
+};
+
+/// This test program's own path, set by main_de_pruebas.
+inline std::string& programa_propio()
+{
+    static std::string ruta;
+    return ruta;
+}
+
+/// The test program's main: "--<name> args..." runs the helper of that name and ends with its
+/// code; anything else runs the tests.
+inline int main_de_pruebas(int argc, char** argv, std::initializer_list<ayudante> ayudantes = {})
+{
+    programa_propio() = argv[0];
+    if (argc >= 2 && strncmp(argv[1], "--", 2) == 0) {
+        for (const ayudante& a : ayudantes)
+            if (strcmp(argv[1] + 2, a.nombre) == 0)
+                return a.trabajo(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+/// Starts this program again as the helper `nombre` with `argumentos` (each quoted; none may hold
+/// a double quote). Returns the process handle, to wait for and close; NULL when it cannot start.
+inline HANDLE lanza_ayudante(const std::string& nombre, const std::vector<std::string>& argumentos)
+{
+    std::string linea = "\"" + programa_propio() + "\" --" + nombre;
+    for (const std::string& a : argumentos)
+        linea += " \"" + a + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(NULL, linea.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+        return NULL;
+    CloseHandle(pi.hThread);
+    return pi.hProcess;
+}
+
+/// Waits up to `ms` for a helper, closes its handle and returns its exit code (STILL_ACTIVE when
+/// it had not ended: it is then killed).
+inline DWORD espera_ayudante(HANDLE proceso, DWORD ms = 60000)
+{
+    DWORD codigo = STILL_ACTIVE;
+    if (WaitForSingleObject(proceso, ms) != WAIT_OBJECT_0)
+        TerminateProcess(proceso, STILL_ACTIVE);
+    else
+        GetExitCodeProcess(proceso, &codigo);
+    WaitForSingleObject(proceso, ms);
+    CloseHandle(proceso);
+    return codigo;
+}
+
+/// Waits up to `ms` until a file exists (a helper's "ready" mark).
+inline bool espera_archivo(const std::string& ruta, DWORD ms = 30000)
+{
+    for (DWORD t = 0; !existe(ruta); t += 50) {
+        if (t >= ms)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
