@@ -20,13 +20,15 @@ set(COMPAT_WINDOWS_10 [=[  <compatibility xmlns="urn:schemas-microsoft-com:compa
   </compatibility>
 ]=])
 
-# programa(NAME SOURCES... [VERSION v] [DESCRIPTION text] [COMPAT text] [DLL]): a program (or
-# DLL) of the system with its version record (FileDescription: the file name unless given) and
-# its asInvoker manifest, landing in <build>/bin.
+# programa(NAME SOURCES... [VERSION v] [DESCRIPTION text] [COMPAT text] [DLL] [ENTREGABLE]): a
+# program (or DLL) of the system with its version record (the project's version and the file
+# name as FileDescription unless given) and its asInvoker manifest, landing in <build>/bin.
+# ENTREGABLE marks one of the programs shipped to the stores: it goes into the release package,
+# and the package check and the version-record test take it from the list `entregables` makes.
 function(programa name)
-  cmake_parse_arguments(P "DLL" "VERSION;COMPAT;DESCRIPTION" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "DLL;ENTREGABLE" "VERSION;COMPAT;DESCRIPTION" "SOURCES;LIBS" ${ARGN})
   if(NOT P_VERSION)
-    set(P_VERSION 20.15.20.0)
+    set(P_VERSION ${PROJECT_VERSION}.0)
   endif()
   set(PROG_NAME ${name})
   set(PROG_DESCRIPTION "${name}.exe")
@@ -55,6 +57,34 @@ function(programa name)
   if(P_LIBS)
     target_link_libraries(${name} PRIVATE ${P_LIBS})
   endif()
+  if(P_ENTREGABLE)
+    install(TARGETS ${name} RUNTIME DESTINATION .)
+    if(P_COMPAT)
+      set(compat 1)
+    else()
+      set(compat 0)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ENTREGABLES "${name}|${P_VERSION}|${PROG_DESCRIPTION}|${compat}")
+  endif()
+endfunction()
+
+# entregables(): writes the list of shipped programs, one "name|version|description|compat" line
+# each (compat 1: its manifest declares the supported Windows versions), to
+# <build>/entregables.txt, and sets ENTREGABLES (those lines) and ENTREGABLES_NOMBRES (the names)
+# in the caller. Call it once every program has been declared.
+function(entregables)
+  get_property(lista GLOBAL PROPERTY ENTREGABLES)
+  set(nombres "")
+  set(texto "")
+  foreach(e ${lista})
+    string(REPLACE "|" ";" campos "${e}")
+    list(GET campos 0 n)
+    list(APPEND nombres ${n})
+    string(APPEND texto "${e}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/entregables.txt "${texto}")
+  set(ENTREGABLES "${lista}" PARENT_SCOPE)
+  set(ENTREGABLES_NOMBRES "${nombres}" PARENT_SCOPE)
 endfunction()
 
 # Adds every subdirectory of the current one that has a CMakeLists.txt (one part each).

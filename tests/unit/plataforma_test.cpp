@@ -1,14 +1,15 @@
 // The build itself: Windows-1252 texts, the third-party libraries link and run, and every
 // program carries its version record and manifest.
-#include <gtest/gtest.h>
+#include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <windows.h>
 #include <mxml.h>
 #include <sqlite3.h>
 #include <zip.h>
+#include "apoyo.h"
+#include "entregables.h"
 
 TEST(Plataforma, TextosEnWindows1252)
 {
@@ -94,17 +95,23 @@ static std::string manifiesto(const std::string& ruta)
     return texto;
 }
 
+/// The four numbers of "a.b.c.d".
+static void numeros_version(const char* texto, unsigned n[4])
+{
+    n[0] = n[1] = n[2] = n[3] = 0;
+    sscanf(texto, "%u.%u.%u.%u", &n[0], &n[1], &n[2], &n[3]);
+}
+
 TEST(Plataforma, CadaProgramaLlevaVersionYManifiesto)
 {
-    std::stringstream lista(PROGRAMAS);
-    std::string nombre;
-    while (std::getline(lista, nombre, ',')) {
+    ASSERT_GT(sizeof ENTREGABLES / sizeof ENTREGABLES[0], 0u);
+    for (const entregable& e : ENTREGABLES) {
+        const std::string nombre = e.nombre;
         SCOPED_TRACE(nombre);
         // Read a copy: Wine serves its own built-in programs (eject.exe among them) in place of
         // a file of the same name loaded as data.
-        char temporal[MAX_PATH];
-        GetTempPathA(MAX_PATH, temporal);
-        const std::string ruta = std::string(temporal) + "prueba_version_" + nombre + ".exe";
+        carpeta_temporal temporal;
+        const std::string ruta = temporal / ("prueba_version_" + nombre + ".exe");
         ASSERT_TRUE(CopyFileA((dir_programas() + nombre + ".exe").c_str(), ruta.c_str(), FALSE));
         DWORD nada = 0, largo = GetFileVersionInfoSizeA(ruta.c_str(), &nada);
         ASSERT_GT(largo, 0u);
@@ -113,24 +120,38 @@ TEST(Plataforma, CadaProgramaLlevaVersionYManifiesto)
         VS_FIXEDFILEINFO* fijo = nullptr;
         UINT l = 0;
         ASSERT_TRUE(VerQueryValueA(bloque.data(), "\\", reinterpret_cast<void**>(&fijo), &l));
-        EXPECT_EQ(MAKELONG(15, 20), fijo->dwFileVersionMS);
-        EXPECT_EQ(MAKELONG(0, 20), fijo->dwFileVersionLS);
+        unsigned v[4];
+        numeros_version(e.version, v);
+        EXPECT_EQ(MAKELONG(v[1], v[0]), fijo->dwFileVersionMS);
+        EXPECT_EQ(MAKELONG(v[3], v[2]), fijo->dwFileVersionLS);
         EXPECT_EQ(fijo->dwFileVersionMS, fijo->dwProductVersionMS);
         EXPECT_EQ(fijo->dwFileVersionLS, fijo->dwProductVersionLS);
-        for (const char* campo : {"FileDescription", "InternalName", "OriginalFilename"})
+        for (const char* campo : {"InternalName", "OriginalFilename"})
             EXPECT_EQ(nombre + ".exe", valor_version(bloque, campo)) << campo;
-        EXPECT_EQ("20.15.20.0", valor_version(bloque, "FileVersion"));
+        EXPECT_EQ(e.descripcion, valor_version(bloque, "FileDescription"));
+        EXPECT_EQ(e.version, valor_version(bloque, "FileVersion"));
+        EXPECT_EQ(e.version, valor_version(bloque, "ProductVersion"));
 
         const std::string m = manifiesto(ruta);
         EXPECT_NE(std::string::npos, m.find("level=\"asInvoker\"")) << m;
-        const size_t sistemas = m.find("supportedOS") == std::string::npos ? 0 : 5;
-        EXPECT_EQ(nombre == "verwin" ? 5u : 0u, sistemas);
-        if (nombre == "verwin") {
+        EXPECT_EQ(e.compat, m.find("supportedOS") != std::string::npos);
+        if (e.compat) {
             for (const char* id : {"e2011457-1546-43c5-a5fe-008deee3d3f0", "35138b9a-5d96-4fbd-8e2d-a2440225f93a",
                                    "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38", "1f676c76-80e1-4239-95bb-83d0f6d0da78",
                                    "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"})
                 EXPECT_NE(std::string::npos, m.find(id)) << id;
         }
-        DeleteFileA(ruta.c_str());
     }
+}
+
+TEST(Plataforma, VersionesDeclaradas)
+{
+    // The system's programs carry the product's version; the translators the archiver's own.
+    std::string lista;
+    for (const entregable& e : ENTREGABLES)
+        lista += std::string(e.nombre) + " " + e.version + " " + e.descripcion + "\n";
+    for (const char* esperado : {"log 20.15.20.0 log.exe\n", "eject 20.15.20.0 eject.exe\n",
+                                 "zapak 4.0.0.0 ZAPAK Command Translation Program\n",
+                                 "unzapak 4.0.0.0 UNZAPAK Command Translation Program\n"})
+        EXPECT_NE(std::string::npos, lista.find(esperado)) << lista;
 }
