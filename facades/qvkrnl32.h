@@ -2,6 +2,7 @@
 // journal, users and authorizations, product texts), declared as this system calls it.
 // Texts are Windows-1252; "int" is 32-bit, "short" 16-bit. Every function is cdecl with C names.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <windows.h>
 
@@ -41,8 +42,12 @@ struct config_dta {
     short resto;
 };
 #pragma pack(pop)
+static_assert(sizeof(config_dta) == 17 * sizeof(void*) + sizeof(short), "17 slots and a short");
+static_assert(offsetof(config_dta, ranura[CONFIG_TERMINALES]) == CONFIG_TERMINALES * sizeof(void*),
+              "slots follow one another without padding");
 #if defined(__i386__)
 static_assert(sizeof(config_dta) == 70, "config_dta is the 70-byte block on 32 bits");
+static_assert(offsetof(config_dta, ranura[CONFIG_TERMINALES]) == 44, "the terminal names at +44");
 #endif
 
 /// Indices of the 16-bit fields of registro_config that the programs read.
@@ -62,6 +67,9 @@ enum campo_config {
 struct registro_config {
     short campo[CAMPOS_CONFIG];
 };
+static_assert(sizeof(short) == 2 && offsetof(registro_config, campo[CAMPO_TERMINAL_TRANS]) == 2 * CAMPO_TERMINAL_TRANS &&
+                  static_cast<int>(CAMPO_TERMINAL_TRANS) < static_cast<int>(CAMPOS_CONFIG),
+              "registro_config is an array of 16-bit fields holding every field read");
 
 /// Reads "config.dta" of the current directory into the destinations of `config`.
 /// Returns 1 when read; 0 when the file is missing, -1 when it is malformed (the installation
@@ -121,6 +129,9 @@ struct usuario_qv {
     int flags;          ///< flag word (USUARIO_*)
 };
 
+static_assert(sizeof(int) == 4 && offsetof(usuario_qv, numero) == 0, "a user record begins with its int number");
+static_assert(sizeof(usuario_qv::flags) == 4, "the flag word is an int");
+
 /// The user list of carga_usuarios.
 struct lista_usuarios {
     short cuantos;
@@ -175,7 +186,18 @@ struct devolucion {
     char concepto[170];              ///< +86
 };
 #pragma pack(pop)
+// "cliente.dta" is read straight into this record: its layout is the file's, on every build.
 static_assert(sizeof(devolucion) == 256, "devolucion is 256 bytes");
+static_assert(offsetof(devolucion, vendedor) == 0 && offsetof(devolucion, movimiento.marca) == 0, "+0");
+static_assert(offsetof(devolucion, movimiento.numero1) == 2, "+2");
+static_assert(offsetof(devolucion, movimiento.numero2) == 6, "+6");
+static_assert(offsetof(devolucion, movimiento.banderas) == 10, "+10");
+static_assert(offsetof(devolucion, movimiento.porcentaje) == 12, "+12");
+static_assert(offsetof(devolucion, articulo) == 30, "+30");
+static_assert(offsetof(devolucion, cantidad) == 56 && sizeof(double) == 8, "+56");
+static_assert(offsetof(devolucion, precio) == 64, "+64");
+static_assert(offsetof(devolucion, mesa) == 72, "+72");
+static_assert(offsetof(devolucion, concepto) == 86 && offsetof(devolucion, concepto) + 170 == 256, "+86 to the end");
 
 enum { MARCA_MOVIMIENTO = 255 };
 

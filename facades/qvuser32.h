@@ -2,6 +2,7 @@
 // console line input), declared as this system calls it. Every function is cdecl with C names.
 // Dialogs are owned by the given window (null is allowed).
 #pragma once
+#include <cstddef>
 #include <windows.h>
 #include "qvkrnl32.h"
 
@@ -16,6 +17,9 @@ struct cajadlg {
     char reservado[8];     ///< stays 0
 };
 #pragma pack(pop)
+static_assert(offsetof(cajadlg, textos) == 2 && offsetof(cajadlg, titulo) == 2 + sizeof(char*) &&
+                  sizeof(cajadlg) == 2 + 2 * sizeof(char*) + 8,
+              "a short count, the two pointers, 8 zero bytes");
 #if defined(__i386__)
 static_assert(sizeof(cajadlg) == 18, "cajadlg is 18 bytes on 32 bits");
 #endif

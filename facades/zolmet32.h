@@ -3,6 +3,7 @@
 // calls it. Every function is cdecl with C names.
 #pragma once
 #include <cstdarg>
+#include <cstddef>
 #include <windows.h>
 
 extern "C" {
@@ -88,6 +89,8 @@ struct texto_dinamico {
     int largo;
     int capacidad;
 };
+static_assert(offsetof(texto_dinamico, texto) == 0 && offsetof(texto_dinamico, largo) == sizeof(char*),
+              "the record begins with the text pointer and the length");
 
 /// A new empty text, or null when out of memory.
 texto_dinamico* dsnew(void);
@@ -112,6 +115,8 @@ struct arreglo {
     int capacidad;     ///< elements that fit in the storage
     int tamano;        ///< size of one element, fixed by the first arrayrealloc
 };
+static_assert(offsetof(arreglo, cuantos) == 0 && offsetof(arreglo, datos) == sizeof(void*),
+              "the record begins with the count and the storage pointer");
 
 /// One element of an array of text pairs (both texts from malloc).
 struct par_textos {

@@ -57,18 +57,18 @@ bool lee_clave_registro(const unsigned char* registro, clave_guardada& clave)
 {
     if (memcmp(registro + POS_CLAVE, MARCA_CLAVE, sizeof MARCA_CLAVE) != 0)
         return false;
-    memcpy(&clave.iteraciones, registro + POS_CLAVE + 4, 4);
-    memcpy(clave.sal, registro + POS_CLAVE + 8, LARGO_SAL);
-    memcpy(clave.hash, registro + POS_CLAVE + 8 + LARGO_SAL, LARGO_HASH);
+    memcpy(&clave.iteraciones, registro + POS_ITERACIONES, 4);
+    memcpy(clave.sal, registro + POS_SAL, LARGO_SAL);
+    memcpy(clave.hash, registro + POS_HASH, LARGO_HASH);
     return clave.iteraciones > 0;
 }
 
 void escribe_clave_registro(unsigned char* registro, const clave_guardada& clave)
 {
     memcpy(registro + POS_CLAVE, MARCA_CLAVE, sizeof MARCA_CLAVE);
-    memcpy(registro + POS_CLAVE + 4, &clave.iteraciones, 4);
-    memcpy(registro + POS_CLAVE + 8, clave.sal, LARGO_SAL);
-    memcpy(registro + POS_CLAVE + 8 + LARGO_SAL, clave.hash, LARGO_HASH);
+    memcpy(registro + POS_ITERACIONES, &clave.iteraciones, 4);
+    memcpy(registro + POS_SAL, clave.sal, LARGO_SAL);
+    memcpy(registro + POS_HASH, clave.hash, LARGO_HASH);
 }
 
 std::string registro_usuario(int numero, short pub, int priv, const char* nombre, short flags,
@@ -76,9 +76,9 @@ std::string registro_usuario(int numero, short pub, int priv, const char* nombre
 {
     unsigned char r[LARGO_USUARIO] = {};
     memcpy(r, &numero, 4);
-    memcpy(r + 4, &pub, 2);
-    memcpy(r + 6, &priv, 4);
-    strncpy(reinterpret_cast<char*>(r + 10), nombre ? nombre : "", 25);
+    memcpy(r + POS_PUB, &pub, 2);
+    memcpy(r + POS_PRIV, &priv, 4);
+    strncpy(reinterpret_cast<char*>(r + POS_NOMBRE), nombre ? nombre : "", LARGO_NOMBRE - 1);
     memcpy(r + POS_FLAGS, &flags, 2);
     clave_guardada clave;
     if (!texto_clave.empty() && nueva_clave(texto_clave, clave))

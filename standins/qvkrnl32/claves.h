@@ -14,9 +14,12 @@
 #include <string>
 
 enum {
-    LARGO_USUARIO = 768, POS_FLAGS = 36, POS_CLAVE = 40, LARGO_SAL = 16, LARGO_HASH = 32,
+    LARGO_USUARIO = 768, POS_PUB = 4, POS_PRIV = 6, POS_NOMBRE = 10, LARGO_NOMBRE = 26, POS_FLAGS = 36,
+    POS_CLAVE = 40, POS_ITERACIONES = 44, POS_SAL = 48, LARGO_SAL = 16, POS_HASH = 64, LARGO_HASH = 32,
     ITERACIONES_CLAVE = 20000
 };
+static_assert(POS_NOMBRE + LARGO_NOMBRE == POS_FLAGS && POS_FLAGS + 2 + 2 == POS_CLAVE, "fields in a row");
+static_assert(POS_SAL + LARGO_SAL == POS_HASH && POS_HASH + LARGO_HASH <= LARGO_USUARIO, "the key fits the record");
 
 /// A key as stored: iterations, salt and hash.
 struct clave_guardada {

@@ -76,9 +76,9 @@ static usuario_qv a_usuario(const std::string& r)
 {
     usuario_qv u = {};
     memcpy(&u.numero, r.data(), 4);
-    memcpy(&u.PUB, r.data() + 4, 2);
-    memcpy(&u.PRIV, r.data() + 6, 4);
-    memcpy(u.nombre, r.data() + 10, sizeof u.nombre - 1);
+    memcpy(&u.PUB, r.data() + POS_PUB, 2);
+    memcpy(&u.PRIV, r.data() + POS_PRIV, 4);
+    memcpy(u.nombre, r.data() + POS_NOMBRE, sizeof u.nombre - 1);
     u.flags = static_cast<unsigned short>(flags_de(r));
     return u;
 }
