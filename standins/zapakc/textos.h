@@ -28,6 +28,8 @@ constexpr char INSEGURO[] = "ZAPAKC: %s lleva una ruta fuera del directorio de d
 constexpr char NO_CREA[] = "ZAPAKC: no se pudo crear %s\n";
 constexpr char PROBANDO_BIEN[] = "   Probando: %-50s BIEN\n";
 constexpr char PROBANDO_MAL[] = "   Probando: %-50s ERROR (%s)\n";
+constexpr char CAUSA_CLAVE[] = "contraseña";   // the cause in PROBANDO_MAL
+constexpr char CAUSA_DATOS[] = "datos";
 constexpr char PRUEBA_BIEN[] = "ZAPAKC: no se encontraron errores en %s\n";
 constexpr char PRUEBA_MAL[] = "ZAPAKC: %s tiene errores\n";
 constexpr char CLAVE_MALA[] = "ZAPAKC: contraseña incorrecta para %s\n";
@@ -40,6 +42,7 @@ constexpr char CLAVES_DISTINTAS[] = "ZAPAKC: las contraseñas no coinciden; no s
 constexpr char PIDE_COMENTARIO[] = "Comentario para %s: ";
 constexpr char PIDE_COMENTARIO_ZIP[] = "Comentario del archivo ZIP: ";
 constexpr char MAS[] = "-- Más --";
+constexpr char BORRA_MAS[] = "\r         \r";   // blanks over MAS
 constexpr char LISTA_ESCRITA[] = "ZAPAKC: %d nombres escritos en %s\n";
 constexpr char ARCHIVO_VACIO[] = "ZAPAKC: el archivo ZIP quedó sin miembros y se borró\n";
 
@@ -51,8 +54,13 @@ constexpr char VISTA_LINEA[] = "%9llu  %-6s  %10llu  %4d%%  %s  %s  %-7s  %s\n";
 constexpr char VISTA_PIE[] =
     "---------          ----------  -----                              ------\n"
     "%9llu          %10llu  %4d%%                              %d miembros\n";
+constexpr char METODO_GUARDADO[] = "Stored";
+constexpr char METODO_DEFLATE[] = "Defl";
+constexpr char CIFRADO_SI[] = "si";
+constexpr char CIFRADO_NO[] = "no";
 constexpr char BREVE_LINEA[] = "%9llu  %s  %s  %s\n";
 constexpr char DETALLE_LINEA[] = "    CRC-32 %08X  atributos %s%s\n";
+constexpr char DETALLE_COMENTARIO[] = "  comentario: ";   // the last %s of DETALLE_LINEA
 
 constexpr char LICENCIA[] =
     "ZAPAKC (sustituto de demostración)\n"

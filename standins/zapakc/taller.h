@@ -1,0 +1,21 @@
+// zapakc (stand-in): files deflated ahead of libzip by worker threads, one per processor: libzip
+// then copies the finished data while the next files are being compressed. Holds at most 64 MB
+// of results.
+#pragma once
+#include <ctime>
+#include <string>
+#include <zip.h>
+
+/// The workers and the files registered with them.
+struct taller;
+/// Files up to this size are deflated ahead; larger ones are left to libzip.
+constexpr zip_uint64_t LIMITE_ADELANTO = 8u << 20;
+taller* abre_taller();
+/// Registers a file (before `arranca_taller`); returns its number for `fuente_adelantada`.
+size_t encarga(taller* t, const std::string& ruta, std::time_t fecha, zip_uint64_t tamano, int nivel);
+void arranca_taller(taller* t);
+/// The registered file as already deflated data: a member whose compression is left at the
+/// default takes it unchanged.
+zip_source_t* fuente_adelantada(zip_t* za, taller* t, size_t numero);
+/// Stops the workers and frees what is left.
+void cierra_taller(taller* t);
