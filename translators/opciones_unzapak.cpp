@@ -1,5 +1,5 @@
 // unzapak: the archive-extraction options of the DOS edition, the words ZAPAKC receives for
-// them, the exit-code map and every text the program writes.
+// them, the exit-code map and the texts of this program (those both write are in tablas.h).
 #include <cstring>
 #include "tablas.h"
 
@@ -40,21 +40,15 @@ static const char PANTALLA2[] =
     "  -q\n\n  -Q\n\n  -3\n\n  -^\n\n  -+\n\n  --\n\n  -)\n\n"
     "Press 1 for basic options, or any other key to quit help.\n";
 
-static const char CIERRE[] =
-    "\n"
-    "ZAPAK Software Inc.  P.O. Box 1989, Springfield, U.S.A.\n"
-    "Voice: (555) 010-1989   Fax: (555) 010-1990\n"
-    "Internet: www.zapak.example   E-mail: support@zapak.example\n";
-
 static const textos_traductor TEXTOS = {
     BANNER,
     "UNZAPAK: (E4) Unknown or illegal option %s. UNZAPAK -h for help",
     "UNZAPAK: Error finding ZAPAKC.EXE, make sure it is in the current directory",
     "UNZAPAK: Error Argument list too long",
     "UNZAPAK: Insufficient memory to launch ZAPAKC.EXE",
-    "The following command could not be executed:",
+    NO_EJECUTADO,
     {nullptr, PANTALLA1, PANTALLA2, nullptr, nullptr},
-    CIERRE,
+    CIERRE_AYUDA,
 };
 
 const traductor UNZAPAK = {"-EXTRACT", false, opcion_unzapak, salida_unzapak, &TEXTOS};

@@ -1,5 +1,5 @@
 // zapak: the archive-creation options of the DOS edition, the words ZAPAKC receives for them,
-// the exit-code map and every text the program writes.
+// the exit-code map and the texts of this program (those both write are in tablas.h).
 #include <cctype>
 #include <cstring>
 #include "tablas.h"
@@ -90,21 +90,15 @@ static const char PANTALLA4[] =
     "Press 1 for basic options, 2 for other options (including spanning and\n"
     "formatting), 3 for advanced options, or any other key to quit help.\n";
 
-static const char CIERRE[] =
-    "\n"
-    "ZAPAK Software Inc.  P.O. Box 1989, Springfield, U.S.A.\n"
-    "Voice: (555) 010-1989   Fax: (555) 010-1990\n"
-    "Internet: www.zapak.example   E-mail: support@zapak.example\n";
-
 static const textos_traductor TEXTOS = {
     BANNER,
     "ZAPAK: (E4) Unknown or illegal option %s.  ZAPAK -h for help.",
     "ZAPAK: Error finding ZAPAKC.EXE, make sure it is in the current directory",
     "ZAPAK: Error Argument list too long",
     "ZAPAK: Insufficient memory to launch ZAPAKC.EXE",
-    "The following command could not be executed:",
+    NO_EJECUTADO,
     {nullptr, PANTALLA1, PANTALLA2, PANTALLA3, PANTALLA4},
-    CIERRE,
+    CIERRE_AYUDA,
 };
 
 const traductor ZAPAK = {"-ADD", true, opcion_zapak, salida_zapak, &TEXTOS};

@@ -3,6 +3,13 @@
 #include <cctype>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <windef.h>
+#include <winerror.h>
+
+// The program's own exit codes when ZAPAKC gives none.
+constexpr int SALIDA_ERROR = 4;         // an unknown option, or no memory to launch ZAPAKC
+constexpr int SALIDA_NO_LANZADO = -1;   // ZAPAKC not found, or not started for another cause
 
 escaneo escanea(const traductor& t, int argc, const char* const* argv)
 {
@@ -31,7 +38,8 @@ escaneo escanea(const traductor& t, int argc, const char* const* argv)
     }
     // List-file rule: ZAPAKC lists the files named after the archive name, so the archive name
     // becomes an empty word (two adjacent spaces on the command line).
-    if (t.regla_listfile && e.lista.palabras[1].compare(0, 9, "-LISTFILE") == 0 && e.lista.marca >= 0)
+    static constexpr std::string_view LISTFILE = "-LISTFILE";
+    if (t.regla_listfile && e.lista.palabras[1].starts_with(LISTFILE) && e.lista.marca >= 0)
         e.lista.palabras[e.lista.marca].clear();
     return e;
 }
@@ -85,7 +93,8 @@ static void informa_fallo(const textos_traductor& x, const char* causa, const st
 
 static bool error_memoria(unsigned long e)
 {
-    return e == 7 || e == 8 || e == 9 || e == 1816;
+    return e == ERROR_ARENA_TRASHED || e == ERROR_NOT_ENOUGH_MEMORY || e == ERROR_INVALID_BLOCK ||
+           e == ERROR_NOT_ENOUGH_QUOTA;
 }
 
 int corre_traductor(const traductor& t, int argc, const char* const* argv, const plataforma& p)
@@ -102,34 +111,35 @@ int corre_traductor(const traductor& t, int argc, const char* const* argv, const
     }
     if (e.fin == escaneo::ILEGAL) {
         p.escribe(x.banner);
+        static constexpr std::string_view HUECO = "%s";
         std::string mensaje = x.ilegal;
-        mensaje.replace(mensaje.find("%s"), 2, e.argumento);
+        mensaje.replace(mensaje.find(HUECO), HUECO.size(), e.argumento);
         p.escribe(mensaje.c_str());
-        return 4;
+        return SALIDA_ERROR;
     }
     unsigned long error;
     unsigned long codigo = 0;
     try {
         error = p.lanza(une_palabras(e.lista.palabras), &codigo);
     } catch (const std::bad_alloc&) {
-        error = 8;   // not enough memory to prepare the launch
+        error = ERROR_NOT_ENOUGH_MEMORY;   // while preparing the launch
     }
     if (error == 0)
         return t.mapea_salida(codigo);
     if (error_no_encontrado(error)) {
         informa_fallo(x, x.no_encontrado, e.lista.palabras, p);
-        return -1;
+        return SALIDA_NO_LANZADO;
     }
-    if (error == 10) {
+    if (error == ERROR_BAD_ENVIRONMENT) {   // the C library's "argument list too long"
         informa_fallo(x, x.lista_larga, e.lista.palabras, p);
-        return -1;
+        return SALIDA_NO_LANZADO;
     }
     if (error_memoria(error)) {
         informa_fallo(x, x.sin_memoria, e.lista.palabras, p);
-        return 4;
+        return SALIDA_ERROR;
     }
     informa_fallo(x, nullptr, e.lista.palabras, p);
-    return -1;
+    return SALIDA_NO_LANZADO;
 }
 
 // --- Option helpers -------------------------------------------------------------------------
@@ -260,7 +270,14 @@ std::vector<std::string> directorios_busqueda(const char* path)
 bool error_no_encontrado(unsigned long e)
 {
     switch (e) {
-    case 2: case 3: case 15: case 18: case 53: case 67: case 161: case 206:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NO_MORE_FILES:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
         return true;
     default:
         return false;
@@ -274,12 +291,12 @@ unsigned long busca_y_lanza(const std::string& linea, const char* path,
                             unsigned long* codigo)
 {
     static const char* const TERMINACIONES[] = {".com", ".exe", ".bat", ".cmd"};
-    constexpr size_t LARGO_RUTA = 260;
-    unsigned long error = 2;
+    static constexpr std::string_view CANDIDATO = "zapakc.com";   // every candidate's name is as long
+    unsigned long error = ERROR_FILE_NOT_FOUND;
     for (const std::string& dir : directorios_busqueda(path)) {
-        if (dir.size() + std::strlen("zapakc.com") >= LARGO_RUTA)
+        if (dir.size() + CANDIDATO.size() >= MAX_PATH)   // with its ending zero it would not fit
             return error;
-        error = 2;   // no candidate in this directory
+        error = ERROR_FILE_NOT_FOUND;   // no candidate in this directory
         for (const char* t : TERMINACIONES) {
             const std::string ruta = dir + "zapakc" + t;
             if (existe(ruta)) {

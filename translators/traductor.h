@@ -19,7 +19,8 @@ struct lista_args {
 constexpr int OPCION_APLICADA = 0;
 constexpr int OPCION_ILEGAL = -1;
 
-/// One program's fixed texts (Windows-1252), in the program's option table file.
+/// One program's fixed texts (Windows-1252), in the program's option table file (those both
+/// programs write word for word in tablas.h).
 struct textos_traductor {
     const char* banner;             // three lines and an empty line
     const char* ilegal;             // E4 message, printf format with one %s, no line end

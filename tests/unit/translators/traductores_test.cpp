@@ -1,5 +1,6 @@
-// The translators' core as functions, for what Wine cannot show: every system error of a failed
-// launch, a failed allocation, and the search of ZAPAKC over given directories.
+// The translators' core as functions: the command line ZAPAKC receives for every option form, the
+// unknown-option failure, the exit-code maps, help keys, and what Wine cannot show: every system
+// error of a failed launch, a failed allocation, and the search of ZAPAKC over given directories.
 #include <gtest/gtest.h>
 #include <new>
 #include <set>
@@ -13,6 +14,7 @@ static std::string salida;
 static std::vector<int> teclas;
 static size_t siguiente_tecla;
 static unsigned long error_lanzamiento;
+static unsigned long codigo_zapakc;
 static bool lanzamiento_sin_memoria;
 static std::string linea_lanzada;
 
@@ -23,24 +25,283 @@ static unsigned long lanza(const std::string& linea, unsigned long* codigo)
     if (lanzamiento_sin_memoria)
         throw std::bad_alloc();
     linea_lanzada = linea;
-    *codigo = 0;
+    *codigo = codigo_zapakc;
     return error_lanzamiento;
 }
 static const plataforma PRUEBA = {escribe, tecla, lanza};
 
-static int corre(const traductor& t, std::vector<const char*> args, unsigned long error = 0, std::vector<int> ts = {})
+/// One run with `args`; the launcher fails with the system error `error`, or else ZAPAKC ends with
+/// `codigo`. An empty `linea_lanzada` afterwards means nothing was launched.
+static int corre(const traductor& t, std::vector<const char*> args, unsigned long error = 0, std::vector<int> ts = {},
+                 unsigned long codigo = 0)
 {
     salida.clear();
     linea_lanzada.clear();
     teclas = std::move(ts);
     siguiente_tecla = 0;
     error_lanzamiento = error;
+    codigo_zapakc = codigo;
     lanzamiento_sin_memoria = false;
     return corre_traductor(t, static_cast<int>(args.size()), args.data(), PRUEBA);
 }
 
+/// The arguments of a table row, each quoted, for failure messages.
+static std::string muestra(const std::vector<const char*>& args)
+{
+    std::string texto;
+    for (const char* a : args)
+        texto += std::string(texto.empty() ? "" : " ") + '"' + a + '"';
+    return texto;
+}
+
 static const std::string BANNER_ZAPAK = ZAPAK.textos->banner;
 static const std::string BANNER_UNZAPAK = UNZAPAK.textos->banner;
+
+// --- The option tables: arguments -> ZAPAKC's command line ---
+
+struct caso_linea {
+    std::vector<const char*> args;
+    const char* linea;   // after "zapakc "; nullptr: help, nothing launched
+};
+
+static void comprueba_lineas(const traductor& t, const std::vector<caso_linea>& casos)
+{
+    for (const auto& c : casos) {
+        EXPECT_EQ(0, corre(t, c.args)) << muestra(c.args);
+        EXPECT_EQ(c.linea ? std::string("zapakc ") + c.linea : "", linea_lanzada) << muestra(c.args);
+    }
+}
+
+TEST(Opciones, LineaDeZapakcDeZapak)
+{
+    comprueba_lineas(ZAPAK, {
+        {{"a.zip", "*.txt"}, "-ADD a.zip *.txt"},
+        {{"-!", "a"}, "-ADD -AUTHENTICITY a"},
+        {{"-$", "a"}, "-ADD -VOLUME= a"},
+        {{"-$C", "a"}, "-ADD -VOLUME=C a"},
+        {{"-&", "a"}, "-ADD -SPAN a"},
+        {{"-&f", "a"}, "-ADD -SPAN=QUICK a"},
+        {{"-&u", "a"}, "-ADD -SPAN=FORMAT a"},
+        {{"-&w", "a"}, "-ADD -SPAN=WIPE a"},
+        {{"-&fs", "a"}, "-ADD -SPAN=QUICK -DIRECTORIES=FULL a"},
+        {{"-&us", "a"}, "-ADD -SPAN=FORMAT -DIRECTORIES=FULL a"},
+        {{"-&ws", "a"}, "-ADD -SPAN=WIPE -DIRECTORIES=FULL a"},
+        {{"-&fsC", "a"}, "-ADD -SPAN=QUICK -DIRECTORIES=FULL -INCLUDE=C:\\*.* a"},
+        {{"-&wsd", "a"}, "-ADD -SPAN=WIPE -DIRECTORIES=FULL -INCLUDE=d:\\*.* a"},
+        {{"-&s", "a"}, "-ADD -DIRECTORIES=FULL -SPAN a"},
+        {{"-&sf", "a"}, "-ADD -DIRECTORIES=FULL -SPAN=QUICK a"},
+        {{"-&su", "a"}, "-ADD -DIRECTORIES=FULL -SPAN=FORMAT a"},
+        {{"-&sw", "a"}, "-ADD -DIRECTORIES=FULL -SPAN=WIPE a"},
+        {{"-&sC", "a"}, "-ADD -DIRECTORIES=FULL -SPAN -INCLUDE=C:\\*.* a"},
+        {{"-@lista.lst", "a.zip", "*.txt"}, "-LISTFILE=lista.lst  *.txt"},
+        {{"@in.lst", "-@l.lst", "a.zip"}, "-LISTFILE=l.lst @in.lst "},
+        {{"-@l.lst"}, "-LISTFILE=l.lst"},
+        {{"-@l.lst", "a.zip", "-u"}, "-ADD=UPDATE a.zip"},
+        {{"-a", "a.zip", "f"}, "-ADD a.zip f"},
+        {{"-A+", "a"}, "-ADD=ARCHIVE a"},
+        {{"-ac", "a"}, "-ADD -COMMENT=UPDATE a"},
+        {{"-b", "a"}, "-ADD -TEMP= a"},
+        {{"-Bc:\\tmp", "a"}, "-ADD -TEMP=c:\\tmp a"},
+        {{"-C", "a"}, "-ADD -COMMENT=ADD a"},
+        {{"-c", "a"}, "-ADD -COMMENT=ALL a"},
+        {{"-d", "a", "x"}, "-DELETE a x"},
+        {{"-D", "a"}, "-DELETE a"},
+        {{"-ex", "a"}, "-ADD -MAXIMUM a"},
+        {{"-Exyz", "a"}, "-ADD -MAXIMUM a"},
+        {{"-en", "a"}, "-ADD -NORMAL a"},
+        {{"-ef", "a"}, "-ADD -FAST a"},
+        {{"-es", "a"}, "-ADD -SPEED a"},
+        {{"-e0", "a"}, "-ADD -STORE a"},
+        {{"-f", "a"}, "-ADD=FRESHEN a"},
+        {{"-F", "a"}, "-ADD=FRESHEN a"},
+        {{"-h", "a"}, nullptr},   // help
+        {{"-i", "a"}, "-ADD=INCREMENTAL a"},
+        {{"-I-", "a"}, "-ADD=-INCREMENTAL a"},
+        {{"-Jh", "a"}, "-ADD -MASK=READONLY,SYSTEM,ARCHIVE a"},
+        {{"-Jahrs", "a"}, "-ADD -MASK=NONE a"},
+        {{"-Jrrr", "a"}, "-ADD -MASK=HIDDEN,SYSTEM,ARCHIVE a"},
+        {{"-JS", "a"}, "-ADD -MASK=READONLY,HIDDEN,ARCHIVE a"},
+        {{"-jhs", "a"}, "-ADD -MASK=HIDDEN,SYSTEM a"},
+        {{"-jhh", "a"}, "-ADD -MASK=HIDDEN,HIDDEN a"},
+        {{"-jARsh", "a"}, "-ADD -MASK=ARCHIVE,READONLY,SYSTEM,HIDDEN a"},
+        {{"-k", "a"}, "-ADD -ZIPDATE=RETAIN a"},
+        {{"-K-", "a"}, "-ADD -ZIPDATE=NONE a"},
+        {{"-l"}, "-LICENSE"},
+        {{"-L", "a"}, "-LICENSE a"},
+        {{"a.zip", "/m", "b.zip"}, "-ADD a.zip -MOVE b.zip"},
+        {{"-mu", "a.zip", "x"}, "-ADD=UPDATE -MOVE a.zip x"},
+        {{"-Mf", "a"}, "-ADD=FRESHEN -MOVE a"},
+        {{"-o", "a"}, "-ADD -ZIPDATE=OLDEST a"},
+        {{"-O-", "a"}, "-ADD -ZIPDATE=NONE a"},
+        {{"-P", "a"}, "-ADD -PATH=SPECIFY a"},
+        {{"-P-", "a"}, "-ADD -PATH=NONE a"},
+        {{"-r", "a"}, "-ADD -RECURSE a"},
+        {{"-R-", "a"}, "-ADD --RECURSE a"},
+        {{"-rP", "zip\\terms", "terms\\*.*", "-x*.exe"}, "-ADD -DIRECTORIES=SPECIFY zip\\terms terms\\*.* -EXCLUDE=*.exe"},
+        {{"/rp", "a"}, "-ADD -DIRECTORIES=RELATIVE a"},
+        {{"/P", "a.zip", "*.*", "-x@exclude.lst"}, "-ADD -PATH=SPECIFY a.zip *.* -EXCLUDE=@exclude.lst"},
+        {{"-s", "a"}, "-ADD -PASSWORD a"},
+        {{"a", "-sClave9"}, "-ADD a -PASSWORD=\"Clave9\""},
+        {{"-Sx y", "a"}, "-ADD -PASSWORD=\"x y\" a"},
+        {{"-T", "a"}, "-ADD -BEFORE= a"},
+        {{"-T010124", "a"}, "-ADD -BEFORE=010124 a"},
+        {{"-t", "a"}, "-ADD -AFTER= a"},
+        {{"-t12-31-99", "a"}, "-ADD -AFTER=12-31-99 a"},
+        {{"-u", "a"}, "-ADD=UPDATE a"},
+        {{"/U", "a"}, "-ADD=UPDATE a"},
+        {{"-u", "-f", "a"}, "-ADD=FRESHEN a"},
+        {{"-v", "a"}, "-VIEW=NORMAL -SORT=NATURAL a"},
+        {{"-vbmrd", "a"}, "-VIEW=BRIEF -MORE -SORT=-DATE a"},
+        {{"-Vt", "a"}, "-VIEW=DETAILS -SORT=NATURAL a"},
+        {{"-vmm", "a"}, "-VIEW=NORMAL -MORE -MORE -SORT=NATURAL a"},
+        {{"-vC", "a"}, "-VIEW=NORMAL -SORT=CRC a"},
+        {{"-ve", "a"}, "-VIEW=NORMAL -SORT=EXTENSION a"},
+        {{"-vsn", "a"}, "-VIEW=NORMAL -SORT=NAME a"},
+        {{"-vso", "a"}, "-VIEW=NORMAL -SORT=NATURAL a"},
+        {{"-vp", "a"}, "-VIEW=NORMAL -SORT=RATIO a"},
+        {{"-vRs", "a"}, "-VIEW=NORMAL -SORT=-SIZE a"},
+        {{"-vtb", "a"}, "-VIEW=BRIEF -SORT=NATURAL a"},
+        {{"-Wh", "a"}, "-ADD -ATTRIBUTES=SYSTEM,ARCHIVE a"},
+        {{"-Whsa", "a"}, "-ADD -ATTRIBUTES=NONE a"},
+        {{"-WA", "a"}, "-ADD -ATTRIBUTES=HIDDEN,SYSTEM a"},
+        {{"-was", "a"}, "-ADD -ATTRIBUTES=ARCHIVE,SYSTEM a"},
+        {{"-wH", "a"}, "-ADD -ATTRIBUTES=HIDDEN a"},
+        {{"-x", "a"}, "-ADD -EXCLUDE= a"},
+        {{"-X*.exe", "a"}, "-ADD -EXCLUDE=*.exe a"},
+        {{"-z", "a"}, "-ADD -HEADER a"},
+        {{"-Z", "a"}, "-ADD -HEADER a"},
+        {{"zip\\qv 1.zip", "x"}, "-ADD zip\\qv 1.zip x"},
+        {{"", "a"}, "-ADD  a"},
+    });
+}
+
+TEST(Opciones, LineaDeZapakcDeUnzapak)
+{
+    comprueba_lineas(UNZAPAK, {
+        {{"a.zip"}, "-EXTRACT a.zip"},
+        {{"zip\\qv1.zip", "*.exe", "nuevo.txt", "/o"}, "-EXTRACT zip\\qv1.zip *.exe nuevo.txt -OVERWRITE=ALL"},
+        {{"/v", "a.zip"}, "-VIEW=NORMAL -SORT=NATURAL a.zip"},
+        {{"-t", "a.zip"}, "-TEST a.zip"},
+        {{"-T", "a.zip"}, "-TEST a.zip"},
+        {{"-t", "-n", "a.zip"}, "-EXTRACT=UPDATE a.zip"},
+        {{"-@lista.lst", "a.zip"}, "-LISTFILE=lista.lst a.zip"},
+        {{"@in.lst", "a.zip"}, "-EXTRACT @in.lst a.zip"},
+        {{"-$", "a"}, "-EXTRACT -VOLUME= a"},
+        {{"-$A", "a"}, "-EXTRACT -VOLUME=A a"},
+        {{"-c", "a"}, "-EXTRACT -CONSOLE a"},
+        {{"-cm", "a"}, "-EXTRACT -CONSOLE -MORE a"},
+        {{"-CM", "a"}, "-EXTRACT -CONSOLE -MORE a"},
+        {{"-d", "a"}, "-EXTRACT -DIRECTORIES a"},
+        {{"-D", "a"}, "-EXTRACT -DIRECTORIES a"},
+        {{"-e", "a"}, "-EXTRACT -SORT=NATURAL a"},
+        {{"-ed", "a"}, "-EXTRACT -SORT=DATE a"},
+        {{"-erm", "a"}, "-EXTRACT -MORE -SORT=-NATURAL a"},
+        {{"-Ec", "a"}, "-EXTRACT -SORT=CRC a"},
+        {{"-ee", "a"}, "-EXTRACT -SORT=EXTENSION a"},
+        {{"-enp", "a"}, "-EXTRACT -SORT=RATIO a"},
+        {{"-eso", "a"}, "-EXTRACT -SORT=NATURAL a"},
+        {{"-eN", "a"}, "-EXTRACT -SORT=NAME a"},
+        {{"-eS", "a"}, "-EXTRACT -SORT=SIZE a"},
+        {{"-f", "a"}, "-EXTRACT=FRESHEN a"},
+        {{"-h", "a"}, nullptr},   // help
+        {{"-Jh", "a"}, "-EXTRACT -MASK=READONLY,SYSTEM,ARCHIVE a"},
+        {{"-jhs", "a"}, "-EXTRACT -MASK=HIDDEN,SYSTEM a"},
+        {{"-l"}, "-LICENSE"},
+        {{"-n", "a"}, "-EXTRACT=UPDATE a"},
+        {{"-N", "a"}, "-EXTRACT=UPDATE a"},
+        {{"-o", "a"}, "-EXTRACT -OVERWRITE=ALL a"},
+        {{"-o-", "a"}, "-EXTRACT -OVERWRITE=NEVER a"},
+        {{"-p", "a"}, "-EXTRACT -PRINT=LPT1 a"},
+        {{"-pc", "a"}, "-EXTRACT -PRINT=COM1 a"},
+        {{"-pbc2", "a"}, "-EXTRACT -PRINT=COM2 a"},
+        {{"-Pa3", "a"}, "-EXTRACT -PRINT=LPT3 a"},
+        {{"-p12", "a"}, "-EXTRACT -PRINT=LPT2 a"},
+        {{"-pC4B", "a"}, "-EXTRACT -PRINT=COM4 a"},
+        {{"-s", "a"}, "-EXTRACT -PASSWORD a"},
+        {{"-sSecreto", "a"}, "-EXTRACT -PASSWORD=\"Secreto\" a"},
+        {{"-v", "a"}, "-VIEW=NORMAL -SORT=NATURAL a"},
+        {{"-vbmrd", "a"}, "-VIEW=BRIEF -MORE -SORT=-DATE a"},
+        {{"-Vtp", "a"}, "-VIEW=DETAILS -SORT=RATIO a"},
+        {{"-x", "a"}, "-EXTRACT -EXCLUDE= a"},
+        {{"-X*.exe", "a"}, "-EXTRACT -EXCLUDE=*.exe a"},
+        {{"-t", "-o", "-f", "a"}, "-EXTRACT=FRESHEN -OVERWRITE=ALL a"},
+        {{"-sx y", "zip\\qv 1.zip"}, "-EXTRACT -PASSWORD=\"x y\" zip\\qv 1.zip"},
+    });
+}
+
+// --- Unknown or illegal options: the E4 message after the banner, code 4, nothing launched ---
+
+static void comprueba_ilegales(const traductor& t, std::vector<const char*> antes, std::vector<const char*> despues,
+                               const std::vector<const char*>& opciones, const char* ilegal, const char* ayuda)
+{
+    const std::string banner = t.textos->banner;
+    for (const char* o : opciones) {
+        // Valid options before the bad one do not launch anything either.
+        std::vector<const char*> args = antes;
+        args.push_back(o);
+        args.insert(args.end(), despues.begin(), despues.end());
+        EXPECT_EQ(4, corre(t, args)) << muestra(args);
+        EXPECT_EQ("", linea_lanzada) << muestra(args);
+        EXPECT_EQ(banner + ilegal + o + ayuda, salida) << muestra(args);
+    }
+}
+
+TEST(OpcionIlegal, Zapak)
+{
+    comprueba_ilegales(ZAPAK, {"-P", "a.zip"}, {"*.txt"}, {
+        "-q", "-Q", "-g", "-G", "-n", "-N", "-y", "-Y", "-p", "-3", "-", "/", "-=", "-^", "-+", "--", "-~", "-)",
+        "-(", "-e", "-eX", "-e1", "-jx", "-j", "-J", "-Jx", "-Jahrsx", "-jhrsah", "-W", "-Wr", "-Whsaa", "-w",
+        "-wr", "-kx", "-k--", "-!x", "-dx", "-fx", "-ux", "-zx", "-Cx", "-cx", "-a++", "-ax", "-aC", "-ix",
+        "-i--", "-mx", "-mU", "-ox", "-Px", "-P+", "-rx", "-rPx", "-lx", "-vx", "-vq", "-&v", "-&fl", "-&fh",
+        "-&f-", "-&u-", "-&w-", "-&v-", "-&fs1", "-&fsCD", "-&sfC", "-&s1", "-&x", "-&ff", "-&S", "-&F", "-&sCD",
+    }, "ZAPAK: (E4) Unknown or illegal option ", ".  ZAPAK -h for help.");
+}
+
+TEST(OpcionIlegal, Unzapak)
+{
+    comprueba_ilegales(UNZAPAK, {"a.zip", "-o"}, {}, {
+        "-a", "-A", "-b", "-g", "-i", "-k", "-m", "-q", "-Q", "-r", "-u", "-w", "-y", "-z", "-Z", "-3", "-!",
+        "-&", "-", "-^", "-+", "--", "-)", "-cx", "-cmm", "-eb", "-et", "-ex", "-pd", "-p12345", "-p5", "-tt",
+        "-nn", "-d1", "-fx", "-lx", "-ox", "-o--", "-Jx", "-J", "-j", "-jhrsah", "-vx",
+    }, "UNZAPAK: (E4) Unknown or illegal option ", ". UNZAPAK -h for help");
+}
+
+// --- ZAPAKC's exit code -> the program's ---
+
+struct caso_salida {
+    unsigned long zapakc;
+    int programa;
+};
+
+static void comprueba_mapa(const traductor& t, const std::vector<caso_salida>& mapa)
+{
+    for (const auto& c : mapa) {
+        EXPECT_EQ(c.programa, corre(t, {"a.zip"}, 0, {}, c.zapakc)) << "ZAPAKC ended with " << c.zapakc;
+        EXPECT_EQ("", salida) << "ZAPAKC ended with " << c.zapakc;
+    }
+}
+
+TEST(MapaDeSalida, Zapak)
+{
+    comprueba_mapa(ZAPAK, {
+        {7, 1}, {8, 12}, {9, 12}, {10, 12}, {11, 14}, {12, 13}, {16, 15}, {150, 2}, {155, 17},
+        {100, 4}, {104, 4}, {108, 4},
+        // Every other code passes as 0.
+        {0, 0}, {1, 0}, {3, 0}, {6, 0}, {13, 0}, {15, 0}, {17, 0}, {99, 0}, {109, 0}, {149, 0}, {151, 0}, {255, 0},
+    });
+}
+
+TEST(MapaDeSalida, Unzapak)
+{
+    comprueba_mapa(UNZAPAK, {
+        {9, 11}, {11, 50}, {12, 9}, {13, 9},
+        {100, 4}, {103, 4}, {108, 4},
+        // Every other code passes as 0, zapak's mapped ones included.
+        {0, 0}, {1, 0}, {6, 0}, {7, 0}, {8, 0}, {10, 0}, {14, 0}, {16, 0}, {99, 0}, {109, 0}, {150, 0}, {155, 0},
+    });
+}
+
+// --- Failed launches ---
 
 TEST(Lanzamiento, CausaYCodigoSegunElErrorDelSistema)
 {
