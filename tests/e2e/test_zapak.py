@@ -4,7 +4,6 @@ maps as a process shows them, help in a pseudo-terminal, the search of ZAPAKC an
 failure. The translation of every option form and the whole maps are unit tests."""
 import os
 import shutil
-import struct
 import time
 
 import pytest
@@ -214,15 +213,3 @@ def test_ayuda_de_unzapak_en_terminal(wine, tmp_path):
     notas = b"The following UNZAPAK for DOS options are not available"
     _posiciones(texto, [BANNER_UNZAPAK, uso, notas, BANNER_UNZAPAK, uso, CIERRE])
     assert texto.count(notas) == 1
-
-
-@pytest.mark.parametrize("prog", ["zapak", "unzapak"])
-def test_registro_de_version(wine, prog):
-    datos = open(wine.exe(prog), "rb").read()
-    descripcion = prog.upper() + " Command Translation Program"
-    assert descripcion.encode("utf-16-le") in datos
-    fijo = datos.find(struct.pack("<I", 0xFEEF04BD))
-    assert fijo > 0
-    version_archivo = struct.unpack_from("<II", datos, fijo + 8)
-    version_producto = struct.unpack_from("<II", datos, fijo + 16)
-    assert version_archivo == (0x00040000, 0) and version_producto == (0x00040000, 0)

@@ -513,8 +513,20 @@ TEST_F(Instalacion, CopiasConsistentesMientrasOtroProgramaEscribe)
               "INSERT INTO caja_a SELECT v, 100000 FROM (WITH RECURSIVE s(v) AS (SELECT 0 UNION ALL SELECT v+1 FROM s WHERE v<9) SELECT v FROM s);"
               "INSERT INTO caja_b SELECT id, 0 FROM caja_a;");
     const std::string ruta = dir + "\\_\\qvcore.dta";
-    HANDLE escritor = lanza_ayudante("transfiere", {ruta, dir + "\\alto", dir + "\\resultado.txt"});
-    ASSERT_NE(nullptr, escritor);
+    // The writer stops when "alto" appears: on every way out of this test, a failure included,
+    // or it would write forever and hold the test run open.
+    struct escritor_en_marcha {
+        HANDLE proceso;
+        std::string alto;
+        ~escritor_en_marcha()
+        {
+            if (!proceso)
+                return;
+            escribe_archivo(alto, "1");
+            espera_ayudante(proceso);
+        }
+    } escritor{lanza_ayudante("transfiere", {ruta, dir + "\\alto", dir + "\\resultado.txt"}), dir + "\\alto"};
+    ASSERT_NE(nullptr, escritor.proceso);
     espera_archivo(ruta + ".corriendo", 15000);
 
     const int COPIAS = 50;
@@ -540,8 +552,9 @@ TEST_F(Instalacion, CopiasConsistentesMientrasOtroProgramaEscribe)
         }
     }
     const DWORD ms = GetTickCount() - inicio;
-    escribe_archivo(dir + "\\alto", "1");
-    espera_ayudante(escritor);
+    escribe_archivo(escritor.alto, "1");
+    espera_ayudante(escritor.proceso);
+    escritor.proceso = NULL;
 
     long hechas = -1, fallidas = -1;
     sscanf(lee_archivo("resultado.txt").c_str(), "%ld %ld", &hechas, &fallidas);
