@@ -55,6 +55,8 @@ const traductor UNZAPAK = {"-EXTRACT", false, opcion_unzapak, salida_unzapak, &T
 
 int salida_unzapak(unsigned long codigo)
 {
+    if (fin_por_excepcion(codigo))
+        return 9;    // as a damaged archive (ZAPAKC's 12 and 13): nothing was surely restored
     switch (codigo) {
     case 9:           return 11;
     case 11:          return 50;

@@ -105,6 +105,8 @@ const traductor ZAPAK = {"-ADD", true, opcion_zapak, salida_zapak, &TEXTOS};
 
 int salida_zapak(unsigned long codigo)
 {
+    if (fin_por_excepcion(codigo))
+        return 13;   // as a damaged archive (ZAPAKC's 12): no backup was made
     switch (codigo) {
     case 7:                   return 1;
     case 8: case 9: case 10:  return 12;

@@ -17,6 +17,7 @@ inline constexpr char CIERRE_AYUDA[] =   // closing block of help
 int opcion_zapak(const char* argumento, lista_args& lista);
 int opcion_unzapak(const char* argumento, lista_args& lista);
 
-/// ZAPAKC's exit code turned into the code of the archiver's DOS edition.
+/// ZAPAKC's exit code turned into the code of the archiver's DOS edition; a ZAPAKC ended by an
+/// exception gives the code of a damaged archive.
 int salida_zapak(unsigned long codigo);
 int salida_unzapak(unsigned long codigo);

@@ -232,11 +232,35 @@ bool lee_orden(const char* letras, std::string* vista, lista_args& lista)
     return true;
 }
 
+std::string entre_comillas(const char* texto)
+{
+    // The C runtime reads 2n backslashes before a quote as n backslashes and the quote as a
+    // delimiter, 2n+1 of them as n backslashes and a literal quote; other backslashes are literal.
+    std::string r = "\"";
+    size_t barras = 0;
+    for (const char* c = texto;; ++c) {
+        if (*c == '\\') {
+            ++barras;
+            continue;
+        }
+        if (*c == '"' || !*c)
+            barras *= 2;   // before an inner quote (then escaped) or the closing one
+        r.append(barras, '\\');
+        barras = 0;
+        if (!*c)
+            break;
+        if (*c == '"')
+            r += '\\';
+        r += *c;
+    }
+    return r + "\"";
+}
+
 std::string palabra_clave(const char* cola)
 {
     if (!*cola)
         return "-PASSWORD";
-    return std::string("-PASSWORD=\"") + cola + "\"";
+    return "-PASSWORD=" + entre_comillas(cola);
 }
 
 // --- Finding ZAPAKC -------------------------------------------------------------------------

@@ -87,8 +87,13 @@ bool complemento_atributos(const char* prefijo, const char* letras, const char* 
 /// "-MORE" word, "b" and "t" set the view word when `vista` is given. Returns false for any other
 /// letter. Appends the "-SORT=" word last.
 bool lee_orden(const char* letras, std::string* vista, lista_args& lista);
-/// "-PASSWORD" alone, or "-PASSWORD=" and the password between double quotes.
+/// "-PASSWORD" alone, or "-PASSWORD=" and the password between double quotes, quoted so that
+/// ZAPAKC's C runtime reads back exactly the typed characters (entre_comillas).
 std::string palabra_clave(const char* cola);
+/// `texto` between double quotes as one argument of a command line, by the C runtime's rules:
+/// each inner quote and the backslashes just before it, and the backslashes just before the
+/// closing quote, are escaped; every other character stays as it is.
+std::string entre_comillas(const char* texto);
 
 /// ZAPAKC's place in the system: the directories tried in order (the current one as "", then each
 /// PATH entry with its quotes removed and a "\\" added) and the launch of the first candidate.
@@ -101,5 +106,9 @@ unsigned long busca_y_lanza(const std::string& linea, const char* path,
                             unsigned long (*arranca)(const std::string& programa, const std::string& linea,
                                                      unsigned long* codigo),
                             unsigned long* codigo);
+/// True for the exit code of a process ended by an exception (0xC0000000 and above, e.g.
+/// 0xC0000005): ZAPAKC gave no answer of its own, so the maps must not take it for success.
+constexpr bool fin_por_excepcion(unsigned long codigo) { return (codigo & 0xC0000000ul) == 0xC0000000ul; }
+
 /// System errors that count as "file not found" for the search and its message.
 bool error_no_encontrado(unsigned long error);

@@ -4,6 +4,7 @@ maps as a process shows them, help in a pseudo-terminal, the search of ZAPAKC an
 failure. The translation of every option form and the whole maps are unit tests."""
 import os
 import shutil
+import subprocess
 import time
 
 import pytest
@@ -92,8 +93,9 @@ def test_unzapak_opcion_ilegal(wine, tmp_path, opcion):
 
 
 # One mapped code and one passed through as 0 a program: the whole maps are unit tests.
-MAPA_ZAPAK = [(150, 2), (255, 0)]
-MAPA_UNZAPAK = [(11, 50), (7, 0)]
+# ZAPAKC's code, then the program's; 0xC0000005 is how a crashed ZAPAKC ends.
+MAPA_ZAPAK = [(150, 2), (255, 0), (0xC0000005, 13)]
+MAPA_UNZAPAK = [(11, 50), (7, 0), (0xC0000005, 9)]
 
 
 @pytest.mark.parametrize("prog,mapa", [("zapak", MAPA_ZAPAK), ("unzapak", MAPA_UNZAPAK)])
@@ -213,3 +215,28 @@ def test_ayuda_de_unzapak_en_terminal(wine, tmp_path):
     notas = b"The following UNZAPAK for DOS options are not available"
     _posiciones(texto, [BANNER_UNZAPAK, uso, notas, BANNER_UNZAPAK, uso, CIERRE])
     assert texto.count(notas) == 1
+
+
+# Passwords that a command line can change: a closing backslash, inner quotes with and without
+# backslashes before them, blanks, and every printable ASCII character in one.
+CLAVES = ["clave\\", 'x"y', '\\"\\', 'a\\\\"b\\', " a  b ", "".join(chr(c) for c in range(32, 127))]
+
+
+@pytest.mark.parametrize("numero", range(len(CLAVES)))
+def test_clave_llega_tal_cual_al_archivo(wine, tmp_path, numero):
+    clave = CLAVES[numero]
+    datos = b"contenido protegido\r\n"
+    (tmp_path / "f.txt").write_bytes(datos)
+    con_zapakc = {"WINEPATH": ruta_windows(os.path.dirname(wine.exe("zapakc")))}
+    r = wine.run("zapak", "-s" + clave, "p.zip", "f.txt", cwd=tmp_path, env=con_zapakc)
+    assert r.returncode == 0, r.stdout
+    # Debian's unzip reads it with exactly the typed password, and with nothing else.
+    leido = subprocess.run(["unzip", "-P", clave, "-p", str(tmp_path / "p.zip"), "f.txt"], capture_output=True)
+    assert leido.returncode == 0 and leido.stdout == datos, leido.stderr
+    otra = subprocess.run(["unzip", "-P", clave + "x", "-p", str(tmp_path / "p.zip"), "f.txt"], capture_output=True)
+    assert otra.stdout != datos
+    destino = tmp_path / "destino"
+    destino.mkdir()
+    r = wine.run("unzapak", "-s" + clave, ruta_windows(tmp_path / "p.zip"), cwd=destino, env=con_zapakc)
+    assert r.returncode == 0, r.stdout
+    assert (destino / "f.txt").read_bytes() == datos

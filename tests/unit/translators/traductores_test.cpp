@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <windows.h>
+#include <shellapi.h>
 #include "tablas.h"
 
 // --- A scripted console and launcher ---
@@ -288,6 +290,9 @@ TEST(MapaDeSalida, Zapak)
         {100, 4}, {104, 4}, {108, 4},
         // Every other code passes as 0.
         {0, 0}, {1, 0}, {3, 0}, {6, 0}, {13, 0}, {15, 0}, {17, 0}, {99, 0}, {109, 0}, {149, 0}, {151, 0}, {255, 0},
+        {0xBFFFFFFF, 0},
+        // A ZAPAKC ended by an exception gave no answer: the damaged-run failure, never success.
+        {0xC0000005, 13}, {0xC00000FD, 13}, {0xC0000409, 13}, {0xC0000000, 13}, {0xFFFFFFFF, 13},
     });
 }
 
@@ -298,7 +303,49 @@ TEST(MapaDeSalida, Unzapak)
         {100, 4}, {103, 4}, {108, 4},
         // Every other code passes as 0, zapak's mapped ones included.
         {0, 0}, {1, 0}, {6, 0}, {7, 0}, {8, 0}, {10, 0}, {14, 0}, {16, 0}, {99, 0}, {109, 0}, {150, 0}, {155, 0},
+        {0xBFFFFFFF, 0},
+        {0xC0000005, 9}, {0xC00000FD, 9}, {0xC0000409, 9}, {0xC0000000, 9}, {0xFFFFFFFF, 9},
     });
+}
+
+// --- Passwords on ZAPAKC's command line ---
+
+/// The arguments a C-runtime program gets from `linea`, split by Windows' own parser.
+static std::vector<std::string> argumentos_de(const std::string& linea)
+{
+    std::wstring ancha(linea.begin(), linea.end());   // ASCII only
+    int n = 0;
+    LPWSTR* v = CommandLineToArgvW(ancha.c_str(), &n);
+    std::vector<std::string> r;
+    for (int i = 0; v && i < n; ++i) {
+        std::wstring a = v[i];
+        r.emplace_back(a.begin(), a.end());
+    }
+    LocalFree(v);
+    return r;
+}
+
+TEST(Clave, CadaCaracterLlegaTalCualAZapakc)
+{
+    std::vector<std::string> claves = {"clave\\", "x\"y", "\"", "\\", "\\\\", "\\\"", "a\\\"b\\", "x y", " ", "a\\b",
+                                       "\"\"", "fin\\\\\\", "\\\"\\\"", "-a b\"c"};
+    std::string todos;
+    for (char c = ' '; c <= '~'; ++c) {
+        claves.push_back(std::string(1, c));
+        claves.push_back(std::string("a") + c + "b");
+        todos += c;
+    }
+    claves.push_back(todos);
+    for (const traductor* t : {&ZAPAK, &UNZAPAK}) {
+        for (const std::string& clave : claves) {
+            const std::string opcion = "-s" + clave;
+            ASSERT_EQ(0, corre(*t, {opcion.c_str(), "a.zip"})) << clave;
+            const std::vector<std::string> leidos = argumentos_de(linea_lanzada);
+            ASSERT_EQ(4u, leidos.size()) << linea_lanzada;
+            EXPECT_EQ("-PASSWORD=" + clave, leidos[2]) << linea_lanzada;
+            EXPECT_EQ("a.zip", leidos[3]) << linea_lanzada;
+        }
+    }
 }
 
 // --- Failed launches ---
