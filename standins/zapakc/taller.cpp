@@ -81,10 +81,13 @@ static void comprime(compresion& c)
     z.avail_in = static_cast<uInt>(crudo.size());
     z.next_out = reinterpret_cast<Bytef*>(c.datos.data());
     z.avail_out = static_cast<uInt>(c.datos.size());
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
-        c.error = ZIP_ER_INTERNAL;
+    const bool hecho = deflate(&z, Z_FINISH) == Z_STREAM_END;
     c.datos.resize(z.total_out);
     deflateEnd(&z);
+    if (!hecho) {
+        c.error = ZIP_ER_INTERNAL;
+        return;
+    }
     // Stored when deflating saves nothing (tiny files, files already compressed).
     if (c.datos.size() >= crudo.size()) {
         c.datos.swap(crudo);
@@ -195,12 +198,14 @@ static zip_int64_t lee_adelantada(void* estado, void* datos, zip_uint64_t largo,
         return static_cast<zip_int64_t>(n);
     }
     case ZIP_SOURCE_CLOSE: {
-        std::lock_guard<std::mutex> l(a->t->m);
-        compresion& c = a->t->trabajos[a->i];
-        a->t->en_memoria -= c.datos.size();
-        std::vector<char>().swap(c.datos);
+        {
+            std::lock_guard<std::mutex> l(a->t->m);
+            compresion& c = a->t->trabajos[a->i];
+            a->t->en_memoria -= c.datos.size();
+            std::vector<char>().swap(c.datos);
+        }
         a->t->cv.notify_all();
-        if (a->entero)
+        if (a->entero)   // outside the lock: with -MORE the line may wait for a key
             escribe(a->aviso, a->miembro.c_str());
         return 0;
     }
