@@ -6,29 +6,10 @@
 #include <cstdio>
 #include <memory>
 #include <set>
-#include <zlib.h>
 #include "fuentes.h"
 #include "taller.h"
 #include "textos.h"
 #include "zapakc_interno.h"
-
-/// Whether a file looks already compressed (pictures, archives): a fast trial on its first
-/// 16 KB saves under 3 %. Such files are stored rather than deflated again for nothing.
-static bool ya_comprimido(const std::string& ruta)
-{
-    static unsigned char entrada[16384], salida[16384 + 1024];
-    FILE* f = fopen(ruta.c_str(), "rb");
-    if (!f)
-        return false;
-    const size_t n = fread(entrada, 1, sizeof entrada, f);
-    fclose(f);
-    if (n < 4096)
-        return false;
-    uLongf largo = sizeof salida;
-    if (compress2(salida, &largo, entrada, static_cast<uLong>(n), Z_BEST_SPEED) != Z_OK)
-        return false;
-    return largo * 100 >= n * 97;
-}
 
 static std::time_t fecha_mas_antigua(const std::string& ruta)
 {
@@ -109,11 +90,15 @@ int agrega(orden_zapakc& o)
         }
         if (previo < 0 && o.agrega == modo_agrega::REFRESCA)
             continue;
-        // Deflated ahead by the workers unless stored or too large to hold in memory.
-        const bool guarda = o.metodo == 0 || ya_comprimido(h.ruta);
+        // Deflated ahead by the workers (who store what deflating does not make smaller) unless
+        // -STORE or too large to hold in memory: libzip deflates those itself.
+        const bool guarda = o.metodo == 0;
         const bool adelanta = !guarda && h.tamano <= LIMITE_ADELANTO;
-        zip_source_t* s = adelanta ? fuente_adelantada(za, obrero.get(), encarga(obrero.get(), h.ruta, h.fecha, h.tamano, o.nivel))
-                                   : fuente_archivo_leido(za, h.ruta, h.fecha, h.tamano);
+        // Each member is announced once libzip has written its data.
+        const char* aviso = previo >= 0 ? txt::REEMPLAZANDO : txt::AGREGANDO;
+        zip_source_t* s = adelanta ? fuente_adelantada(za, obrero.get(), encarga(obrero.get(), h.ruta, h.fecha, o.nivel),
+                                                       aviso, h.miembro)
+                                   : fuente_archivo_leido(za, h.ruta, h.fecha, h.tamano, aviso, h.miembro);
         zip_int64_t i = -1;
         if (s) {
             if (previo >= 0)
@@ -140,7 +125,6 @@ int agrega(orden_zapakc& o)
                 std::string(txt::PIDE_COMENTARIO).find("%s"), 2, h.miembro).c_str()));
             zip_file_set_comment(za, i, c.c_str(), static_cast<zip_uint16_t>(c.size()), ZIP_FL_ENC_UTF_8);
         }
-        escribe(previo >= 0 ? txt::REEMPLAZANDO : txt::AGREGANDO, h.miembro.c_str());
         escritos.push_back(&h);
     }
     if (o.comentario_archivo) {

@@ -16,8 +16,12 @@ struct fuente_archivo {
     std::string ruta;
     std::time_t fecha;
     zip_uint64_t tamano;
+    const char* aviso;
+    std::string miembro;
     HANDLE h = INVALID_HANDLE_VALUE;
     size_t inicio = 0, fin = 0;
+    zip_uint64_t tope = 0, dados = 0;   // the size when opened, and how much of it was given
+    bool entero = false;                // libzip has taken all of it
     zip_error_t error;
 };
 
@@ -32,11 +36,24 @@ static zip_int64_t lee_fuente(void* estado, void* datos, zip_uint64_t largo, zip
             zip_error_set(&f->error, ZIP_ER_OPEN, static_cast<int>(GetLastError()));
             return -1;
         }
+        // A file that grows while it is read (a log being written) is taken as it was now; one
+        // that shrinks, as far as it goes.
+        LARGE_INTEGER tamano;
+        if (!GetFileSizeEx(f->h, &tamano)) {
+            zip_error_set(&f->error, ZIP_ER_READ, static_cast<int>(GetLastError()));
+            CloseHandle(f->h);
+            f->h = INVALID_HANDLE_VALUE;
+            return -1;
+        }
+        f->tope = static_cast<zip_uint64_t>(tamano.QuadPart);
         f->inicio = f->fin = 0;
+        f->dados = 0;
+        f->entero = false;
         return 0;
     case ZIP_SOURCE_READ: {
         zip_uint64_t dado = 0;
         char* destino = static_cast<char*>(datos);
+        largo = std::min(largo, f->tope - f->dados);
         while (dado < largo) {
             if (f->inicio == f->fin) {
                 DWORD leidos = 0;
@@ -54,11 +71,15 @@ static zip_int64_t lee_fuente(void* estado, void* datos, zip_uint64_t largo, zip
             f->inicio += n;
             dado += n;
         }
+        f->dados += dado;
+        f->entero = dado == 0;
         return static_cast<zip_int64_t>(dado);
     }
     case ZIP_SOURCE_CLOSE:
         CloseHandle(f->h);
         f->h = INVALID_HANDLE_VALUE;
+        if (f->entero)
+            escribe(f->aviso, f->miembro.c_str());
         return 0;
     case ZIP_SOURCE_STAT: {
         zip_stat_t* st = static_cast<zip_stat_t*>(datos);
@@ -85,12 +106,15 @@ static zip_int64_t lee_fuente(void* estado, void* datos, zip_uint64_t largo, zip
     }
 }
 
-zip_source_t* fuente_archivo_leido(zip_t* za, const std::string& ruta, std::time_t fecha, zip_uint64_t tamano)
+zip_source_t* fuente_archivo_leido(zip_t* za, const std::string& ruta, std::time_t fecha, zip_uint64_t tamano,
+                                   const char* aviso, const std::string& miembro)
 {
     fuente_archivo* f = new fuente_archivo();
     f->ruta = ruta;
     f->fecha = fecha;
     f->tamano = tamano;
+    f->aviso = aviso;
+    f->miembro = miembro;
     zip_error_init(&f->error);
     zip_source_t* s = zip_source_function(za, lee_fuente, f);
     if (!s) {

@@ -6,8 +6,10 @@
 #include <zip.h>
 
 /// A file to add: opened only while libzip reads it, so that thousands of files never stay open
-/// together, and read 1 MB at a time.
-zip_source_t* fuente_archivo_leido(zip_t* za, const std::string& ruta, std::time_t fecha, zip_uint64_t tamano);
+/// together, and read 1 MB at a time. Once libzip has taken all of it, `aviso` is written with
+/// the member's name.
+zip_source_t* fuente_archivo_leido(zip_t* za, const std::string& ruta, std::time_t fecha, zip_uint64_t tamano,
+                                   const char* aviso, const std::string& miembro);
 
 /// The archive itself, read through a 1 MB cache. A new archive is written to a temporary file
 /// (in `dir_temporal`, or beside the archive when it is empty) in 1 MB writes and put in the

@@ -1,7 +1,7 @@
 // zapakc (stand-in): the worker pool of taller.h. Workers take the registered files in order and
-// deflate each whole into memory, waiting while 64 MB of results are not yet taken; a file's
-// data is freed as soon as libzip has copied it, and a file no worker has started yet is
-// compressed by the thread that asks for it.
+// deflate each whole into memory (keeping the file itself when that saves nothing), waiting
+// while 64 MB of results are not yet taken; a file's data is freed as soon as libzip has copied
+// it, and a file no worker has started yet is compressed by the thread that asks for it.
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -11,14 +11,15 @@
 #include <windows.h>
 #include <zlib.h>
 #include "taller.h"
+#include "zapakc_interno.h"
 
 struct compresion {
     std::string ruta;
     std::time_t fecha = 0;
-    zip_uint64_t tamano = 0;
     int nivel = 6;
     int estado = 0;                 // 0 waiting, 1 being compressed, 2 done
-    std::vector<char> datos;        // raw deflate data
+    std::vector<char> datos;        // raw deflate data, or the file's own bytes when `guardado`
+    bool guardado = false;
     zip_uint64_t leidos = 0;        // the file's size as read
     zip_uint32_t crc = 0;
     int error = 0;                  // ZIP_ER_OPEN or ZIP_ER_READ
@@ -46,40 +47,53 @@ static void comprime(compresion& c)
         c.error_sistema = GetLastError();
         return;
     }
-    z_stream z = {};
-    deflateInit2(&z, c.nivel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    c.datos.resize(static_cast<size_t>(deflateBound(&z, static_cast<uLong>(c.tamano))) + 64);
-    std::vector<unsigned char> entrada(256 * 1024);
+    // A file that grows while it is read (a log being written) is taken as it was when opened;
+    // one that shrinks, as far as it goes.
+    LARGE_INTEGER tamano = {};
+    std::vector<char> crudo;
+    if (GetFileSizeEx(h, &tamano))
+        crudo.resize(static_cast<size_t>(tamano.QuadPart));
+    else
+        c.error = ZIP_ER_READ;
     uLong crc = crc32(0, nullptr, 0);
-    z.next_out = reinterpret_cast<Bytef*>(c.datos.data());
-    z.avail_out = static_cast<uInt>(c.datos.size());
-    for (;;) {
+    while (!c.error && c.leidos < crudo.size()) {
         DWORD n = 0;
-        if (!ReadFile(h, entrada.data(), static_cast<DWORD>(entrada.size()), &n, nullptr)) {
+        char* destino = crudo.data() + c.leidos;
+        if (!ReadFile(h, destino, static_cast<DWORD>(std::min<zip_uint64_t>(crudo.size() - c.leidos, 1 << 20)), &n, nullptr))
             c.error = ZIP_ER_READ;
-            c.error_sistema = GetLastError();
-            break;
-        }
-        crc = crc32(crc, entrada.data(), n);
-        c.leidos += n;
-        if (c.leidos > c.tamano) {   // the file grew since it was found: left to libzip's error
-            c.error = ZIP_ER_READ;
-            break;
-        }
-        z.next_in = entrada.data();
-        z.avail_in = n;
-        if (deflate(&z, n ? Z_NO_FLUSH : Z_FINISH) == Z_STREAM_ERROR) {
-            c.error = ZIP_ER_INTERNAL;
-            break;
-        }
         if (!n)
             break;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(destino), n);
+        c.leidos += n;
     }
+    if (c.error)
+        c.error_sistema = GetLastError();
     CloseHandle(h);
-    c.datos.resize(z.total_out);
-    c.datos.shrink_to_fit();
+    if (c.error)
+        return;
+    crudo.resize(static_cast<size_t>(c.leidos));
     c.crc = static_cast<zip_uint32_t>(crc);
+
+    z_stream z = {};
+    deflateInit2(&z, c.nivel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    c.datos.resize(static_cast<size_t>(deflateBound(&z, static_cast<uLong>(crudo.size()))));
+    z.next_in = reinterpret_cast<Bytef*>(crudo.data());
+    z.avail_in = static_cast<uInt>(crudo.size());
+    z.next_out = reinterpret_cast<Bytef*>(c.datos.data());
+    z.avail_out = static_cast<uInt>(c.datos.size());
+    const bool hecho = deflate(&z, Z_FINISH) == Z_STREAM_END;
+    c.datos.resize(z.total_out);
     deflateEnd(&z);
+    if (!hecho) {
+        c.error = ZIP_ER_INTERNAL;
+        return;
+    }
+    // Stored when deflating saves nothing (tiny files, files already compressed).
+    if (c.datos.size() >= crudo.size()) {
+        c.datos.swap(crudo);
+        c.guardado = true;
+    }
+    c.datos.shrink_to_fit();
 }
 
 /// Compresses a waiting file, with the lock `l` released meanwhile, and counts its data.
@@ -112,12 +126,11 @@ taller* abre_taller()
     return new taller();
 }
 
-size_t encarga(taller* t, const std::string& ruta, std::time_t fecha, zip_uint64_t tamano, int nivel)
+size_t encarga(taller* t, const std::string& ruta, std::time_t fecha, int nivel)
 {
     compresion c;
     c.ruta = ruta;
     c.fecha = fecha;
-    c.tamano = tamano;
     c.nivel = nivel;
     t->trabajos.push_back(std::move(c));
     return t->trabajos.size() - 1;
@@ -157,6 +170,9 @@ struct lectura_adelantada {
     taller* t;
     size_t i;
     size_t pos = 0;
+    const char* aviso;
+    std::string miembro;
+    bool entero = false;            // libzip has taken all of the data
     zip_error_t error;
 };
 
@@ -178,14 +194,19 @@ static zip_int64_t lee_adelantada(void* estado, void* datos, zip_uint64_t largo,
         const size_t n = static_cast<size_t>(std::min<zip_uint64_t>(largo, c.datos.size() - a->pos));
         std::memcpy(datos, c.datos.data() + a->pos, n);
         a->pos += n;
+        a->entero = n == 0;
         return static_cast<zip_int64_t>(n);
     }
     case ZIP_SOURCE_CLOSE: {
-        std::lock_guard<std::mutex> l(a->t->m);
-        compresion& c = a->t->trabajos[a->i];
-        a->t->en_memoria -= c.datos.size();
-        std::vector<char>().swap(c.datos);
+        {
+            std::lock_guard<std::mutex> l(a->t->m);
+            compresion& c = a->t->trabajos[a->i];
+            a->t->en_memoria -= c.datos.size();
+            std::vector<char>().swap(c.datos);
+        }
         a->t->cv.notify_all();
+        if (a->entero)   // outside the lock: with -MORE the line may wait for a key
+            escribe(a->aviso, a->miembro.c_str());
         return 0;
     }
     case ZIP_SOURCE_STAT: {
@@ -196,9 +217,12 @@ static zip_int64_t lee_adelantada(void* estado, void* datos, zip_uint64_t largo,
         st->valid |= ZIP_STAT_MTIME;
         if (!c.error) {
             st->size = c.leidos;
-            st->comp_size = c.datos.size();
+            st->comp_size = c.guardado ? c.leidos : c.datos.size();
             st->crc = c.crc;
-            st->comp_method = ZIP_CM_DEFLATE;
+            // libzip takes the data as it is only from a source that says it is compressed the
+            // member's way (deflate unless told otherwise), and writes the method of the last
+            // answer, after the data: a stored file says so only once it has been read.
+            st->comp_method = c.guardado && a->entero ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
             st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
         }
         return sizeof *st;
@@ -218,11 +242,13 @@ static zip_int64_t lee_adelantada(void* estado, void* datos, zip_uint64_t largo,
     }
 }
 
-zip_source_t* fuente_adelantada(zip_t* za, taller* t, size_t numero)
+zip_source_t* fuente_adelantada(zip_t* za, taller* t, size_t numero, const char* aviso, const std::string& miembro)
 {
     lectura_adelantada* a = new lectura_adelantada();
     a->t = t;
     a->i = numero;
+    a->aviso = aviso;
+    a->miembro = miembro;
     zip_error_init(&a->error);
     zip_source_t* s = zip_source_function(za, lee_adelantada, a);
     if (!s) {
