@@ -140,6 +140,23 @@ def test_directorios_mas_alla_de_260_caracteres(wine, pos, opciones, con_rutas, 
     assert all((pos / "hondo" / n).exists() != movidos for n in archivos)
 
 
+def test_directorio_ilegible_se_informa(wine, pos):
+    """A directory that cannot be listed, here one whose Unix path passes Linux's 4096 bytes
+    (built a level at a time): reported, and the rest is still stored."""
+    fd = os.open(pos / "terms", os.O_RDONLY)
+    for nivel in range(22):
+        nombre = "d%02d_%s" % (nivel, "x" * 196)
+        os.mkdir(nombre, dir_fd=fd)
+        hijo = os.open(nombre, os.O_RDONLY, dir_fd=fd)
+        os.close(fd)
+        fd = hijo
+    os.close(os.open("perdido.cfg", os.O_WRONLY | os.O_CREAT, dir_fd=fd))
+    os.close(fd)
+    r = corre(wine, "zapak", "pk.zip", "-rp", "terms\\*.cfg", cwd=pos)
+    assert r.returncode == 13 and "no se puede leer el directorio terms\\d00_" in texto(r), texto(r)
+    assert miembros(pos / "pk.zip") == ["sub/t2.cfg", "t1.cfg"]
+
+
 def test_lista_de_inclusion_con_ruta_de_unidad(wine, pos):
     (pos / "include.lst").write_bytes(b"art.*\r\n*.txt\r\nc:\\config.sys\r\n\r\nnoexiste.*\r\n")
     r = corre(wine, "zapak", "min.zip", "@include.lst", "-x@exclude.lst", "-xnuevo.txt", cwd=pos)
