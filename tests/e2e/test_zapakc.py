@@ -321,6 +321,7 @@ def test_nombres_inseguros_no_salen_del_destino(wine, tmp_path):
     (["-rp", "arbol\\*.*"], ["a.txt", "sub/b.txt", "sub/vacia2/", "vacia/"]),
     (["-rP", "arbol\\*.*"], ["arbol/a.txt", "arbol/sub/b.txt", "arbol/sub/vacia2/", "arbol/vacia/"]),
     (["-rp", "*.txt"], ["arbol/a.txt", "arbol/sub/b.txt"]),   # a pattern takes files only
+    (["-r", "arbol\\*.*"], ["a.txt", "b.txt"]),                 # without paths, files only
 ])
 def test_carpetas_vacias_se_guardan(wine, tmp_path, opciones, esperados):
     origen = tmp_path / "origen"
@@ -332,7 +333,8 @@ def test_carpetas_vacias_se_guardan(wine, tmp_path, opciones, esperados):
     assert r.returncode == 0, texto(r)
     with zipfile.ZipFile(origen / "pk.zip") as z:
         assert sorted(z.namelist()) == esperados
-        assert all(i.is_dir() and i.file_size == 0 for i in z.infolist() if i.filename.endswith("/"))
+        # Empty, with the DOS directory attribute that Windows tools go by.
+        assert all(i.external_attr & 0x10 and i.file_size == 0 for i in z.infolist() if i.filename.endswith("/"))
     # Info-ZIP brings the empty folders back.
     subprocess.run(["unzip", "-q", str(origen / "pk.zip"), "-d", str(tmp_path / "vuelta")], check=True)
     for n in esperados:
