@@ -91,14 +91,18 @@ int agrega(orden_zapakc& o)
         if (previo < 0 && o.agrega == modo_agrega::REFRESCA)
             continue;
         // Deflated ahead by the workers (who store what deflating does not make smaller) unless
-        // -STORE or too large to hold in memory: libzip deflates those itself.
-        const bool guarda = o.metodo == 0;
+        // -STORE or too large to hold in memory: libzip deflates those itself. A directory member
+        // has no data and is stored.
+        const bool guarda = h.carpeta || o.metodo == 0;
         const bool adelanta = !guarda && h.tamano <= LIMITE_ADELANTO;
-        // Each member is announced once libzip has written its data.
+        // Each file is announced once libzip has taken its data; a directory, which has none, now.
         const char* aviso = previo >= 0 ? txt::REEMPLAZANDO : txt::AGREGANDO;
-        zip_source_t* s = adelanta ? fuente_adelantada(za, obrero.get(), encarga(obrero.get(), h.ruta, h.fecha, o.nivel),
-                                                       aviso, h.miembro)
-                                   : fuente_archivo_leido(za, h.ruta, h.fecha, h.tamano, aviso, h.miembro);
+        if (h.carpeta)
+            escribe(aviso, h.miembro.c_str());
+        zip_source_t* s = h.carpeta ? zip_source_buffer(za, nullptr, 0, 0)
+                        : adelanta  ? fuente_adelantada(za, obrero.get(), encarga(obrero.get(), h.ruta, h.fecha, o.nivel),
+                                                        aviso, h.miembro)
+                                    : fuente_archivo_leido(za, h.ruta, h.fecha, h.tamano, aviso, h.miembro);
         zip_int64_t i = -1;
         if (s) {
             if (previo >= 0)
@@ -116,9 +120,10 @@ int agrega(orden_zapakc& o)
         zip_file_set_mtime(za, i, h.fecha, 0);
         if (!adelanta)
             zip_set_file_compression(za, i, guarda ? ZIP_CM_STORE : ZIP_CM_DEFLATE, o.nivel);
-        if (o.cifra)
+        if (o.cifra && !h.carpeta)
             zip_file_set_encryption(za, i, ZIP_EM_TRAD_PKWARE, o.clave.c_str());
-        zip_file_set_external_attributes(za, i, 0, ZIP_OPSYS_DOS, (h.atributos & ATR_MIEMBRO) & ~o.mascara);
+        zip_file_set_external_attributes(za, i, 0, ZIP_OPSYS_DOS, ((h.atributos & ATR_MIEMBRO) & ~o.mascara) |
+                                                                      (h.carpeta ? FILE_ATTRIBUTE_DIRECTORY : 0));
         if (o.comenta == comentarios::TODOS || (o.comenta == comentarios::NUEVOS && previo < 0) ||
             (o.comenta == comentarios::ACTUALIZADOS && previo >= 0)) {
             const std::string c = a_utf8(lee_linea(std::string(txt::PIDE_COMENTARIO).replace(
@@ -149,12 +154,15 @@ int agrega(orden_zapakc& o)
         pon_fecha(archivo, fecha_mas_antigua(archivo));
 
     for (const hallado* h : escritos) {
+        if (h->carpeta)   // directories stay where they are
+            continue;
+        const std::wstring ruta = ruta_ancha(h->ruta);   // past MAX_PATH too, as when found
         if (o.mueve) {
-            SetFileAttributesA(h->ruta.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!DeleteFileA(h->ruta.c_str()))
+            SetFileAttributesW(ruta.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (!DeleteFileW(ruta.c_str()))
                 escribe(txt::NO_MUEVE, h->ruta.c_str());
         } else if (o.agrega == modo_agrega::INCREMENTAL || o.agrega == modo_agrega::LIMPIA_ARCHIVO) {
-            SetFileAttributesA(h->ruta.c_str(), (h->atributos & ~FILE_ATTRIBUTE_ARCHIVE) | FILE_ATTRIBUTE_NORMAL);
+            SetFileAttributesW(ruta.c_str(), (h->atributos & ~FILE_ATTRIBUTE_ARCHIVE) | FILE_ATTRIBUTE_NORMAL);
         }
     }
     return b.codigo;

@@ -11,17 +11,25 @@
 
 // --- Names: the file system speaks ANSI, the archive UTF-8 ---------------------------------------
 
-static std::string convierte(const std::string& s, UINT de, UINT a)
+static std::wstring a_ancho(const std::string& s, UINT de = CP_ACP)
 {
-    if (s.empty())
-        return s;
     const int n = MultiByteToWideChar(de, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
     std::wstring w(n, L'\0');
     MultiByteToWideChar(de, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    const int m = WideCharToMultiByte(a, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
-    std::string r(m, '\0');
-    WideCharToMultiByte(a, 0, w.data(), n, r.data(), m, nullptr, nullptr);
+    return w;
+}
+
+static std::string de_ancho(const std::wstring& w, UINT a = CP_ACP)
+{
+    const int n = WideCharToMultiByte(a, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string r(n, '\0');
+    WideCharToMultiByte(a, 0, w.data(), static_cast<int>(w.size()), r.data(), n, nullptr, nullptr);
     return r;
+}
+
+static std::string convierte(const std::string& s, UINT de, UINT a)
+{
+    return s.empty() ? s : de_ancho(a_ancho(s, de), a);
 }
 std::string a_utf8(const std::string& s) { return convierte(s, CP_ACP, CP_UTF8); }
 std::string a_ansi(const std::string& s) { return convierte(s, CP_UTF8, CP_ACP); }
@@ -73,11 +81,37 @@ bool existe_directorio(const std::string& ruta)
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+/// The full path, "" when the system cannot make it.
+static std::wstring completa_ancha(const std::wstring& ruta)
+{
+    const DWORD n = GetFullPathNameW(ruta.c_str(), 0, nullptr, nullptr);
+    std::wstring r(n, L'\0');
+    r.resize(n ? GetFullPathNameW(ruta.c_str(), n, r.data(), nullptr) : 0);
+    return r;
+}
+
 std::string ruta_completa(const std::string& ruta)
 {
-    char b[MAX_PATH * 2];
-    const DWORD n = GetFullPathNameA(ruta.c_str(), sizeof b, b, nullptr);
-    return n && n < sizeof b ? std::string(b, n) : ruta;
+    const std::wstring r = completa_ancha(a_ancho(ruta));
+    return r.empty() ? ruta : de_ancho(r);
+}
+
+std::wstring ruta_ancha(const std::string& ruta)
+{
+    const std::wstring w = a_ancho(ruta);
+    if (w.rfind(L"\\\\?\\", 0) == 0)
+        return w;
+    // Room is left for the "\*" of a search and for the 8.3 name a new directory must fit.
+    const std::wstring c = completa_ancha(w);
+    if (c.size() < MAX_PATH - 12)
+        return w;
+    return c.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + c.substr(2) : L"\\\\?\\" + c;
+}
+
+HANDLE abre_para_leer(const std::string& ruta, DWORD banderas)
+{
+    return CreateFileW(ruta_ancha(ruta).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, banderas, nullptr);
 }
 
 static bool lee_texto(const std::string& ruta, std::string& texto)
@@ -122,8 +156,7 @@ int expande_nombres(const orden_zapakc& o, std::vector<std::string>& nombres, st
 
 static bool legible(const std::string& ruta)
 {
-    HANDLE h = CreateFileA(ruta.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = abre_para_leer(ruta, FILE_ATTRIBUTE_NORMAL);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     CloseHandle(h);
@@ -131,9 +164,10 @@ static bool legible(const std::string& ruta)
 }
 
 /// Decides on one file found: exclusions, the attribute, date and incremental selections (these
-/// only for files found by a pattern), then the member name.
+/// only for files found by a pattern), then the member name. An empty directory (`carpeta`)
+/// becomes a member of its own, its name ending in "/".
 static void considera(busqueda& b, const std::string& dir, const std::string& subdir, const std::string& nombre,
-                      DWORD atributos, std::time_t fecha, zip_uint64_t tamano, bool por_patron)
+                      DWORD atributos, std::time_t fecha, zip_uint64_t tamano, bool por_patron, bool carpeta = false)
 {
     const orden_zapakc& o = b.o;
     const std::string ruta = dir + subdir + nombre;
@@ -157,34 +191,52 @@ static void considera(busqueda& b, const std::string& dir, const std::string& su
     const std::string completa = ruta_completa(ruta);
     if (lstrcmpiA(completa.c_str(), b.zip_completo.c_str()) == 0)
         return;
-    if (!legible(ruta)) {
+    if (!carpeta && !legible(ruta)) {
         escribe(txt::OMITE_ILEGIBLE, ruta.c_str());
         b.codigo = SALIDA_ARCHIVO_MALO;
         return;
     }
-    b.hallados.push_back({ruta, nombre_miembro(o.ruta, dir, subdir, nombre, completa), atributos, fecha, tamano});
+    b.hallados.push_back({ruta, nombre_miembro(o.ruta, dir, subdir, nombre, completa) + (carpeta ? "/" : ""),
+                          atributos, fecha, tamano, carpeta});
 }
 
-static void recorre(busqueda& b, const std::string& dir, const std::string& subdir, const std::string& patron)
+/// The files of one directory that match `patron`, and with recursion those of its
+/// subdirectories. Directories nested past MAX_PATH are reached through the wide calls; one that
+/// cannot be read is reported. Returns true when the directory holds nothing at all.
+static bool recorre(busqueda& b, const std::string& dir, const std::string& subdir, const std::string& patron)
 {
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((dir + subdir + "*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    std::vector<std::string> subdirs;
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW(ruta_ancha(dir + subdir + "*").c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (!subdir.empty()) {
+            escribe(txt::OMITE_DIRECTORIO, (dir + subdir).c_str());
+            b.codigo = SALIDA_ARCHIVO_MALO;
+        }
+        return false;
+    }
+    struct carpeta { std::string nombre; DWORD atributos; std::time_t fecha; };
+    std::vector<carpeta> subdirs;
+    bool vacio = true;
     do {
-        if (!std::strcmp(d.cFileName, ".") || !std::strcmp(d.cFileName, ".."))
+        const std::string nombre = de_ancho(d.cFileName);
+        if (nombre == "." || nombre == "..")
             continue;
+        vacio = false;
         if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            subdirs.push_back(d.cFileName);
-        else if (coincide(patron.c_str(), d.cFileName))
-            considera(b, dir, subdir, d.cFileName, d.dwFileAttributes, a_time_t(d.ftLastWriteTime),
+            subdirs.push_back({nombre, d.dwFileAttributes, a_time_t(d.ftLastWriteTime)});
+        else if (coincide(patron.c_str(), nombre.c_str()))
+            considera(b, dir, subdir, nombre, d.dwFileAttributes, a_time_t(d.ftLastWriteTime),
                       (static_cast<zip_uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow, tiene_comodines(patron));
-    } while (FindNextFileA(h, &d));
+    } while (FindNextFileW(h, &d));
     FindClose(h);
+    // When the whole tree is taken with its directories, empty ones are kept as members, so that
+    // a restore brings every folder back.
+    const bool carpetas = b.o.ruta != modo_ruta::NINGUNA && (patron == "*.*" || patron == "*");
     if (b.o.recursivo)
-        for (const std::string& s : subdirs)
-            recorre(b, dir, subdir + s + "\\", patron);
+        for (const carpeta& s : subdirs)
+            if (recorre(b, dir, subdir + s.nombre + "\\", patron) && carpetas)
+                considera(b, dir, subdir, s.nombre, s.atributos, s.fecha, 0, true, true);
+    return vacio;
 }
 
 void busca(busqueda& b, const std::string& nombre)
@@ -218,7 +270,13 @@ zip_t* abre_zip(const std::string& ruta, int banderas, int& codigo, const std::s
     }
     zip_error_t e;
     zip_error_init(&e);
-    zip_source_t* s = fuente_zip(ruta, temporal, &e);
+    // libzip takes an empty file for an empty archive; to read, it is a truncated copy.
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    const bool cero = !(banderas & ZIP_CREATE) && GetFileAttributesExA(ruta.c_str(), GetFileExInfoStandard, &d) &&
+                      d.nFileSizeHigh == 0 && d.nFileSizeLow == 0;
+    if (cero)
+        zip_error_set(&e, ZIP_ER_NOZIP, 0);
+    zip_source_t* s = cero ? nullptr : fuente_zip(ruta, temporal, &e);
     zip_t* za = s ? zip_open_from_source(s, banderas, &e) : nullptr;
     if (!za) {
         if (s)
@@ -257,6 +315,19 @@ static bool elegido(const std::string& miembro, const std::vector<std::string>& 
             return true;
     }
     return false;
+}
+
+std::vector<std::string> carpetas(zip_t* za, const std::vector<std::string>& nombres,
+                                  const std::vector<std::string>& excluye)
+{
+    std::vector<std::string> r;
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const std::string nombre = nombre_ansi(za, i);
+        if (nombre.size() > 1 && nombre.back() == '/' && elegido(nombre.substr(0, nombre.size() - 1), nombres, excluye))
+            r.push_back(nombre);
+    }
+    return r;
 }
 
 int razon(const fila& f)

@@ -1,8 +1,8 @@
 // zapakc (stand-in): extracting members (-EXTRACT, =FRESHEN, =UPDATE; -CONSOLE) and testing them
 // (-TEST). Both read every chosen member whole, so that libzip checks its CRC; extraction writes
 // it under a temporary name beside its destination and renames it only once complete, then gives
-// it the member's date and attributes. The first failure's exit code is returned, after the
-// other members were tried.
+// it the member's date and attributes; restoring paths also creates the directory members. The
+// first failure's exit code is returned, after the other members were tried.
 #include <fcntl.h>
 #include <io.h>
 #include "textos.h"
@@ -66,6 +66,24 @@ static bool crea_directorios(const std::string& ruta)
             return false;
     }
     return true;
+}
+
+/// A directory member, with the directories above it, where paths are restored.
+static int crea_carpeta(const std::string& miembro)
+{
+    if (nombre_inseguro(miembro)) {
+        escribe(txt::INSEGURO, miembro.c_str());
+        return SALIDA_ARCHIVO_MALO;
+    }
+    const std::string destino = con_barras_invertidas(miembro);
+    if (existe_directorio(destino))
+        return 0;
+    if (!crea_directorios(destino)) {
+        escribe(txt::NO_CREA, destino.c_str());
+        return SALIDA_ESCRITURA;
+    }
+    escribe(txt::CREANDO, destino.c_str());
+    return 0;
 }
 
 static int extrae_uno(zip_t* za, const fila& f, const orden_zapakc& o)
@@ -143,7 +161,10 @@ static int recorre_miembros(orden_zapakc& o, bool prueba)
     if (!za)
         return codigo;
     const auto elegidas = filas(za, o, nombres, excluye);
-    if (elegidas.empty()) {
+    // Restoring paths also restores the directories stored as members, empty ones included.
+    const bool con_carpetas = !prueba && o.con_directorios && !o.a_consola && o.extrae != modo_extrae::REFRESCA;
+    const auto dirs = con_carpetas ? carpetas(za, nombres, excluye) : std::vector<std::string>();
+    if (elegidas.empty() && dirs.empty()) {
         zip_discard(za);
         escribe(txt::NADA_COINCIDE);
         return SALIDA_NADA_COINCIDE;
@@ -158,6 +179,11 @@ static int recorre_miembros(orden_zapakc& o, bool prueba)
     if (o.a_consola)
         _setmode(_fileno(stdout), _O_BINARY);
     int primero = 0;
+    for (const std::string& d : dirs) {
+        const int c = crea_carpeta(d);
+        if (!primero)
+            primero = c;
+    }
     for (const fila& f : elegidas) {
         int c;
         if (prueba) {

@@ -30,8 +30,7 @@ static zip_int64_t lee_fuente(void* estado, void* datos, zip_uint64_t largo, zip
     fuente_archivo* f = static_cast<fuente_archivo*>(estado);
     switch (orden) {
     case ZIP_SOURCE_OPEN:
-        f->h = CreateFileA(f->ruta.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        f->h = abre_para_leer(f->ruta, FILE_FLAG_SEQUENTIAL_SCAN);
         if (f->h == INVALID_HANDLE_VALUE) {
             zip_error_set(&f->error, ZIP_ER_OPEN, static_cast<int>(GetLastError()));
             return -1;

@@ -40,8 +40,7 @@ constexpr size_t PRESUPUESTO = 64u << 20;
 
 static void comprime(compresion& c)
 {
-    HANDLE h = CreateFileA(c.ruta.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE h = abre_para_leer(c.ruta, FILE_FLAG_SEQUENTIAL_SCAN);
     if (h == INVALID_HANDLE_VALUE) {
         c.error = ZIP_ER_OPEN;
         c.error_sistema = GetLastError();

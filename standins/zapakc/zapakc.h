@@ -8,7 +8,8 @@
 //      9  no file or member matched the names given                      12     11
 //     11  write failure: the archive, an extracted file or a list file   14     50
 //     12  archive not found, not a ZIP or damaged (a member failing      13      9
-//         its test included); a list file or a file to add unreadable
+//         its test included, an empty file too); a list file, a file
+//         to add or a directory to search unreadable
 //     13  wrong or missing password for an encrypted member              (0)     9
 //         (only when extracting or testing, which zapak never asks for)
 //    100  unknown word or bad value (date, password typed twice...)       4      4

@@ -45,6 +45,11 @@ FILETIME a_filetime(std::time_t t);
 bool existe_archivo(const std::string& ruta);
 bool existe_directorio(const std::string& ruta);
 std::string ruta_completa(const std::string& ruta);
+/// A path for the wide calls (UTF-16): past MAX_PATH, the "\\?\" form of its full path, which
+/// the ANSI calls cannot reach.
+std::wstring ruta_ancha(const std::string& ruta);
+/// A file opened to read, shared with readers and writers (INVALID_HANDLE_VALUE when not).
+HANDLE abre_para_leer(const std::string& ruta, DWORD banderas);
 
 /// The names with every "@list" replaced by the lines of that list file; 0 or the exit code.
 int expande_listas(const std::vector<std::string>& nombres, std::vector<std::string>& salida);
@@ -59,6 +64,7 @@ struct hallado {
     DWORD atributos;
     std::time_t fecha;
     zip_uint64_t tamano;
+    bool carpeta = false;  // an empty directory, kept as a member "name/"
 };
 
 struct busqueda {
@@ -70,7 +76,7 @@ struct busqueda {
 };
 
 /// The files one name stands for (a file, a directory: all its files, or a pattern), added to
-/// `b.hallados`.
+/// `b.hallados`; with recursion and paths kept, also the empty directories of a whole tree.
 void busca(busqueda& b, const std::string& nombre);
 
 // --- Archives and their members (comun_zip.cpp) --------------------------------------------------
@@ -92,6 +98,9 @@ int razon(const fila& f);
 /// The chosen members (not directories) in the order the words ask for.
 std::vector<fila> filas(zip_t* za, const orden_zapakc& o, const std::vector<std::string>& nombres,
                         const std::vector<std::string>& excluye);
+/// The chosen directory members ("name/"), in the archive's order.
+std::vector<std::string> carpetas(zip_t* za, const std::vector<std::string>& nombres,
+                                  const std::vector<std::string>& excluye);
 
 // --- The commands: 0 or the exit code ------------------------------------------------------------
 

@@ -105,6 +105,58 @@ def test_arbol_movido_con_rutas_relativas(wine, pos):
     assert miembros(pos / "logs.zip") == ["terms/sub/t2.cfg", "terms/t1.cfg"]
 
 
+# Directories nested past 260 characters (Windows' MAX_PATH), with a file at several depths.
+TRAMO = "directorio_de_instalacion_con_nombre_largo"
+
+
+def _arbol_hondo(raiz):
+    """Files at depth 1, 4 and 8 of "hondo" (their names from there, with "/"); the deepest
+    directory's path passes 260 characters even counted from the installation directory."""
+    archivos, partes = {}, []
+    for nivel in range(1, 9):
+        partes.append("%s%d" % (TRAMO, nivel))
+        if nivel in (1, 4, 8):
+            archivos["/".join(partes + ["f%d.dat" % nivel])] = b"nivel %d\r\n" % nivel * nivel
+    assert len("hondo/" + "/".join(partes)) > 260
+    for nombre, datos in archivos.items():
+        (raiz / "hondo" / nombre).parent.mkdir(parents=True, exist_ok=True)
+        (raiz / "hondo" / nombre).write_bytes(datos)
+    return archivos
+
+
+@pytest.mark.parametrize("opciones,con_rutas,movidos", [
+    (["-rp"], True, False),
+    (["-m", "-rp"], True, True),
+    (["-r"], False, False),
+])
+def test_directorios_mas_alla_de_260_caracteres(wine, pos, opciones, con_rutas, movidos):
+    archivos = _arbol_hondo(pos)
+    r = corre(wine, "zapak", "hondo.zip", *opciones, "hondo\\*.*", cwd=pos)
+    assert r.returncode == 0, texto(r)
+    with zipfile.ZipFile(pos / "hondo.zip") as z:
+        guardados = {i.filename: z.read(i) for i in z.infolist()}
+    esperados = {(n if con_rutas else os.path.basename(n)): d for n, d in archivos.items()}
+    assert guardados == esperados
+    assert all((pos / "hondo" / n).exists() != movidos for n in archivos)
+
+
+def test_directorio_ilegible_se_informa(wine, pos):
+    """A directory that cannot be listed, here one whose Unix path passes Linux's 4096 bytes
+    (built a level at a time): reported, and the rest is still stored."""
+    fd = os.open(pos / "terms", os.O_RDONLY)
+    for nivel in range(22):
+        nombre = "d%02d_%s" % (nivel, "x" * 196)
+        os.mkdir(nombre, dir_fd=fd)
+        hijo = os.open(nombre, os.O_RDONLY, dir_fd=fd)
+        os.close(fd)
+        fd = hijo
+    os.close(os.open("perdido.cfg", os.O_WRONLY | os.O_CREAT, dir_fd=fd))
+    os.close(fd)
+    r = corre(wine, "zapak", "pk.zip", "-rp", "terms\\*.cfg", cwd=pos)
+    assert r.returncode == 13 and "no se puede leer el directorio terms\\d00_" in texto(r), texto(r)
+    assert miembros(pos / "pk.zip") == ["sub/t2.cfg", "t1.cfg"]
+
+
 def test_lista_de_inclusion_con_ruta_de_unidad(wine, pos):
     (pos / "include.lst").write_bytes(b"art.*\r\n*.txt\r\nc:\\config.sys\r\n\r\nnoexiste.*\r\n")
     r = corre(wine, "zapak", "min.zip", "@include.lst", "-x@exclude.lst", "-xnuevo.txt", cwd=pos)
@@ -201,6 +253,15 @@ def _dana(archivo, miembro):
     archivo.write_bytes(bytes(datos))
 
 
+@pytest.mark.parametrize("args", [["-t"], ["/v"], [], ["-d"]])
+def test_archivo_de_cero_bytes_esta_danado(wine, tmp_path, args):
+    """The usual truncated copy: reported as a damaged archive, never as an empty one."""
+    (tmp_path / "vacio.zip").write_bytes(b"")
+    r = corre(wine, "unzapak", *args, "vacio.zip", cwd=tmp_path)
+    assert r.returncode == 9 and "vacio.zip no es un archivo ZIP o está dañado" in texto(r), texto(r)
+    assert os.listdir(tmp_path) == ["vacio.zip"]
+
+
 def test_miembro_danado_no_reemplaza_el_bueno(wine, pos, tmp_path):
     assert corre(wine, "zapak", "pk.zip", "art.dat", "datos.bin", cwd=pos).returncode == 0
     _dana(pos / "pk.zip", "datos.bin")
@@ -248,11 +309,68 @@ def test_nombres_inseguros_no_salen_del_destino(wine, tmp_path):
     destino.mkdir()
     with zipfile.ZipFile(destino / "mal.zip", "w") as z:
         z.writestr("../fuera.txt", b"x")
+        z.writestr("../fuera_dir/", b"")
         z.writestr("bien/dentro.txt", b"y")
     r = corre(wine, "unzapak", "-d", "mal.zip", cwd=destino)
     assert r.returncode == 9 and "fuera del directorio de destino" in texto(r)
-    assert not (tmp_path / "fuera.txt").exists()
+    assert not (tmp_path / "fuera.txt").exists() and not (tmp_path / "fuera_dir").exists()
     assert (destino / "bien" / "dentro.txt").read_bytes() == b"y"
+
+
+@pytest.mark.parametrize("opciones,esperados", [
+    (["-rp", "arbol\\*.*"], ["a.txt", "sub/b.txt", "sub/vacia2/", "vacia/"]),
+    (["-rP", "arbol\\*.*"], ["arbol/a.txt", "arbol/sub/b.txt", "arbol/sub/vacia2/", "arbol/vacia/"]),
+    (["-rp", "*.txt"], ["arbol/a.txt", "arbol/sub/b.txt"]),   # a pattern takes files only
+    (["-r", "arbol\\*.*"], ["a.txt", "b.txt"]),                 # without paths, files only
+])
+def test_carpetas_vacias_se_guardan(wine, tmp_path, opciones, esperados):
+    origen = tmp_path / "origen"
+    for d in ["arbol/vacia", "arbol/sub/vacia2"]:
+        (origen / d).mkdir(parents=True)
+    (origen / "arbol" / "a.txt").write_bytes(b"a")
+    (origen / "arbol" / "sub" / "b.txt").write_bytes(b"b")
+    r = corre(wine, "zapak", "pk.zip", *opciones, cwd=origen)
+    assert r.returncode == 0, texto(r)
+    with zipfile.ZipFile(origen / "pk.zip") as z:
+        assert sorted(z.namelist()) == esperados
+        # Empty, with the DOS directory attribute that Windows tools go by.
+        assert all(i.external_attr & 0x10 and i.file_size == 0 for i in z.infolist() if i.filename.endswith("/"))
+    # Info-ZIP brings the empty folders back.
+    subprocess.run(["unzip", "-q", str(origen / "pk.zip"), "-d", str(tmp_path / "vuelta")], check=True)
+    for n in esperados:
+        assert (tmp_path / "vuelta" / n).is_dir() == n.endswith("/")
+
+
+def _zip_de_info_zip(origen, archivo):
+    for d in ["arbol/vacia", "arbol/sub/vacia2"]:
+        (origen / d).mkdir(parents=True)
+    (origen / "arbol" / "a.txt").write_bytes(b"a")
+    subprocess.run(["zip", "-qr", str(archivo), "arbol"], cwd=origen, check=True)
+    return ["arbol", "arbol/sub", "arbol/sub/vacia2", "arbol/vacia"], ["arbol/a.txt"]
+
+
+def _zip_solo_de_carpetas(origen, archivo):
+    with zipfile.ZipFile(archivo, "w") as z:
+        z.writestr("solo/", b"")
+        z.writestr("otra/dentro/", b"")
+    return ["otra", "otra/dentro", "solo"], []
+
+
+@pytest.mark.parametrize("hace", [_zip_de_info_zip, _zip_solo_de_carpetas])
+def test_carpetas_vacias_se_restauran(wine, tmp_path, hace):
+    origen, destino, plano = tmp_path / "origen", tmp_path / "destino", tmp_path / "plano"
+    for d in (origen, destino, plano):
+        d.mkdir()
+    carpetas, archivos = hace(origen, tmp_path / "pk.zip")
+    r = corre(wine, "unzapak", "-d", ruta_windows(tmp_path / "pk.zip"), cwd=destino)
+    assert r.returncode == 0, texto(r)
+    hallados = sorted(str(p.relative_to(destino)) for p in destino.rglob("*"))
+    assert hallados == sorted(carpetas + archivos)
+    assert all((destino / c).is_dir() for c in carpetas)
+    # Without directories only the files come out, each in the current directory.
+    r = corre(wine, "unzapak", ruta_windows(tmp_path / "pk.zip"), cwd=plano)
+    assert r.returncode == (0 if archivos else 11), texto(r)
+    assert sorted(os.listdir(plano)) == sorted(os.path.basename(a) for a in archivos)
 
 
 def test_palabras_no_disponibles(wine, pos):
