@@ -38,6 +38,16 @@ static void pon_fecha(const std::string& ruta, std::time_t t)
     CloseHandle(h);
 }
 
+/// True when the file is no longer as it was found: another size or time of last write, or gone.
+static bool cambio_desde_hallado(const hallado& h, const std::wstring& ruta)
+{
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    if (!GetFileAttributesExW(ruta.c_str(), GetFileExInfoStandard, &d))
+        return true;
+    const zip_uint64_t tamano = (static_cast<zip_uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+    return tamano != h.tamano || a_time_t(d.ftLastWriteTime) != h.fecha;
+}
+
 int agrega(orden_zapakc& o)
 {
     const std::string archivo = ruta_zip(o.archivo);
@@ -153,15 +163,23 @@ int agrega(orden_zapakc& o)
     else if (o.fecha == fecha_zip::ANTIGUA)
         pon_fecha(archivo, fecha_mas_antigua(archivo));
 
+    const bool incremental = o.agrega == modo_agrega::INCREMENTAL || o.agrega == modo_agrega::LIMPIA_ARCHIVO;
     for (const hallado* h : escritos) {
         if (h->carpeta)   // directories stay where they are
             continue;
         const std::wstring ruta = ruta_ancha(h->ruta);   // past MAX_PATH too, as when found
+        // A file that changed since it was found (a log being written) holds more than its
+        // member: it is neither deleted nor marked as saved, so nothing of it is lost.
+        if ((o.mueve || incremental) && cambio_desde_hallado(*h, ruta)) {
+            if (o.mueve)
+                escribe(txt::CAMBIO_NO_MUEVE, h->ruta.c_str());
+            continue;
+        }
         if (o.mueve) {
             SetFileAttributesW(ruta.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (!DeleteFileW(ruta.c_str()))
                 escribe(txt::NO_MUEVE, h->ruta.c_str());
-        } else if (o.agrega == modo_agrega::INCREMENTAL || o.agrega == modo_agrega::LIMPIA_ARCHIVO) {
+        } else if (incremental) {
             SetFileAttributesW(ruta.c_str(), (h->atributos & ~FILE_ATTRIBUTE_ARCHIVE) | FILE_ATTRIBUTE_NORMAL);
         }
     }

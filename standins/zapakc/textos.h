@@ -19,6 +19,7 @@ constexpr char AL_DIA[] = "ZAPAKC: los archivos ya están al día en %s\n";
 constexpr char REPETIDO[] = "ZAPAKC: aviso: %s ya se toma de otro lugar; se omite %s\n";
 constexpr char NO_ESCRIBE[] = "ZAPAKC: no se pudo escribir %s (%s); el archivo anterior queda intacto\n";
 constexpr char NO_MUEVE[] = "ZAPAKC: aviso: no se pudo borrar %s después de guardarlo\n";
+constexpr char CAMBIO_NO_MUEVE[] = "ZAPAKC: aviso: %s cambió mientras se guardaba; no se borra\n";
 constexpr char DIR_TEMPORAL[] = "ZAPAKC: no existe el directorio temporal %s\n";
 constexpr char AGREGANDO[] = "  Agregando: %s\n";
 constexpr char REEMPLAZANDO[] = "Reemplazando: %s\n";

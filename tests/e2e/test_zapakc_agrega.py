@@ -75,6 +75,28 @@ def test_log_que_cambia_mientras_se_empaqueta(wine, tmp_path, cambio, lineas):
     assert _anunciados(r) == sorted([*OTROS, "qvventa.log"])
 
 
+def test_mover_no_borra_lo_que_siguio_escribiendose(wine, tmp_path):
+    # -MOVE deletes what it stored; a log written meanwhile holds lines the archive does not have.
+    for nombre, datos in OTROS.items():
+        (tmp_path / nombre).write_bytes(datos)
+    log = tmp_path / "qvventa.log"
+    log.write_bytes(LINEA * 40_000)
+    alto = threading.Event()
+    hilo = threading.Thread(target=_crece, args=(log, alto))
+    hilo.start()
+    try:
+        r = wine.run("zapakc", "-ADD", "-MOVE", "logs.zil", "qv*.log", "art.dat", "leeme.txt", cwd=tmp_path)
+    finally:
+        alto.set()
+        hilo.join()
+    salida = r.stdout.decode("cp1252")
+    assert r.returncode == 0, salida
+    guardado = _integro(tmp_path / "logs.zil")["qvventa.log"]
+    assert log.exists() and len(log.read_bytes()) > len(guardado) and log.read_bytes().startswith(guardado)
+    assert "qvventa.log cambió mientras se guardaba; no se borra" in salida
+    assert sorted(os.listdir(tmp_path)) == ["logs.zil", "qvventa.log"]   # the unchanged ones moved
+
+
 def test_sin_archivo_escrito_no_se_anuncia_nada(wine, tmp_path):
     (tmp_path / "leeme.txt").write_bytes(OTROS["leeme.txt"])
     r = wine.run("zapakc", "-ADD", "nodir\\pk.zip", "leeme.txt", cwd=tmp_path)
