@@ -44,7 +44,7 @@ static bool cambio_desde_hallado(const hallado& h, const std::wstring& ruta)
     WIN32_FILE_ATTRIBUTE_DATA d;
     if (!GetFileAttributesExW(ruta.c_str(), GetFileExInfoStandard, &d))
         return true;
-    const zip_uint64_t tamano = (static_cast<zip_uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+    const zip_uint64_t tamano = tamano_archivo(d.nFileSizeHigh, d.nFileSizeLow);
     return tamano != h.tamano || a_time_t(d.ftLastWriteTime) != h.fecha;
 }
 

@@ -226,7 +226,7 @@ static bool recorre(busqueda& b, const std::string& dir, const std::string& subd
             subdirs.push_back({nombre, d.dwFileAttributes, a_time_t(d.ftLastWriteTime)});
         else if (coincide(patron.c_str(), nombre.c_str()))
             considera(b, dir, subdir, nombre, d.dwFileAttributes, a_time_t(d.ftLastWriteTime),
-                      (static_cast<zip_uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow, tiene_comodines(patron));
+                      tamano_archivo(d.nFileSizeHigh, d.nFileSizeLow), tiene_comodines(patron));
     } while (FindNextFileW(h, &d));
     FindClose(h);
     // When the whole tree is taken with its directories, empty ones are kept as members, so that
@@ -253,7 +253,7 @@ void busca(busqueda& b, const std::string& nombre)
         WIN32_FILE_ATTRIBUTE_DATA d;
         if (GetFileAttributesExA(nombre.c_str(), GetFileExInfoStandard, &d) && !(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             considera(b, dir, "", patron, d.dwFileAttributes, a_time_t(d.ftLastWriteTime),
-                      (static_cast<zip_uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow, false);
+                      tamano_archivo(d.nFileSizeHigh, d.nFileSizeLow), false);
         return;
     }
     recorre(b, dir, "", patron);

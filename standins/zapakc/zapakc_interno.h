@@ -38,6 +38,9 @@ std::string con_barras_invertidas(std::string s);
 /// blanks that the platform drops from file names anyway.
 std::string ruta_zip(const std::string& nombre);
 
+/// A file's size from the two halves Win32 gives it in.
+inline zip_uint64_t tamano_archivo(DWORD alto, DWORD bajo) { return (static_cast<zip_uint64_t>(alto) << 32) | bajo; }
+
 /// A file time as time_t (whole seconds) and back.
 std::time_t a_time_t(const FILETIME& ft);
 FILETIME a_filetime(std::time_t t);
