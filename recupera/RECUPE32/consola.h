@@ -1,8 +1,54 @@
-// recupera: the small dialogues every menu command uses.
+// recupera: the console, the dialogs and the command runner as the rest of the program sees them.
+//
+// Everything recupera's work asks of the console and of the system goes through one record of
+// functions, `plataforma`: the Yes/No box, one key, running a program and waiting for it, the C
+// library's `system`, a message box, the authorization and numeric entry of the maker's
+// libraries, and the main window. The program runs with `plataforma_windows`; the unit tests put
+// a scripted record in its place (usa_plataforma), so that every command runs in one process.
 #pragma once
+#include <windows.h>
+
+struct estado_menu;
+
+struct plataforma {
+    /// Yes/No message box owned by the console window with a question-mark icon; true for Yes.
+    bool (*confirma)(const char* titulo, const char* pregunta);
+    /// One key without echo (the C library's _getch).
+    int (*tecla)();
+    /// Starts `programa` with the single further argument `argumento` (none when null) in this
+    /// console and waits for it: its exit code, or -1 when it could not be started (errno set).
+    int (*corre)(const char* programa, const char* argumento);
+    /// The C library's system(): "cls", "START QVCORE", "QVCORE /U".
+    int (*sistema)(const char* orden);
+    /// A message box; its result.
+    int (*aviso)(HWND dueno, const char* texto, const char* titulo, unsigned tipo);
+    /// verifica_autorizacion with the console window, the configuration record, an empty
+    /// rectangle, -1, level 405 and `titulo`; true when granted.
+    bool (*autoriza)(const char* titulo);
+    /// calculadora with the console window, `titulo`, 0.0 and the fixed arguments given, no
+    /// text, an empty rectangle and -1: the number typed.
+    double (*numero)(const char* titulo, short digitos, short decimales, short oculta, short r1, int r2);
+    /// The main window (ventana.h): the chosen command's number.
+    int (*ventana)(estado_menu* estado);
+};
+
+/// The real console, dialogs and processes.
+extern const plataforma plataforma_windows;
+
+/// The record in use (plataforma_windows unless a test put another one).
+const plataforma& plat();
+
+/// Puts `p` in use; null puts plataforma_windows back.
+void usa_plataforma(const plataforma* p);
 
 /// "Presione cualquier tecla para continuar...", one key without echo, then "\n\n".
 void pausa();
 
-/// Yes/No message box owned by the console window, with a question-mark icon; true for Yes.
+/// Yes/No question with the caption `titulo` (every caller passes "Verificar"); true for Yes.
 bool confirma(const char* titulo, const char* pregunta);
+
+/// One key without echo, in upper case; a printable one is shown as "\b%c".
+int lee_tecla();
+
+/// "%s? [s/n]: ", then keys until "S" or "N" (any case), then "\n"; true for "S".
+bool pregunta_sn(const char* texto);

@@ -3,8 +3,17 @@
 
 short config_leida = 0;
 registro_config config_registro = {};
-char nombre_estacion[21] = "";
-char ruta_instalacion[73] = "";
+char nombre_estacion[LARGO_ESTACION + 1] = "";
+char ruta_instalacion[LARGO_RUTA + 1] = "";
+char ruta_respaldo[LARGO_RESPALDO + 1] = "A:\\";
+char disco_config[LARGO_DISCO + 1] = "A:\\";
+int serie_instalacion = 0;
+char* nombres_terminales = nullptr;
+char dir_windows[MAX_PATH + 1] = "C:\\WINDOWS\\";
+char dir_programa[MAX_PATH + 1] = "";
+bool dir_programa_distinto = false;
+bool no_admin = false;
+bool qvcore_cerrado = false;
 
 char letra_instalacion()
 {

@@ -1,0 +1,29 @@
+// recupera: start-up, command-line switches, the interactive session, the restart with
+// administrator rights and the end of the program.
+#pragma once
+
+/// The whole program: start-up, the session or the switches, the end. Returns the exit code
+/// (some refusals end the process with exit code 1 on their own).
+int arranca_recupera(int argc, char** argv);
+
+/// Fills the process state: configuration (lee_config), own directory, administrator rights,
+/// Windows directory. Start-up steps 6 to 9.
+void lee_estado_inicial();
+
+/// Handles the switches one after another, in the order given.
+void corre_opciones(int argc, char** argv);
+
+/// The interactive session: red console without administrator rights, "y.txt", the path check,
+/// the console title, then the menu loop until the user leaves.
+void inicia_menu();
+
+/// Restarts recupera with administrator rights when it has none: this process then ends with
+/// exit code 0. A refused restart says so in a message box and returns.
+void eleva();
+
+/// The signature check of the maker's control user that guards the upload commands: true when a
+/// user is already authorized or the typed signature is valid.
+bool verifica_firma();
+
+/// "<product caption> [R<version of recupera>]": console title and window caption.
+const char* titulo_recupera();

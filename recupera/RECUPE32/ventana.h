@@ -1,0 +1,37 @@
+// recupera: the main window (dialog 101 with menu 102) shown over the console between commands,
+// its status texts and the trimming of its menu. The window does no work: choosing a command
+// ends it with the command's number.
+#pragma once
+#include <string>
+#include <windows.h>
+
+/// What survives from one showing of the window to the next (created by ciclo_menu).
+struct estado_menu {
+    int msdos_activo;   ///< the command prompt is unlocked for this run
+    int avanzadas;      ///< the advanced options are shown
+    int primera_vez;    ///< the window is being shown for the first time
+};
+
+/// Shows the window modally over the console with `estado`; returns the chosen command's number,
+/// 2 for Esc or the close box, 1 for Enter.
+int muestra_ventana(estado_menu* estado);
+
+/// The set-up's menu changes (drive C, command prompt, "&Elevar", advanced options, the trimming
+/// without configuration) applied to `menu`, from the process state and `estado`.
+void arma_menu(HMENU menu, const estado_menu& estado);
+
+/// Keeps of `menu` only what comando_sin_config allows, recursively, without leading, trailing or
+/// doubled separators. True when any command or popup was kept.
+bool poda_menu(HMENU menu);
+
+/// The commands allowed without configuration.
+bool comando_sin_config(int id);
+
+/// The network summary of the TCP/IP interfaces, at most `largo` characters.
+std::string texto_red(size_t largo);
+
+/// Start type of the Windows service `servicio` (4: disabled); -1 when it cannot be read.
+int arranque_servicio(const char* servicio);
+
+/// True when a window of class "Shell_TrayWnd" exists (looked up once per process).
+bool hay_barra_tareas();
