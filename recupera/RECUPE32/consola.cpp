@@ -1,16 +1,32 @@
-// recupera: pause and confirmation.
+// recupera: the record of console and system functions in use, and the small dialogues every
+// menu command uses, written over it.
 #include "consola.h"
-#include <conio.h>
+#include <cctype>
 #include <cstdio>
-#include <windows.h>
 
 static const char PRESIONE[] = "Presione cualquier tecla para continuar...";
+static const char PREGUNTA_SN[] = "%s? [s/n]: ";
+
+/// Keys read as two codes (0 or 224, then the scan code) come back as this plus the scan code.
+static const int TECLA_EXTENDIDA = 0x100;
+
+static const plataforma* en_uso = &plataforma_windows;
+
+const plataforma& plat()
+{
+    return *en_uso;
+}
+
+void usa_plataforma(const plataforma* p)
+{
+    en_uso = p ? p : &plataforma_windows;
+}
 
 void pausa()
 {
     fputs(PRESIONE, stdout);
     fflush(stdout);
-    _getch();
+    plat().tecla();
     fputs("\n\n", stdout);
     fflush(stdout);
 }
@@ -18,5 +34,32 @@ void pausa()
 bool confirma(const char* titulo, const char* pregunta)
 {
     fflush(stdout);
-    return MessageBoxA(GetConsoleWindow(), pregunta, titulo, MB_ICONQUESTION | MB_YESNO) == IDYES;
+    return plat().confirma(titulo, pregunta);
+}
+
+int lee_tecla()
+{
+    fflush(stdout);
+    int c = plat().tecla();
+    if (c == 0 || c == 0xE0)
+        return TECLA_EXTENDIDA + plat().tecla();   // a function or grey key: never a letter
+    if (c >= 0 && c < 256)
+        c = toupper(static_cast<unsigned char>(c));
+    if (c >= 0x20 && c < 0x7f) {
+        printf("\b%c", c);
+        fflush(stdout);
+    }
+    return c;
+}
+
+bool pregunta_sn(const char* texto)
+{
+    printf(PREGUNTA_SN, texto);
+    int c;
+    do
+        c = lee_tecla();
+    while (c != 'S' && c != 'N' && c != -1);
+    fputs("\n", stdout);
+    fflush(stdout);
+    return c == 'S';
 }

@@ -3,7 +3,7 @@
 // Everything recupera's work asks of the console and of the system goes through one record of
 // functions, `plataforma`: the Yes/No box, one key, running a program and waiting for it, the C
 // library's `system`, a message box, the authorization and numeric entry of the maker's
-// libraries, and the main window. The program runs with `plataforma_windows`; the unit tests put
+// libraries, a program opened in its own window, and the main window. The program runs with `plataforma_windows`; the unit tests put
 // a scripted record in its place (usa_plataforma), so that every command runs in one process.
 #pragma once
 #include <windows.h>
@@ -28,6 +28,9 @@ struct plataforma {
     /// calculadora with the console window, `titulo`, 0.0 and the fixed arguments given, no
     /// text, an empty rectangle and -1: the number typed.
     double (*numero)(const char* titulo, short digitos, short decimales, short oculta, short r1, int r2);
+    /// Opens `programa` with `parametros` in its own window through the maker's shell start
+    /// (RunShell "open", show mode 5) without waiting for it.
+    void (*abre)(const char* programa, const char* parametros);
     /// The main window (ventana.h): the chosen command's number.
     int (*ventana)(estado_menu* estado);
 };
@@ -47,7 +50,9 @@ void pausa();
 /// Yes/No question with the caption `titulo` (every caller passes "Verificar"); true for Yes.
 bool confirma(const char* titulo, const char* pregunta);
 
-/// One key without echo, in upper case; a printable one is shown as "\b%c".
+/// One key without echo, in upper case; a printable one is shown as "\b%c". A function or grey
+/// key (two codes from the console) comes back as 0x100 plus its scan code, so that it is never
+/// taken for a letter (Delete would otherwise read as "S").
 int lee_tecla();
 
 /// "%s? [s/n]: ", then keys until "S" or "N" (any case), then "\n"; true for "S".

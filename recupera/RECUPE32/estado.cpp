@@ -1,5 +1,7 @@
 // recupera: process-wide state.
 #include "estado.h"
+#include <cstdio>
+#include "arranque.h"
 
 short config_leida = 0;
 registro_config config_registro = {};
@@ -23,4 +25,12 @@ char letra_instalacion()
 std::string dir_instalacion()
 {
     return std::string(1, letra_instalacion()) + ":" + (config_leida ? ruta_instalacion : "");
+}
+
+const char* titulo_recupera()
+{
+    static char titulo[1001] = "";
+    if (!titulo[0])
+        snprintf(titulo, sizeof titulo, "%s [R%s]", ZolmetStr(), str_version(GetModuleHandleA(NULL)));
+    return titulo;
 }

@@ -1,19 +1,18 @@
 // recupera: the folio counters of "qvcore.dta" (rows "fol..." of the settings table), each
-// operation on its own guarded connection, and the three folio commands of the menu.
+// operation on its own guarded connection, and the work of the three folio commands of the menu.
 #include "folios.h"
 #include <cstdio>
 #include <cstdlib>
 #include <io.h>
-#include "consola.h"
 #include "diario.h"
 #include "info.h"
 #include "qvdb.h"
 #include "qvuser32.h"
+#include "trabajos.h"
 
 static const char BASE[] = "qvcore.dta";
 static const char PIDE_TICKET[] = "¿Con que folio ticket quiere iniciar (default = %li)? ";
 static const char PIDE_NOTA[] = "¿Con que folio nota consumo quiere iniciar (default = %li)? ";
-static const char VERIFICAR[] = "Verificar";
 
 void lee_folios(int* ticket, int* nota)
 {
@@ -81,26 +80,17 @@ void cambia_folios()
     pon_folio("folnotac", pide_folio(PIDE_NOTA, nota));
 }
 
-void menu_borra_folio_venta()
+void trabajo_borra_folio_venta(estado_menu&, fin_comando&)
 {
-    if (!confirma(VERIFICAR, "¿ Borrar Folio Venta ?"))
-        return;
     borra_folio_venta();
-    anota_recupera("Borrar Folio Venta", true);
 }
 
-void menu_cambia_folios()
+void trabajo_cambia_folios(estado_menu&, fin_comando&)
 {
-    if (!confirma(VERIFICAR, "¿ Cambiar Folios ?"))
-        return;
     cambia_folios();
-    anota_recupera("Cambiar Folios", true);
 }
 
-void menu_borra_folios()
+void trabajo_borra_folios(estado_menu&, fin_comando&)
 {
-    if (!confirma(VERIFICAR, "¿ Borrar Folios ?"))
-        return;
     borra_folios();
-    anota_recupera("Borrar Folios", true);
 }

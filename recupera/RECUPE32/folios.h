@@ -15,9 +15,3 @@ int ultima_cuenta();
 /// Asks at the console for the new ticket and note folios (default: the current ones) and
 /// writes both. Does nothing without "_\\qvcore.dta".
 void cambia_folios();
-
-/// Menu commands "Borrar folio de venta", "Cambiar folio venta" and "Borrar folios": a
-/// confirmation, the operation and the journal entry with a pause.
-void menu_borra_folio_venta();
-void menu_cambia_folios();
-void menu_borra_folios();

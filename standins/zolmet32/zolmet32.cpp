@@ -1,6 +1,7 @@
 // zolmet32 stand-in: dates, named journals, processes and the maker's settings.
 #include "zolmet32.h"
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <shellapi.h>
 #include <string>
@@ -37,6 +38,9 @@ extern "C" int bitacora_arch(const char* archivo, const char* formato, ...)
 
 extern "C" int IsUserAdmin(void)
 {
+    // Under Wine every process is an administrator: the tests ask for a limited one this way.
+    if (getenv("ZOLMET_SIN_ADMIN"))
+        return 0;
     SID_IDENTIFIER_AUTHORITY autoridad = SECURITY_NT_AUTHORITY;
     PSID administradores = NULL;
     if (!AllocateAndInitializeSid(&autoridad, 2, SECURITY_BUILTIN_DOMAIN_RID,

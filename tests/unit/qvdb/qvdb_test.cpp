@@ -11,8 +11,10 @@
 #include "falla.h"
 #include "folios.h"
 #include "info.h"
+#include "menu.h"
 #include "qvdb.h"
 #include "qvkrnl32.h"
+#include "recursos.h"
 
 /// The attributes this layer sets and keeps (Wine reports the archive bit on every file).
 static DWORD atributos(const char* ruta)
@@ -440,18 +442,19 @@ TEST_F(Instalacion, ComandosDelMenuPreguntanAntes)
 {
     crea_base("INSERT INTO info VALUES('folcuenta', 120); INSERT INTO info VALUES('folnotac', 33);"
               "INSERT INTO info VALUES('folcor', 7);");
-    struct { void (*comando)(); int boton; const char* folios; const char* diario; } casos[] = {
-        {menu_borra_folio_venta, IDNO, "folcor|7\nfolcuenta|120\nfolnotac|33\n", ""},
-        {menu_borra_folios, IDNO, "folcor|7\nfolcuenta|120\nfolnotac|33\n", ""},
-        {menu_borra_folio_venta, IDYES, "folcor|7\n", " Borrar Folio Venta\r\n"},
-        {menu_borra_folios, IDYES, "", " Borrar Folios\r\n"},
+    struct { int comando; int boton; const char* folios; const char* diario; } casos[] = {
+        {CMD_BORRAR_FOLIO_VENTA, IDNO, "folcor|7\nfolcuenta|120\nfolnotac|33\n", ""},
+        {CMD_BORRAR_FOLIOS, IDNO, "folcor|7\nfolcuenta|120\nfolnotac|33\n", ""},
+        {CMD_BORRAR_FOLIO_VENTA, IDYES, "folcor|7\n", " Borrar Folio Venta\r\n"},
+        {CMD_BORRAR_FOLIOS, IDYES, "", " Borrar Folios\r\n"},
     };
     for (const auto& c : casos) {
         SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);   // the journal is left read-only
         DeleteFileA("recupera.log");
         HANDLE hilo = contesta_verificar(c.boton);
         testing::internal::CaptureStdout();
-        c.comando();
+        estado_menu avanzadas = {0, 1, 0};   // folio commands are advanced options
+        ejecuta_comando(c.comando, GRUPO_B, avanzadas);
         testing::internal::GetCapturedStdout();
         DWORD contestada = 0;
         WaitForSingleObject(hilo, INFINITE);

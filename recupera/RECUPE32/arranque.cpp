@@ -1,0 +1,368 @@
+// recupera: start-up and end of the program, the command-line switches and the interactive
+// session.
+//
+// The order of the start-up matters: the fault reporter first; the console loses its title bar
+// (given back at the end); PATH gets recupera's own directory in front so that the programs
+// beside it are found first; the command journal of the previous run is deleted; then the
+// configuration, the own directory, the rights and the Windows directory are read. Without
+// switches the menu loop runs; with switches each job runs in the order typed. The end writes
+// the missing configuration to the maker's journal and puts PATH back.
+#include "arranque.h"
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <direct.h>
+#include <io.h>
+#include <string>
+#include "consola.h"
+#include "corre.h"
+#include "diario.h"
+#include "estado.h"
+#include "falla.h"
+#include "folios.h"
+#include "gardo32.h"
+#include "menu.h"
+#include "paquetes.h"
+#include "qvdb.h"
+#include "qvkrnl32.h"
+#include "zolmet32.h"
+
+// Texts of the start-up and the switches.
+static const char SIN_MEMORIA[] = "Error de memoria";
+static const char SIN_CONFIG[] = "DORODEVO: No se pudo abrir config.dta";
+static const char ENTRANDO[] = "Entrando a recupera... Espere un momento...\n";
+static const char ERROR_PATH[] = "Error en Path";
+static const char CEROS_AVISO[] = "Se va a poner en ceros corte en qvcore.bak y se va a integrar fol_cor.dta.\n"
+                                  "Esto sirve para reinstalar con respaldo de internet.\n\n";
+static const char CEROS_HAY_BASE[] = "No se puede poner en ceros el corte porque existe _\\qvcore.dta\n"
+                                     "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
+static const char CEROS_SIN_BAK[] = "No se puede poner en ceros el corte porque no existe .\\qvcore.bak\n"
+                                    "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
+static const char CEROS_PENDIENTE[] = "Poner el corte en ceros todavia no esta disponible en esta version de recupera; "
+                                      "no se cambio nada.\n";
+static const char DELTA[] = "Delta auto";
+static const char ENTRAR[] = "Entrar";
+static const char NO_ELEVA[] = "No se pudo correr DORODEVO con derechos de administrador.\n"
+                               "Continuando ejecucion con derechos limitados.";
+static const char FIRMA[] = "Firma";
+static const char FIRMA_MALA_DIARIO[] = "firma incorrecta en recupera sin config.dta";
+static const char FIRMA_MALA[] = "Firma incorrecta\n";
+
+static const char DIARIO_COMANDOS[] = "mysystem.log";
+static const char BASE_VIVA[] = "_\\qvcore.dta";
+static const char BASE_COPIA[] = ".\\qvcore.bak";
+static const char FLUJO_ALTERNO[] = ":SummaryInformationA";
+
+/// The console window's style when recupera started (0: none to give back).
+static LONG estilo_guardado = 0;
+/// The console's colours when the session turned them red.
+static WORD atributos_guardados = 0x07;
+/// PATH as it was at the start.
+static char* path_guardado = nullptr;
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+static void devuelve_estilo()
+{
+    HWND consola = GetConsoleWindow();
+    if (estilo_guardado && consola)
+        SetWindowLongA(consola, GWL_STYLE, estilo_guardado);
+}
+
+/// The console without its title bar for the run (given back at every end).
+static void quita_titulo_consola()
+{
+    HWND consola = GetConsoleWindow();
+    if (!consola)
+        return;
+    estilo_guardado = GetWindowLongA(consola, GWL_STYLE);
+    SetWindowLongA(consola, GWL_STYLE, estilo_guardado & 0xFF3FFFFF);
+    atexit(devuelve_estilo);
+}
+
+/// PATH with recupera's own directory in front; the old one kept to give back.
+static void prepara_path()
+{
+    const char* path = getenv("PATH");
+    path_guardado = strdup(path ? path : "");
+    if (!path_guardado)
+        termina(SIN_MEMORIA, "RECUPE32", __LINE__);
+    char propio[MAX_PATH + 1] = "";
+    GetModuleDir(propio, MAX_PATH);
+    const std::string nuevo = std::string(propio) + ";" + path_guardado;
+    _putenv_s("PATH", nuevo.c_str());
+}
+
+/// The command journal starts empty at every run.
+static void borra_diario_comandos()
+{
+    SetFileAttributesA(DIARIO_COMANDOS, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(DIARIO_COMANDOS);
+}
+
+/// lee_config into the process state.
+static void lee_configuracion()
+{
+    config_dta config = {};
+    char texto_sin_uso[LARGO_RESPALDO + 1] = "";
+    config.ranura[CONFIG_ESTACION] = nombre_estacion;
+    config.ranura[CONFIG_REGISTRO] = &config_registro;
+    config.ranura[CONFIG_RUTA] = ruta_instalacion;
+    config.ranura[CONFIG_DISCO] = disco_config;
+    config.ranura[CONFIG_RESPALDO] = ruta_respaldo;
+    config.ranura[CONFIG_TEXTO] = texto_sin_uso;
+    config.ranura[CONFIG_TERMINALES] = &nombres_terminales;
+    config.ranura[CONFIG_SERIE] = &serie_instalacion;
+    int leida = 0;
+    try {
+        leida = lee_config(&config);
+    } catch (...) {
+        leida = 0;
+    }
+    config_leida = leida > 0 ? 1 : 0;
+}
+
+/// dir_programa from the program's own path; dir_programa_distinto.
+static void lee_dir_programa()
+{
+    char ruta[MAX_PATH + 1] = "";
+    GetModuleFileNameA(NULL, ruta, MAX_PATH);
+    char* barra = strrchr(ruta, '\\');
+    if (barra)
+        *barra = '\0';
+    snprintf(dir_programa, sizeof dir_programa, "%s", barra ? ruta : "");
+    dir_programa_distinto = _stricmp(dir_programa, dir_instalacion().c_str()) != 0;
+}
+
+/// dir_windows from "windir", else the first line of "windir.txt", else the default.
+static void lee_dir_windows()
+{
+    const char* windir = getenv("windir");
+    if (windir && *windir && strlen(windir) <= MAX_PATH - 1) {
+        snprintf(dir_windows, sizeof dir_windows, "%s%s", windir, windir[strlen(windir) - 1] == '\\' ? "" : "\\");
+        return;
+    }
+    if (FILE* f = fopen("windir.txt", "rt")) {
+        char linea[MAX_PATH] = "";
+        if (fgets(linea, sizeof linea, f))
+            snprintf(dir_windows, sizeof dir_windows, "%s", linea);
+        fclose(f);
+    }
+}
+
+void lee_estado_inicial()
+{
+    lee_configuracion();
+    lee_dir_programa();
+    no_admin = !IsUserAdmin();
+    lee_dir_windows();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Switches
+
+/// /C: the cut of the database copy ".\\qvcore.bak" to zero and the cut folio taken over, to
+/// reinstall from an internet backup. Refused (exit code 1) while the live database exists.
+static void opcion_c()
+{
+    fputs(CEROS_AVISO, stdout);
+    if (_access(BASE_VIVA, 0) == 0) {
+        fputs(CEROS_HAY_BASE, stdout);
+        exit(1);
+    }
+    if (_access(BASE_COPIA, 0) != 0) {
+        fputs(CEROS_SIN_BAK, stdout);
+        exit(1);
+    }
+    // The cut deletion of the copy is not in this version: nothing is changed or taken over,
+    // and the job journals neither a start nor an end it did not reach.
+    fputs(CEROS_PENDIENTE, stdout);
+}
+
+/// /F<n>: the ticket folio moved by n (at least 1); /FZ: ticket and note folios back to 1.
+static void opcion_f(const char* valor)
+{
+    const long n = atol(valor);
+    const bool z = *valor == 'Z' || *valor == 'z';
+    if ((n != 0 || z) && _access(BASE_VIVA, 0) == 0) {
+        int ticket, nota;
+        lee_folios(&ticket, &nota);
+        long nuevo = 1;
+        if (n != 0) {
+            nuevo = ticket + n;
+            if (nuevo < 1)
+                nuevo = 1;
+        }
+        pon_folio("folcuenta", static_cast<int>(nuevo));
+        if (n == 0)
+            pon_folio("folnotac", static_cast<int>(nuevo));
+    }
+    anota_recupera(DELTA, false);
+}
+
+/// /P: the data archive "dats.zip".
+static void opcion_p()
+{
+    escribe_exclude_lst();
+    char linea[MAX_PATH + 200];
+    snprintf(linea, sizeof linea,
+             "zapak /P dats.zip *.* contrare\\*.* recetas\\*.* c:\\autoexec.bat c:\\config.sys %sqv.ini -x@exclude.lst",
+             dir_windows);
+    corre_comando(linea);
+    DeleteFileA("exclude.lst");
+}
+
+/// /Z: the log archive "LOGS.ZIP" with the maker's journal, under password.
+static void opcion_z()
+{
+    std::string diario = bname();
+    if (GetFileSize(diario.c_str()) == 0)
+        diario += FLUJO_ALTERNO;
+    CopyFileAndDate(diario.c_str(), "QV100.LOG");
+    lista_diagnostico();
+    escribe_includel_lst();
+    const std::string linea = std::string("zapak LOGS.ZIP @includel.lst -s") + clave_paquete();
+    corre_comando(linea.c_str());
+    DeleteFileA("includel.lst");
+    DeleteFileA("QV.DIR");
+    DeleteFileA("QV100.LOG");
+}
+
+void corre_opciones(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (a[0] != '/')
+            continue;
+        switch (toupper(static_cast<unsigned char>(a[1]))) {
+        case 'C': opcion_c(); break;
+        case 'E': eleva(); inicia_menu(); break;
+        case 'F': opcion_f(a + 2); break;
+        case 'P': opcion_p(); break;
+        case 'X':
+            if (plat().autoriza(ENTRAR))
+                inicia_menu();
+            break;
+        case 'Z': opcion_z(); break;
+        default: break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Session
+
+static void devuelve_colores()
+{
+    SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), atributos_guardados);
+    plat().sistema("cls");
+}
+
+/// Without administrator rights the console turns black on bright red for the session.
+static void consola_roja()
+{
+    static bool registrado = false;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    HANDLE salida = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (GetConsoleScreenBufferInfo(salida, &info))
+        atributos_guardados = info.wAttributes;
+    SetConsoleTextAttribute(salida, 0xC0);
+    plat().sistema("cls");
+    if (!registrado) {
+        registrado = true;
+        atexit(devuelve_colores);
+    }
+}
+
+void inicia_menu()
+{
+    if (no_admin)
+        consola_roja();
+    fputs(ENTRANDO, stdout);
+    const size_t largo = strlen(ruta_respaldo);
+    if ((largo == 0 || ruta_respaldo[largo - 1] != '\\') && largo < LARGO_RESPALDO)
+        strcat(ruta_respaldo, "\\");
+    if (FILE* y = fopen("y.txt", "wt")) {
+        fputs("y\ns\n", y);
+        fclose(y);
+    }
+    if (config_leida) {
+        char actual[MAX_PATH + 1] = "";
+        if (!_getcwd(actual, MAX_PATH))
+            actual[0] = '\0';
+        if (_chdir(ruta_instalacion) != 0) {
+            printf("\n%s\n%s\n", actual, ruta_instalacion);
+            fputs(ERROR_PATH, stdout);
+            fflush(stdout);
+            exit(1);
+        }
+        _chdir(actual);
+    }
+    SetConsoleTitleA(titulo_recupera());
+    ciclo_menu();
+}
+
+void eleva()
+{
+    if (IsUserAdmin())
+        return;
+    if (HANDLE copia = RunElevated(nullptr, "")) {
+        CloseHandle(copia);
+        fflush(stdout);
+        ExitProcess(0);
+    }
+    plat().aviso(GetDesktopWindow(), NO_ELEVA, "", MB_OK);
+}
+
+bool verifica_firma()
+{
+    if (get_autorizacion_id())
+        return true;
+    const double firma = plat().numero(FIRMA, 15, 0, 1, 2, 0);
+    if (!usuario_firma(USUARIO_CONTROL, firma)) {
+        bitacora("%s", FIRMA_MALA_DIARIO);
+        fputs(FIRMA_MALA, stdout);
+        pausa();
+        return false;
+    }
+    set_autorizacion_id(carga_usuario_zolmetcontrol()->numero);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The whole run
+
+struct argumentos {
+    int argc;
+    char** argv;
+};
+
+static int corrida(void* dato)
+{
+    const argumentos& a = *static_cast<const argumentos*>(dato);
+    srand(static_cast<unsigned>(time(nullptr)));
+    quita_titulo_consola();
+    prepara_path();
+    borra_diario_comandos();
+    lee_estado_inicial();
+    if (a.argc <= 1)
+        inicia_menu();
+    else
+        corre_opciones(a.argc, a.argv);
+    if (!config_leida)
+        bitacora("%s", SIN_CONFIG);
+    _putenv_s("PATH", path_guardado);
+    free(path_guardado);
+    path_guardado = nullptr;
+    return 0;
+}
+
+int arranca_recupera(int argc, char** argv)
+{
+    InitGPFConsole();
+    argumentos a = {argc, argv};
+    return con_reporte_de_fallas(corrida, &a);
+}

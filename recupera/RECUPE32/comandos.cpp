@@ -1,0 +1,139 @@
+// recupera: the command table. One row per menu command, in menu order; ciclo_menu (menu.cpp)
+// reads each row: who may run it, the question asked first, the journal lines around the work.
+#include <cstdio>
+#include "arranque.h"
+#include "recursos.h"
+#include "trabajos.h"
+
+static const char PENDIENTE[] = "Esta opcion todavia no esta disponible en esta version de recupera.\n";
+static const char CLAVE_MALA[] = "Error en clave";
+static const char CLAVE_MALA_RUTEADOR[] = "Error en clave reconfigurar ruteador";
+static const char RUTEADOR[] = "Reconfigurar ruteador";
+static const char INICIA_CEROS[] = "Iniciando regresar a ceros";
+static const char CEROS[] = "Regresar caja a ceros";
+
+/// What "Generar ZIP TODOS" runs, in this order (never the consulting package).
+static const int PASOS_TODOS[] = {CMD_ZIP_DATOS, CMD_ZIP_LOGS, CMD_ZIP_MINIMO, CMD_ZIP_CLIENTES,
+                                  CMD_COPIAR_ZIPS, CMD_ENVIAR_ZIPS};
+
+void trabajo_pendiente(estado_menu&, fin_comando&)
+{
+    fputs(PENDIENTE, stdout);
+}
+
+void trabajo_avanzadas(estado_menu& estado, fin_comando& fin)
+{
+    if (estado.avanzadas) {
+        estado.avanzadas = 0;
+        fin.anota = false;
+    } else {
+        estado.avanzadas = 1;
+    }
+}
+
+void trabajo_elevar(estado_menu&, fin_comando&)
+{
+    eleva();
+}
+
+void trabajo_zip_todos(estado_menu& estado, fin_comando& fin)
+{
+    for (int id : PASOS_TODOS)
+        if (ejecuta_comando(id, GRUPO_A, estado))
+            fin.termina = true;
+}
+
+// id, menu text, group, who, authorization title, refusal, question, journal before, journal
+// after, pause, work
+const comando comandos[] = {
+    {CMD_SOPORTE_REMOTO, "Soporte &Remoto", GRUPO_A, LIBRE, nullptr, nullptr, nullptr, nullptr,
+     "Soporte Remoto", true, trabajo_soporte_remoto},
+    {CMD_MSDOS_ACTIVAR, "Activar &MSDOS", GRUPO_A, SALVO_MSDOS_ACTIVO, "MSDOS", CLAVE_MALA, nullptr, nullptr,
+     nullptr, false, trabajo_msdos_activar},
+    {CMD_ELEVAR, "&Elevar", GRUPO_A, LIBRE, nullptr, nullptr, nullptr, nullptr, nullptr, false, trabajo_elevar},
+    {CMD_RUTEADOR_LINKSYS, "Reconfigurar ruteador linksys", GRUPO_A, SALVO_AVANZADAS, RUTEADOR, CLAVE_MALA_RUTEADOR,
+     nullptr, "Reconfigurar ruteador", nullptr, false, trabajo_ruteador_linksys},
+    {CMD_RUTEADOR_EDGEROUTER, "Reconfigurar ruteador edgerouter", GRUPO_A, SALVO_AVANZADAS, RUTEADOR,
+     CLAVE_MALA_RUTEADOR, nullptr, "Reconfigurar ruteador edgerouter", nullptr, false, trabajo_ruteador_edgerouter},
+    {CMD_CHKDSK, "CHKDSK", GRUPO_A, LIBRE, nullptr, nullptr, "¿ CHKDSK ?", nullptr, "CHKDSK", true, trabajo_chkdsk},
+    {CMD_CHKDSK_F, "CHKDSK /F", GRUPO_A, LIBRE, nullptr, nullptr, "¿ CHKDSK /F ?", nullptr, "CHKDSK /F", true,
+     trabajo_chkdsk_f},
+    {CMD_FIN_SOPORTE, "&Finalizar soporte remoto", GRUPO_A, LIBRE, nullptr, nullptr, "¿ Finalizar soporte remoto ?",
+     "Finalizar soporte remoto", nullptr, false, trabajo_fin_soporte},
+    {CMD_PAQUEX, "PAQUEX Crear paquete internet", GRUPO_A, LIBRE, nullptr, nullptr,
+     "¿ Crear paquete internet (PAQUEX) ?", nullptr, "PAQUEX", true, trabajo_paquex},
+    {CMD_ENVIOX, "ENVIOX Enviar paquete internet", GRUPO_A, LIBRE, nullptr, nullptr, "¿ Correr ENVIOX ?", nullptr,
+     "ENVIOX", true, trabajo_enviox},
+    {CMD_AVANZADAS, "Mostrar opciones &avanzadas", GRUPO_A, SALVO_AVANZADAS, "Opciones avanzadas", CLAVE_MALA,
+     nullptr, nullptr, "Entrando a opciones avanzadas", true, trabajo_avanzadas},
+    {CMD_RESPALDAR, "Respaldar", GRUPO_A, LIBRE, nullptr, nullptr, "¿ Copiar TODO a RESPALDO ?", nullptr,
+     "Copiar Todo a Respaldo", true, trabajo_pendiente},
+    {CMD_RESPALDAR_C, "Respaldar en C", GRUPO_A, LIBRE, nullptr, nullptr, "¿ Copiar TODO a RESPALDO en C ?", nullptr,
+     "Copiar Todo a Respaldo C", true, trabajo_pendiente},
+    {CMD_ZIP_TODOS, "Generar ZIP TODOS", GRUPO_A, LIBRE, nullptr, nullptr, nullptr, nullptr, nullptr, false,
+     trabajo_zip_todos},
+    {CMD_ZIP_DATOS, "Generar ZIP datos", GRUPO_A, LIBRE, nullptr, nullptr, "¿ Generar ZIP ?", nullptr,
+     "Generar ZIP datos", true, trabajo_pendiente},
+    {CMD_ZIP_LOGS, "Generar ZIP logs", GRUPO_A, LIBRE, nullptr, nullptr, "¿ Generar ZIP logs ?", nullptr,
+     "Generar ZIP logs", true, trabajo_pendiente},
+    {CMD_ZIP_MINIMO, "Generar ZIP minimo", GRUPO_A, LIBRE, nullptr, nullptr, "¿ Generar ZIP minimo ?", nullptr,
+     "Generar ZIP minimo", true, trabajo_pendiente},
+    {CMD_ZIP_CLIENTES, "Generar ZIP clientes", GRUPO_A, LIBRE, nullptr, nullptr, "¿ Generar ZIP clientes ?", nullptr,
+     "Generar ZIP clientes", true, trabajo_pendiente},
+    {CMD_ZIP_CONSULTORIA, "Generar ZIP consultoria", GRUPO_A, LIBRE, nullptr, nullptr,
+     "¿ Generar ZIP consultoria ?", nullptr, "Generar ZIP consultoria OK", true, trabajo_pendiente},
+    {CMD_ENVIAR_ZIPS, "Enviar ZIPs de hoy", GRUPO_A, LIBRE, nullptr, nullptr, "¿ Mandar ZIPs de hoy como respaldo ?",
+     nullptr, "Mandar ZIPs para respaldo", false, trabajo_pendiente},
+    {CMD_COPIAR_ZIPS, "Copiar ZIPs de hoy a directorio", GRUPO_A, LIBRE, nullptr, nullptr,
+     "¿ Copiar ZIPs de hoy a un directorio ?", nullptr, "Copiar ZIPs a directorio", true, trabajo_pendiente},
+    {CMD_EJECT, "Desmontar disco (eject)", GRUPO_A, LIBRE, nullptr, nullptr, "¿ Desmontar disco ?", nullptr,
+     "Desmontar disco", true, trabajo_pendiente},
+    {CMD_ENVIAR_DIRECTORIO, "Enviar ZIPs de directorio", GRUPO_A, CON_FIRMA, nullptr, nullptr, nullptr, nullptr,
+     nullptr, false, trabajo_pendiente},
+    {CMD_VERIFICAR_ENVIADOS, "Verificar ZIPs enviados", GRUPO_A, CON_FIRMA, nullptr, nullptr, nullptr, nullptr,
+     "Verificar ZIPs enviados", false, trabajo_pendiente},
+    {CMD_CEROS_CAJA, "Regresar caja a ceros", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Regresar a ceros ?", INICIA_CEROS,
+     CEROS, true, trabajo_pendiente},
+    {CMD_CEROS_ADMIN, "Regresar admin a ceros", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Regresar a ceros ?",
+     INICIA_CEROS, CEROS, true, trabajo_pendiente},
+    {CMD_BORRAR_FOLIO_VENTA, "Borrar folio de venta", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Borrar Folio Venta ?",
+     nullptr, "Borrar Folio Venta", true, trabajo_borra_folio_venta},
+    {CMD_CAMBIAR_FOLIO_VENTA, "Cambiar folio venta", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Cambiar Folios ?", nullptr,
+     "Cambiar Folios", true, trabajo_cambia_folios},
+    {CMD_BORRAR_CORTE, "Borrar corte diario", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Borrar Corte Diario ?", nullptr,
+     "Borrar Corte Diario", true, trabajo_pendiente},
+    {CMD_BORRAR_CUENTAS, "Borrar cuentas", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Borrar Cuentas ?", nullptr,
+     "Borrar Cuentas", true, trabajo_pendiente},
+    {CMD_BORRAR_DOMICILIO, "Borrar clientes domicilio", GRUPO_B, LIBRE, nullptr, nullptr,
+     "¿ Borrar movimientos de clientes ?", "Iniciando borrar movimientos clientes", "Borrar movimientos clientes",
+     true, trabajo_pendiente},
+    {CMD_BORRAR_FOLIOS, "Borrar folios", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Borrar Folios ?", nullptr,
+     "Borrar Folios", true, trabajo_borra_folios},
+    {CMD_BORRAR_SUCURSAL, "Borrar datos sucursal", GRUPO_B, LIBRE, nullptr, nullptr,
+     "¿ Borrar datos sucursal (venta) ?", nullptr, "Borrar art y cost", true, trabajo_pendiente},
+    {CMD_BORRAR_TERM_TRANS, "Borrar datos term trans", GRUPO_B, LIBRE, nullptr, nullptr,
+     "¿ Borrar datos term trans ?", nullptr, "Borrar art+cost+inv", true, trabajo_pendiente},
+    {CMD_BORRAR_DOCUMENTOS, "Borrar documentos", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Borrar documentos ?", nullptr,
+     "Borrar docs", true, trabajo_pendiente},
+    {CMD_BORRAR_KARDEX, "Borrar kardex", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Borrar kardex ?", nullptr,
+     "Borrar kardex", true, trabajo_pendiente},
+    {CMD_BORRAR_PERSONAS, "Borrar proveedores y clientes", GRUPO_B, LIBRE, nullptr, nullptr,
+     "¿ Borrar proveedores/clientes ?", nullptr, "Borrar personas", true, trabajo_pendiente},
+    {CMD_BORRAR_WKS, "Borrar reportes wks", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Borrar WKS ?", nullptr,
+     "Borrar WKS", true, trabajo_pendiente},
+    {CMD_RESTAURAR, "Restaurar", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Copiar TODO de RESPALDO ?", nullptr,
+     "Copiar Todo de Respaldo", true, trabajo_pendiente},
+    {CMD_RECIBIR_SUCURSAL, "Recibir datos sucursal", GRUPO_B, LIBRE, nullptr, nullptr,
+     "¿ Recibir datos sucursal (venta) ?", nullptr, "Recibir art y cost", true, trabajo_pendiente},
+    {CMD_RECUPERAR_SUCURSAL, "Recuperar datos sucursal", GRUPO_B, LIBRE, nullptr, nullptr,
+     "¿ Recuperar datos sucursal (venta) ?", nullptr, "Recuperar respaldo art y cost", true, trabajo_pendiente},
+    {CMD_BORRAR_IMPRESIONES, "Borrar todas las impresiones", GRUPO_A, LIBRE, nullptr, nullptr,
+     "¿ Borrar todas las impresiones pendiente ?", nullptr, "reset spooler", true, trabajo_borra_impresiones},
+    {CMD_ESPACIO_DISCO, "Hacer espacio en disco", GRUPO_B, LIBRE, nullptr, nullptr,
+     "¿ Borrar archivos para hacer espacio ?", nullptr, "Haciendo espacio en disco", true, trabajo_pendiente},
+    {CMD_MSDOS, "&MSDOS", GRUPO_A, LIBRE, nullptr, nullptr, nullptr, nullptr, nullptr, false, trabajo_msdos},
+    // Leaving is the loop's own: its question and its journal line.
+    {CMD_SALIR, "&Salir", GRUPO_A, LIBRE, nullptr, nullptr, "¿ Seguro quiere salir ?", nullptr,
+     "Saliendo de recupera", false, nullptr},
+};
+const size_t num_comandos = sizeof comandos / sizeof comandos[0];

@@ -1,0 +1,28 @@
+// recupera: running command lines through the command interpreter, in the installation
+// directory, and the command journal "mysystem.log".
+#pragma once
+#include <string>
+
+/// Runs `comando` with "CMD.EXE /c" (the interpreter of COMSPEC's directory) in the installation
+/// directory and waits: the interpreter's exit code, or -1 when it could not be started. An
+/// empty or null command opens an interactive prompt in the console. While MYSYSTEM is set the
+/// command is journaled to "mysystem.log", unless `se_anota` is false; the journal never holds
+/// anything from the first "-s" on (the archive password).
+int corre_comando(const char* comando, bool se_anota = true);
+
+/// COMSPEC as read at its first use in the run (empty when not set).
+const char* comspec();
+
+/// The interpreter corre_comando starts: COMSPEC's directory (read once) with "CMD.EXE".
+std::string programa_cmd();
+
+/// `comando` up to its first "-s" (all of it when there is none): what a journal may show of an
+/// archiver command line.
+std::string hasta_clave(const char* comando);
+
+/// Makes the installation directory (and its drive) current; without configuration nothing.
+void ir_a_instalacion();
+
+/// The plain confirmed command: `pregunta` (caption "Verificar"); on Yes "\n", the command, and
+/// the journal entry `texto` with a pause.
+void comando_confirmado(const char* pregunta, const char* comando, const char* texto);

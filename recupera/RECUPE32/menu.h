@@ -1,0 +1,62 @@
+// recupera: the command table and the menu loop.
+//
+// Every command of the menu is one row of `comandos[]`: its number, its menu text, its group,
+// the authorization it needs, the question asked before it, the journal lines written around it
+// and the work function. ciclo_menu does for each row what the row says; a work function holds
+// only its own work and tells the loop, through `fin_comando`, how it ended.
+#pragma once
+#include <cstddef>
+#include "ventana.h"
+
+/// Group A runs whenever its number comes back from the window; group B only while the
+/// advanced options are shown.
+enum grupo_comando { GRUPO_A, GRUPO_B };
+
+/// Who may run a command.
+enum regla_permiso {
+    LIBRE,               ///< anyone
+    SALVO_AVANZADAS,     ///< the authorization `titulo_permiso`, unless the advanced options are shown
+    SALVO_MSDOS_ACTIVO,  ///< the authorization `titulo_permiso`, unless the command prompt is unlocked
+    CON_FIRMA            ///< the control user's signature (verifica_firma)
+};
+
+/// How a work function ended. By default the row's journal line is written.
+struct fin_comando {
+    bool anota = true;                  ///< write the row's closing journal line
+    const char* otra_linea = nullptr;   ///< write this line instead (with the row's pause)
+    bool termina = false;               ///< the menu loop ends now, without the exit question
+};
+
+typedef void (*trabajo_fn)(estado_menu& estado, fin_comando& fin);
+
+struct comando {
+    int id;
+    const char* texto;            ///< menu text
+    grupo_comando grupo;
+    regla_permiso permiso;
+    const char* titulo_permiso;   ///< title of the authorization dialog
+    const char* rechazo;          ///< refused: printed with "...\n" and journaled with a pause
+    const char* pregunta;         ///< Yes/No question (caption "Verificar") before the work, or null
+    const char* anota_antes;      ///< journal line without a pause before the work, or null
+    const char* anota;            ///< journal line after the work, or null
+    bool pausa;                   ///< the closing journal line pauses
+    trabajo_fn trabajo;
+};
+
+extern const comando comandos[];
+extern const size_t num_comandos;
+
+/// The row of command `id`, or null.
+const comando* busca_comando(int id);
+
+/// Runs the row of `id` when it is of `grupo`: authorization, question, journal lines, work.
+/// Returns true when the menu loop is to end.
+bool ejecuta_comando(int id, grupo_comando grupo, estado_menu& estado);
+
+/// The menu loop: shows the window, runs the chosen command in the console, until the user
+/// leaves; then "START QVCORE" when a package closed the point-of-sale program.
+void ciclo_menu();
+
+/// Start of the menu loop: whether the command prompt is unlocked today, the journal line
+/// "Entrando a recupera", and the lock when it is not.
+void prepara_bloqueo(estado_menu& estado);

@@ -1,0 +1,59 @@
+// recupera: the console record of a real run: message boxes owned by the console window, keys
+// through _getch, commands through _spawnl and system(), the maker's dialogs, the main window.
+#include <conio.h>
+#include <cstdlib>
+#include <process.h>
+#include "consola.h"
+#include "estado.h"
+#include "qvuser32.h"
+#include "ventana.h"
+#include "zolmet32.h"
+
+static bool confirma_windows(const char* titulo, const char* pregunta)
+{
+    return MessageBoxA(GetConsoleWindow(), pregunta, titulo, MB_ICONQUESTION | MB_YESNO) == IDYES;
+}
+
+static int tecla_windows()
+{
+    return _getch();
+}
+
+static int corre_windows(const char* programa, const char* argumento)
+{
+    return static_cast<int>(_spawnl(_P_WAIT, programa, programa, argumento, static_cast<const char*>(nullptr)));
+}
+
+static int sistema_windows(const char* orden)
+{
+    fflush(stdout);
+    return system(orden);
+}
+
+static int aviso_windows(HWND dueno, const char* texto, const char* titulo, unsigned tipo)
+{
+    return MessageBoxA(dueno, texto, titulo, tipo);
+}
+
+static bool autoriza_windows(const char* titulo)
+{
+    const RECT vacio = {0, 0, 0, 0};
+    return verifica_autorizacion(GetConsoleWindow(), &config_registro, &vacio, -1, NIVEL_RECUPERA, titulo) != 0;
+}
+
+static double numero_windows(const char* titulo, short digitos, short decimales, short oculta, short r1, int r2)
+{
+    const RECT vacio = {0, 0, 0, 0};
+    return calculadora(GetConsoleWindow(), titulo, 0.0, digitos, decimales, oculta, r1, r2, nullptr, &vacio, -1);
+}
+
+static void abre_windows(const char* programa, const char* parametros)
+{
+    if (HANDLE p = RunShell("open", 5, programa, parametros))
+        CloseHandle(p);
+}
+
+const plataforma plataforma_windows = {
+    confirma_windows, tecla_windows,    corre_windows, sistema_windows, aviso_windows,
+    autoriza_windows, numero_windows,   abre_windows,  muestra_ventana,
+};

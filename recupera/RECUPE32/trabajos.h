@@ -1,0 +1,31 @@
+// recupera: the work functions of the command table, one family per source file. Each holds its
+// command's own work only: the question, the authorization and the journal lines are the row's.
+#pragma once
+#include "menu.h"
+
+// menu.cpp's own commands (comandos.cpp)
+void trabajo_avanzadas(estado_menu& estado, fin_comando& fin);   ///< shows or hides the advanced options
+void trabajo_elevar(estado_menu& estado, fin_comando& fin);      ///< eleva
+void trabajo_zip_todos(estado_menu& estado, fin_comando& fin);   ///< the four packages, copy and upload
+/// A command whose work comes in a later version: says so in one line.
+void trabajo_pendiente(estado_menu& estado, fin_comando& fin);
+
+// folios.cpp
+void trabajo_borra_folio_venta(estado_menu& estado, fin_comando& fin);
+void trabajo_cambia_folios(estado_menu& estado, fin_comando& fin);
+void trabajo_borra_folios(estado_menu& estado, fin_comando& fin);
+
+// sistema.cpp
+void trabajo_chkdsk(estado_menu& estado, fin_comando& fin);
+void trabajo_chkdsk_f(estado_menu& estado, fin_comando& fin);
+void trabajo_paquex(estado_menu& estado, fin_comando& fin);
+void trabajo_enviox(estado_menu& estado, fin_comando& fin);
+void trabajo_borra_impresiones(estado_menu& estado, fin_comando& fin);
+void trabajo_ruteador_linksys(estado_menu& estado, fin_comando& fin);
+void trabajo_ruteador_edgerouter(estado_menu& estado, fin_comando& fin);
+
+// soporte.cpp
+void trabajo_soporte_remoto(estado_menu& estado, fin_comando& fin);   ///< the circuit number, RSUPX, RSUPB
+void trabajo_msdos_activar(estado_menu& estado, fin_comando& fin);    ///< unlocks and opens, or locks
+void trabajo_msdos(estado_menu& estado, fin_comando& fin);            ///< opens the prompt when unlocked
+void trabajo_fin_soporte(estado_menu& estado, fin_comando& fin);      ///< ends remote support and locks

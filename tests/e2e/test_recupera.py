@@ -1,0 +1,354 @@
+"""recupera run for real under Wine on demo installations with scrambled databases: the switches,
+the start-up, the command interpreter and the main window (driven by winctl from a second
+process). What runs in one process (the command table, the menu loop, the runner's journal) is
+tested in tests/unit/recupera."""
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import zipfile
+
+import pytest
+
+from conftest import BUILD, RAIZ, ruta_windows
+
+sys.path.insert(0, os.path.join(RAIZ, "standins", "instalacion"))
+import crea_instalacion  # noqa: E402
+
+BIN = os.path.join(BUILD, "bin")
+HERRAMIENTAS = os.path.join(BUILD, "tests", "tools")
+EXTERNOS = os.path.join(BUILD, "tests", "externos")
+DIALOGO = "#32770"
+PROGRAMAS = ["recupera.exe", "zapak.exe", "unzapak.exe", "zapakc.exe",
+             "qvkrnl32.dll", "qvuser32.dll", "zolmet32.dll", "gardo32.dll"]
+SIN_CONFIG = b"DORODEVO: No se pudo abrir config.dta"
+
+
+def copia_programas(destino):
+    for p in PROGRAMAS:
+        shutil.copy(os.path.join(BIN, p), destino)
+
+
+def instalacion(wine, carpeta, bases=True, **cambios):
+    """A demo installation in `carpeta` (drive Z:) with recupera and its libraries beside it."""
+    with open(os.path.join(RAIZ, "standins", "instalacion", "demo.json"), encoding="utf-8") as f:
+        d = crea_instalacion.json.load(f)
+    d["unidad"] = "Z"
+    d["ruta"] = os.path.abspath(str(carpeta)).replace("/", "\\")
+    d.update(cambios)
+    crea_instalacion.crea(str(carpeta), d)
+    if bases:
+        def basedatos(argumentos, cwd):
+            r = wine.run(os.path.join(HERRAMIENTAS, "basedatos.exe"), *argumentos, cwd=cwd)
+            assert r.returncode == 0, r.stderr
+        crea_instalacion.crea_bases(str(carpeta), basedatos)
+    copia_programas(carpeta)
+    return carpeta
+
+
+@pytest.fixture
+def pos(wine, tmp_path):
+    return instalacion(wine, tmp_path / "POS")
+
+
+def sql(wine, carpeta, consulta):
+    r = wine.run(os.path.join(HERRAMIENTAS, "basedatos.exe"), "_\\qvcore.dta", consulta, cwd=carpeta)
+    assert r.returncode == 0, r.stderr
+    return r.stdout.decode("cp1252").replace("\r", "")
+
+
+def folios(wine, carpeta):
+    return sql(wine, carpeta, "SELECT in_name, in_value FROM info WHERE in_name IN ('folcuenta', 'folnotac') ORDER BY 1")
+
+
+def diario(carpeta):
+    """The texts of recupera.log without their date and time."""
+    ruta = carpeta / "recupera.log"
+    if not ruta.exists():
+        return []
+    return [l[15:] for l in ruta.read_bytes().decode("cp1252").splitlines()]
+
+
+def recupera(wine, carpeta, *args, env=None, timeout=120):
+    entorno = {"INVOCACIONES": ruta_windows(carpeta / "invocaciones.txt")}
+    entorno.update(env or {})
+    return wine.run(os.path.join(str(carpeta), "recupera.exe"), *args, cwd=carpeta, env=entorno, timeout=timeout)
+
+
+def winctl(wine, cwd, *args):
+    return wine.run("winctl", *args, cwd=cwd, timeout=60)
+
+
+# ---------------------------------------------------------------------------------------------
+# Switches
+
+
+@pytest.mark.parametrize("opcion,antes,despues", [
+    ("/FZ", None, "folcuenta|1\nfolnotac|1\n"),
+    ("/fz", None, "folcuenta|1\nfolnotac|1\n"),
+    ("/F-5", "UPDATE info SET in_value = 3 WHERE in_name = 'folcuenta'", "folcuenta|1\nfolnotac|310\n"),
+    ("/F25", None, "folcuenta|1275\nfolnotac|310\n"),
+    ("/F0", None, "folcuenta|1250\nfolnotac|310\n"),
+    ("/F", None, "folcuenta|1250\nfolnotac|310\n"),
+])
+def test_opcion_f(wine, pos, opcion, antes, despues):
+    if antes:
+        sql(wine, pos, antes)
+    r = recupera(wine, pos, opcion)
+    assert r.returncode == 0, r.stdout + r.stderr
+    assert folios(wine, pos) == despues
+    assert diario(pos)[-1] == "Delta auto"
+
+
+def test_opcion_f_sin_base_no_cambia_nada(wine, tmp_path):
+    pos = instalacion(wine, tmp_path / "POS", bases=False)
+    r = recupera(wine, pos, "/FZ")
+    assert r.returncode == 0
+    assert diario(pos) == ["Delta auto"]
+    assert not (pos / "_" / "qvcore.dta").exists()
+
+
+def test_opcion_c_con_base_viva_se_niega_y_no_sigue(wine, pos):
+    (pos / "qvcore.bak").write_bytes(b"copia")
+    r = recupera(wine, pos, "/C", "/F5")
+    assert r.returncode == 1
+    salida = r.stdout.decode("cp1252")
+    assert "No se puede poner en ceros el corte porque existe _\\qvcore.dta\n" \
+           "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n" in salida.replace("\r", "")
+    assert folios(wine, pos) == "folcuenta|1250\nfolnotac|310\n"   # /F5 never ran
+    assert diario(pos) == []
+    assert (pos / "qvcore.bak").read_bytes() == b"copia"
+
+
+def test_opcion_c_sin_copia_se_niega(wine, tmp_path):
+    pos = instalacion(wine, tmp_path / "POS", bases=False)
+    r = recupera(wine, pos, "/c")
+    assert r.returncode == 1
+    assert "porque no existe .\\qvcore.bak" in r.stdout.decode("cp1252")
+    assert diario(pos) == []
+
+
+def test_opcion_z_y_luego_p_en_ese_orden(wine, pos):
+    (pos / "qv.log").write_bytes(b"linea del punto de venta\r\n")
+    r = recupera(wine, pos, "/Z", "/P", env={"MYSYSTEM": "1"})
+    assert r.returncode == 0, r.stdout + r.stderr
+    logs, datos = pos / "LOGS.ZIP", pos / "dats.zip"
+    assert logs.exists() and datos.exists()
+    assert os.path.getmtime(logs) <= os.path.getmtime(datos)
+    comandos = (pos / "mysystem.log").read_bytes().decode("cp1252")
+    assert comandos.index("zapak LOGS.ZIP") < comandos.index("zapak /P dats.zip")
+    with zipfile.ZipFile(logs) as z:
+        nombres = {n.upper() for n in z.namelist()}
+        assert {"QV100.LOG", "QV.DIR", "VERSION.TXT"} <= nombres
+        assert all(i.flag_bits & 1 for i in z.infolist())   # every member under password
+    with zipfile.ZipFile(datos) as z:
+        nombres = {n.upper() for n in z.namelist()}
+        assert "CONFIG.DTA" in nombres and "RECUPERA.EXE" not in nombres   # exclude.lst applied
+    for resto in ("includel.lst", "QV.DIR", "QV100.LOG", "exclude.lst"):
+        assert not (pos / resto).exists(), resto
+    assert "-s" not in comandos   # the password never reaches the command journal
+
+
+def test_sin_configuracion_nada_se_anota(wine, tmp_path):
+    copia_programas(tmp_path)
+    r = recupera(wine, tmp_path, "/F5", timeout=60)
+    assert r.returncode == 0
+    assert not (tmp_path / "recupera.log").exists()
+    assert SIN_CONFIG in (tmp_path / "qv.log").read_bytes()
+
+
+def test_ruta_de_instalacion_que_no_existe(wine, tmp_path):
+    pos = instalacion(wine, tmp_path / "POS", bases=False, ruta="\\no\\existe")
+    r = recupera(wine, pos, timeout=60)
+    assert r.returncode == 1
+    salida = r.stdout.decode("cp1252").replace("\r", "")
+    assert salida.endswith("\\no\\existe\nError en Path")
+    assert diario(pos) == []
+
+
+def cmd(wine, carpeta, linea, env=None):
+    """A command line run by Wine's cmd.exe in `carpeta` (environment changes in a batch file:
+    Wine sets windir and COMSPEC itself)."""
+    (carpeta / "corre.bat").write_text("@echo off\r\n" + linea + "\r\n")
+    return wine.run("cmd", "/c", "corre.bat", cwd=carpeta, env=env)
+
+
+@pytest.mark.parametrize("preparacion,windir_txt,qv_ini", [
+    ("set windir=C:\\OTRO", None, "C:\\OTRO\\qv.ini"),
+    ("set windir=D:\\WIN\\", None, "D:\\WIN\\qv.ini"),
+    ("set windir=", None, "C:\\WINDOWS\\qv.ini"),
+    ("set windir=", b"E:\\SISTEMA\\\r\notra linea\r\n", "E:\\SISTEMA\\\nqv.ini"),
+])
+def test_directorio_de_windows(wine, pos, preparacion, windir_txt, qv_ini):
+    if windir_txt:
+        (pos / "windir.txt").write_bytes(windir_txt)
+    r = cmd(wine, pos, f"{preparacion}\r\nset MYSYSTEM=1\r\nrecupera.exe /P")
+    assert r.returncode == 0, r.stdout + r.stderr
+    comandos = (pos / "mysystem.log").read_bytes().decode("cp1252")
+    assert f"c:\\config.sys {qv_ini} -x@exclude.lst".replace("\n", "\r\n") in comandos \
+        or f"c:\\config.sys {qv_ini} -x@exclude.lst" in comandos, comandos
+
+
+def test_directorio_del_programa_distinto(wine, tmp_path):
+    pos = instalacion(wine, tmp_path / "POS", bases=False)
+    otro = tmp_path / "Programas"
+    otro.mkdir()
+    copia_programas(otro)
+    for programa, distinto in ((otro / "recupera.exe", True), (pos / "recupera.exe", False)):
+        r = wine.run(str(programa), "/Z", cwd=pos, env={"MYSYSTEM": "1"})
+        assert r.returncode == 0
+        comandos = (pos / "mysystem.log").read_bytes().decode("cp1252")
+        assert ("dir " + ruta_windows(otro) + " /ogen /s >> qv.dir" in comandos) == distinto, comandos
+
+
+def test_directorio_del_programa_que_solo_cambia_en_mayusculas(wine, tmp_path):
+    pos = instalacion(wine, tmp_path / "POS", bases=False)
+    # The configuration is text: its path again, in capitals.
+    config = (pos / "config.dta").read_bytes().decode("cp1252")
+    config = config.replace(os.path.abspath(str(pos)).replace("/", "\\"),
+                            os.path.abspath(str(pos)).replace("/", "\\").upper())
+    (pos / "config.dta").write_bytes(config.encode("cp1252"))
+    r = wine.run(str(pos / "recupera.exe"), "/Z", cwd=pos, env={"MYSYSTEM": "1"})
+    assert r.returncode == 0
+    assert " /ogen /s >> qv.dir" in (pos / "mysystem.log").read_text(encoding="cp1252")
+    assert "dir Z:" not in (pos / "mysystem.log").read_text(encoding="cp1252")
+
+
+def test_comspec_en_otro_directorio(wine, pos):
+    otro = pos / "otro"
+    otro.mkdir()
+    shutil.copy(os.path.join(HERRAMIENTAS, "eco_args.exe"), otro / "CMD.EXE")
+    r = cmd(wine, pos, f"set COMSPEC={ruta_windows(otro)}\\command.com\r\nset MYSYSTEM=1\r\nrecupera.exe /Z")
+    assert r.returncode == 0
+    comandos = (pos / "mysystem.log").read_bytes().decode("cp1252")
+    assert (ruta_windows(otro) + "\\CMD.EXE dir /ogen /s > qv.dir") in comandos, comandos
+
+
+# ---------------------------------------------------------------------------------------------
+# Console prompt
+
+
+@pytest.mark.parametrize("teclas,respuesta", [
+    (["x", "\r", "\x1b[3~", "\x1bOP", "s"], b"respuesta=S"),   # Enter, Delete and F1 are no answer
+    (["\x1b[3~", "q", "N"], b"respuesta=N"),
+])
+def test_pregunta_sn_en_terminal(wine, tmp_path, teclas, respuesta):
+    salida = tmp_path / "salida.txt"
+    p = wine.pty("pregunta", "Borrar todo", cwd=tmp_path, salida=salida)
+    p.waitnoecho(timeout=30)
+    for t in teclas:
+        p.send(t)
+    p.expect("codigo=", timeout=60)
+    texto = salida.read_bytes()
+    assert texto.startswith(b"Borrar todo? [s/n]: ")
+    assert texto.rstrip().endswith(respuesta), texto
+
+
+# ---------------------------------------------------------------------------------------------
+# The main window
+
+
+TITULO = "ZOLMET QV Restaurante [R20.15.20]"
+
+
+class Sesion:
+    """recupera without switches in `carpeta`, its window driven by winctl."""
+
+    def __init__(self, wine, carpeta, *args, env=None):
+        self.wine, self.carpeta = wine, carpeta
+        entorno = {"INVOCACIONES": ruta_windows(carpeta / "invocaciones.txt"), "WINEPATH": ruta_windows(EXTERNOS)}
+        entorno.update(env or {})
+        self.p = wine.popen(os.path.join(str(carpeta), "recupera.exe"), *args, cwd=carpeta, env=entorno,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def ctl(self, *args):
+        return winctl(self.wine, self.carpeta, *args)
+
+    def ventana(self):
+        r = self.ctl("espera", DIALOGO, TITULO, "30")
+        assert r.returncode == 0, r.stderr
+        return r.stdout.decode("cp1252").strip()
+
+    def elige(self, comando):
+        self.ventana()
+        assert self.ctl("boton", DIALOGO, TITULO, str(comando)).returncode == 0
+
+    def contesta(self, si):
+        assert self.ctl("espera", DIALOGO, "Verificar", "30").returncode == 0
+        assert self.ctl("boton", DIALOGO, "Verificar", "6" if si else "7").returncode == 0
+
+    def sale(self):
+        self.elige(40001)
+        self.contesta(True)
+        return self.p.wait(timeout=60)
+
+    def cierra(self):
+        if self.p.poll() is None:
+            self.p.kill()
+            self.p.wait()
+
+
+@pytest.fixture
+def sesion(wine, pos):
+    s = Sesion(wine, pos)
+    yield s
+    s.cierra()
+
+
+def test_ventana_titulo_esc_y_cierre_preguntan_salir(sesion, pos):
+    assert sesion.ventana() == TITULO
+    assert sesion.ctl("boton", DIALOGO, TITULO, "2").returncode == 0   # Esc
+    sesion.contesta(False)
+    assert sesion.ctl("cierra", DIALOGO, TITULO).returncode == 0       # the close box
+    sesion.contesta(False)
+    assert sesion.ventana() == TITULO                                  # back again
+    assert sesion.sale() == 0
+    assert diario(pos) == ["Entrando a recupera", "Saliendo de recupera"]
+
+
+def test_comando_elegido_en_la_ventana_corre_su_trabajo(sesion, pos):
+    sesion.elige(40015)   # CHKDSK
+    sesion.contesta(True)
+    assert sesion.sale() == 0
+    assert (pos / "invocaciones.txt").read_text().splitlines() == ["chkdsk"]
+    assert diario(pos) == ["Entrando a recupera", "CHKDSK", "Saliendo de recupera"]
+
+
+def test_sin_derechos_de_administrador_la_ventana_es_roja(wine, pos):
+    colores = {}
+    for limitado in (False, True):
+        s = Sesion(wine, pos, env={"ZOLMET_SIN_ADMIN": "1"} if limitado else {})
+        try:
+            s.ventana()
+            r = s.ctl("color", DIALOGO, TITULO, "3", "3")
+            assert r.returncode == 0, r.stderr
+            colores[limitado] = r.stdout.decode().strip()
+            assert s.sale() == 0
+        finally:
+            s.cierra()
+    assert colores[True] == "FF0000"
+    assert colores[False] != "FF0000"
+
+
+def test_opcion_x_negada_termina_sin_ventana(wine, pos):
+    p = wine.popen(os.path.join(str(pos), "recupera.exe"), "/X", cwd=pos, stdout=subprocess.PIPE,
+                   stderr=subprocess.PIPE)
+    try:
+        assert winctl(wine, pos, "espera", DIALOGO, "Entrar", "30").returncode == 0
+        assert winctl(wine, pos, "boton", DIALOGO, "Entrar", "2").returncode == 0   # cancelled
+        assert p.wait(timeout=60) == 0
+    finally:
+        if p.poll() is None:
+            p.kill()
+    assert diario(pos) == []   # the session never began
+
+
+def test_opcion_e_con_derechos_abre_la_sesion(wine, pos):
+    s = Sesion(wine, pos, "/E")   # Wine's processes are administrators: no restart
+    try:
+        assert s.ventana() == TITULO
+        assert s.sale() == 0
+    finally:
+        s.cierra()
+    assert diario(pos) == ["Entrando a recupera", "Saliendo de recupera"]

@@ -1,0 +1,104 @@
+// A scripted console for recupera's in-process tests: the window results, the answers, the
+// authorizations, the keys and the numbers come from queues, and everything recupera asked for
+// is noted in order, so that a test compares the whole conversation at once.
+#pragma once
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+#include <windows.h>
+#include "apoyo.h"
+#include "consola.h"
+#include "ventana.h"
+
+struct guion {
+    std::deque<int> ventanas;      ///< results of the main window; none left: -1
+    std::deque<bool> respuestas;   ///< Yes/No answers; none left: No
+    std::deque<bool> permisos;     ///< authorizations; none left: refused
+    std::deque<int> teclas;        ///< keys; none left: -1 (end of input)
+    std::deque<double> numeros;    ///< numeric entries; none left: -1 (cancelled)
+    int codigo = 0;                ///< exit code of every command run
+    /// What was asked, in order: "ventana", "confirma <question>", "corre <program>|<argument>",
+    /// "sistema <order>", "autoriza <title>", "numero <title>", "tecla", "aviso <text>",
+    /// "abre <program>|<parameters>".
+    std::vector<std::string> hechos;
+    /// Current directory of each command run.
+    std::vector<std::string> carpetas;
+    /// Lines of "recupera.log" in the current directory when each command ran.
+    std::vector<size_t> lineas_diario;
+};
+
+inline guion& el_guion()
+{
+    static guion g;
+    return g;
+}
+
+template <typename T>
+inline T saca(std::deque<T>& cola, T omision)
+{
+    if (cola.empty())
+        return omision;
+    T v = cola.front();
+    cola.pop_front();
+    return v;
+}
+
+inline const plataforma& plataforma_guion()
+{
+    static const plataforma p = {
+        [](const char*, const char* pregunta) {
+            el_guion().hechos.push_back(std::string("confirma ") + pregunta);
+            return saca(el_guion().respuestas, false);
+        },
+        [] {
+            el_guion().hechos.push_back("tecla");
+            return saca(el_guion().teclas, -1);
+        },
+        [](const char* programa, const char* argumento) {
+            guion& g = el_guion();
+            g.hechos.push_back(std::string("corre ") + programa + "|" + (argumento ? argumento : "(ninguno)"));
+            char actual[MAX_PATH] = "";
+            GetCurrentDirectoryA(MAX_PATH, actual);
+            g.carpetas.push_back(actual);
+            const std::string diario = lee_archivo("recupera.log");
+            g.lineas_diario.push_back(static_cast<size_t>(std::count(diario.begin(), diario.end(), '\n')));
+            return g.codigo;
+        },
+        [](const char* orden) {
+            el_guion().hechos.push_back(std::string("sistema ") + orden);
+            return 0;
+        },
+        [](HWND, const char* texto, const char*, unsigned) {
+            el_guion().hechos.push_back(std::string("aviso ") + texto);
+            return IDOK;
+        },
+        [](const char* titulo) {
+            el_guion().hechos.push_back(std::string("autoriza ") + titulo);
+            return saca(el_guion().permisos, false);
+        },
+        [](const char* titulo, short, short, short, short, int) {
+            el_guion().hechos.push_back(std::string("numero ") + titulo);
+            return saca(el_guion().numeros, -1.0);
+        },
+        [](const char* programa, const char* parametros) {
+            el_guion().hechos.push_back(std::string("abre ") + programa + "|" + parametros);
+        },
+        [](estado_menu*) {
+            el_guion().hechos.push_back("ventana");
+            return saca(el_guion().ventanas, -1);
+        },
+    };
+    return p;
+}
+
+/// A fresh script in use for the test's duration.
+struct con_guion {
+    con_guion()
+    {
+        el_guion() = guion();
+        usa_plataforma(&plataforma_guion());
+    }
+    ~con_guion() { usa_plataforma(nullptr); }
+};

@@ -1,0 +1,520 @@
+// recupera in one process: the command table, the menu loop, the command runner and the
+// journals, with a scripted console (guion.h).
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <windows.h>
+#include "apoyo.h"
+#include "arranque.h"
+#include "consola.h"
+#include "corre.h"
+#include "diario.h"
+#include "estado.h"
+#include "fecha_empacada.h"
+#include "guion.h"
+#include "menu.h"
+#include "qvkrnl32.h"
+#include "recursos.h"
+#include "zolmet32.h"
+
+/// A fresh installation directory as the current one, with the configuration read.
+class Recupera : public EnCarpeta {
+protected:
+    con_guion guion_en_uso;
+    std::string dir;
+    void SetUp() override
+    {
+        EnCarpeta::SetUp();
+        char actual[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, actual);
+        dir = actual;
+        config_leida = 1;
+        config_registro.campo[CAMPO_UNIDAD] = static_cast<short>(dir[0] - 'A');
+        strcpy(ruta_instalacion, dir.c_str() + 2);
+        qvcore_cerrado = false;
+        set_autorizacion_id(0);
+        _putenv_s("MYSYSTEM", "");   // unset
+    }
+    void TearDown() override
+    {
+        set_autorizacion_id(0);
+        config_leida = 0;
+        EnCarpeta::TearDown();
+    }
+    guion& g() { return el_guion(); }
+    /// The texts of "recupera.log", one per line, without their date and time.
+    std::vector<std::string> diario()
+    {
+        std::vector<std::string> lineas;
+        const std::string t = lee_archivo("recupera.log");
+        for (size_t i = 0; i < t.size();) {
+            size_t fin = t.find('\n', i);
+            if (fin == std::string::npos)
+                fin = t.size();
+            std::string l = t.substr(i, fin - i);
+            if (!l.empty() && l.back() == '\r')
+                l.pop_back();
+            lineas.push_back(l.size() > 15 ? l.substr(15) : l);
+            i = fin + 1;
+        }
+        return lineas;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The command table
+
+TEST(TablaDeComandos, CadaComandoDelMenuConSuPreguntaYSusLineas)
+{
+    // Command, group, question, journal before the work, journal after it, with pause.
+    struct fila { int id; char grupo; const char* pregunta; const char* antes; const char* despues; bool pausa; };
+    const fila esperadas[] = {
+        {40002, 'A', nullptr, nullptr, "Soporte Remoto", true},
+        {40003, 'A', "\xBF Copiar TODO a RESPALDO ?", nullptr, "Copiar Todo a Respaldo", true},
+        {40004, 'A', nullptr, nullptr, nullptr, false},
+        {40005, 'A', "\xBF Generar ZIP ?", nullptr, "Generar ZIP datos", true},
+        {40006, 'A', "\xBF Generar ZIP logs ?", nullptr, "Generar ZIP logs", true},
+        {40007, 'A', "\xBF Generar ZIP minimo ?", nullptr, "Generar ZIP minimo", true},
+        {40008, 'A', "\xBF Generar ZIP clientes ?", nullptr, "Generar ZIP clientes", true},
+        {40056, 'A', "\xBF Generar ZIP consultoria ?", nullptr, "Generar ZIP consultoria OK", true},
+        {40009, 'A', "\xBF Copiar ZIPs de hoy a un directorio ?", nullptr, "Copiar ZIPs a directorio", true},
+        {40010, 'A', "\xBF Mandar ZIPs de hoy como respaldo ?", nullptr, "Mandar ZIPs para respaldo", false},
+        {40066, 'A', nullptr, nullptr, nullptr, false},
+        {40067, 'A', nullptr, nullptr, "Verificar ZIPs enviados", false},
+        {40057, 'A', "\xBF Desmontar disco ?", nullptr, "Desmontar disco", true},
+        {40019, 'A', "\xBF Copiar TODO a RESPALDO en C ?", nullptr, "Copiar Todo a Respaldo C", true},
+        {40012, 'A', "\xBF Crear paquete internet (PAQUEX) ?", nullptr, "PAQUEX", true},
+        {40013, 'A', "\xBF Correr ENVIOX ?", nullptr, "ENVIOX", true},
+        {40015, 'A', "\xBF CHKDSK ?", nullptr, "CHKDSK", true},
+        {40051, 'A', "\xBF CHKDSK /F ?", nullptr, "CHKDSK /F", true},
+        {40058, 'A', nullptr, "Reconfigurar ruteador", nullptr, false},
+        {40068, 'A', nullptr, "Reconfigurar ruteador edgerouter", nullptr, false},
+        {40070, 'A', "\xBF Borrar todas las impresiones pendiente ?", nullptr, "reset spooler", true},
+        {40017, 'A', nullptr, nullptr, nullptr, false},
+        {40049, 'A', nullptr, nullptr, nullptr, false},
+        {40053, 'A', "\xBF Finalizar soporte remoto ?", "Finalizar soporte remoto", nullptr, false},
+        {40052, 'A', nullptr, nullptr, nullptr, false},
+        {40018, 'A', nullptr, nullptr, "Entrando a opciones avanzadas", true},
+        {40001, 'A', "\xBF Seguro quiere salir ?", nullptr, "Saliendo de recupera", false},
+        {40022, 'B', "\xBF Copiar TODO de RESPALDO ?", nullptr, "Copiar Todo de Respaldo", true},
+        {40023, 'B', "\xBF Borrar Corte Diario ?", nullptr, "Borrar Corte Diario", true},
+        {40025, 'B', "\xBF Regresar a ceros ?", "Iniciando regresar a ceros", "Regresar caja a ceros", true},
+        {40026, 'B', "\xBF Regresar a ceros ?", "Iniciando regresar a ceros", "Regresar caja a ceros", true},
+        {40027, 'B', "\xBF Borrar archivos para hacer espacio ?", nullptr, "Haciendo espacio en disco", true},
+        {40028, 'B', "\xBF Borrar datos sucursal (venta) ?", nullptr, "Borrar art y cost", true},
+        {40029, 'B', "\xBF Recibir datos sucursal (venta) ?", nullptr, "Recibir art y cost", true},
+        {40030, 'B', "\xBF Recuperar datos sucursal (venta) ?", nullptr, "Recuperar respaldo art y cost", true},
+        {40031, 'B', "\xBF Borrar datos term trans ?", nullptr, "Borrar art+cost+inv", true},
+        {40032, 'B', "\xBF Borrar Folios ?", nullptr, "Borrar Folios", true},
+        {40033, 'B', "\xBF Borrar Folio Venta ?", nullptr, "Borrar Folio Venta", true},
+        {40054, 'B', "\xBF Cambiar Folios ?", nullptr, "Cambiar Folios", true},
+        {40034, 'B', "\xBF Borrar Cuentas ?", nullptr, "Borrar Cuentas", true},
+        {40037, 'B', "\xBF Borrar WKS ?", nullptr, "Borrar WKS", true},
+        {40038, 'B', "\xBF Borrar documentos ?", nullptr, "Borrar docs", true},
+        {40039, 'B', "\xBF Borrar proveedores/clientes ?", nullptr, "Borrar personas", true},
+        {40040, 'B', "\xBF Borrar kardex ?", nullptr, "Borrar kardex", true},
+        {40059, 'B', "\xBF Borrar movimientos de clientes ?", "Iniciando borrar movimientos clientes",
+         "Borrar movimientos clientes", true},
+    };
+    auto texto = [](const char* t) { return std::string(t ? t : "(ninguna)"); };
+    for (const fila& e : esperadas) {
+        SCOPED_TRACE(e.id);
+        const comando* c = busca_comando(e.id);
+        ASSERT_NE(nullptr, c);
+        EXPECT_EQ(e.grupo, c->grupo == GRUPO_A ? 'A' : 'B');
+        EXPECT_EQ(texto(e.pregunta), texto(c->pregunta));
+        EXPECT_EQ(texto(e.antes), texto(c->anota_antes));
+        EXPECT_EQ(texto(e.despues), texto(c->anota));
+        if (e.despues) {
+            EXPECT_EQ(e.pausa, c->pausa);
+        }
+    }
+    EXPECT_EQ(sizeof esperadas / sizeof esperadas[0], num_comandos) << "a row without a command of the menu";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The menu loop
+
+TEST_F(Recupera, EscYNoVuelveALaVentanaYSalirConSiTermina)
+{
+    g().ventanas = {IDCANCEL, CMD_SALIR};
+    g().respuestas = {false, true};
+    ciclo_menu();
+    const std::vector<std::string> esperado = {
+        "ventana", "sistema cls", "confirma \xBF Seguro quiere salir ?",
+        "ventana", "sistema cls", "confirma \xBF Seguro quiere salir ?", "sistema cls"};
+    EXPECT_EQ(esperado, g().hechos);
+    EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Saliendo de recupera"}), diario());
+}
+
+TEST_F(Recupera, AlSalirAbreQvcoreSiUnPaqueteLoCerro)
+{
+    qvcore_cerrado = true;
+    g().ventanas = {CMD_SALIR};
+    g().respuestas = {true};
+    ciclo_menu();
+    ASSERT_GE(g().hechos.size(), 2u);
+    EXPECT_EQ("sistema START QVCORE", g().hechos[g().hechos.size() - 2]);
+    EXPECT_EQ("sistema cls", g().hechos.back());
+}
+
+TEST_F(Recupera, UnaVentanaQueNoSePuedeMostrarTerminaElCiclo)
+{
+    testing::internal::CaptureStdout();
+    ciclo_menu();   // no window results: the window fails at once
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("No se pudo mostrar la ventana"));
+    EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Saliendo de recupera"}), diario());
+}
+
+/// One run of the menu loop: the windows given, then Salir answered Yes.
+struct caso_menu {
+    const char* nombre;
+    std::vector<int> ventanas;
+    std::vector<bool> respuestas;   // before the final Salir
+    std::vector<bool> permisos;
+    std::vector<std::string> hechos;   // only confirma, corre, autoriza, numero and tecla
+    std::vector<std::string> diario;   // between "Entrando" and "Saliendo"
+    std::vector<double> numeros = {};
+};
+
+TEST_F(Recupera, ComandosSegunSuFila)
+{
+    const std::string cmd = programa_cmd();
+    const caso_menu casos[] = {
+        {"CHKDSK con No no corre nada", {CMD_CHKDSK}, {false}, {}, {"confirma \xBF CHKDSK ?"}, {}},
+        {"CHKDSK con Si", {CMD_CHKDSK}, {true}, {},
+         {"confirma \xBF CHKDSK ?", "corre " + cmd + "|/c chkdsk", "tecla"}, {"CHKDSK"}},
+        {"ENVIOX", {CMD_ENVIOX}, {true}, {}, {"confirma \xBF Correr ENVIOX ?", "corre " + cmd + "|/c ENVIOX.EXE", "tecla"},
+         {"ENVIOX"}},
+        {"grupo B sin opciones avanzadas", {CMD_BORRAR_FOLIOS}, {}, {}, {}, {}},
+        {"opciones avanzadas negadas", {CMD_AVANZADAS, CMD_BORRAR_FOLIOS}, {}, {false},
+         {"autoriza Opciones avanzadas", "tecla"}, {"Error en clave"}},
+        {"opciones avanzadas, luego ocultas", {CMD_AVANZADAS, CMD_BORRAR_FOLIOS, CMD_AVANZADAS, CMD_BORRAR_FOLIOS},
+         {false}, {true},
+         {"autoriza Opciones avanzadas", "tecla", "confirma \xBF Borrar Folios ?"}, {"Entrando a opciones avanzadas"}},
+        {"ruteador autorizado: anota y luego corre", {CMD_RUTEADOR_LINKSYS}, {}, {true},
+         {"autoriza Reconfigurar ruteador", "corre " + cmd + "|/c wrt54gl"}, {"Reconfigurar ruteador"}},
+        {"ruteador negado", {CMD_RUTEADOR_EDGEROUTER}, {}, {false}, {"autoriza Reconfigurar ruteador", "tecla"},
+         {"Error en clave reconfigurar ruteador"}},
+        {"ruteador con opciones avanzadas no pide clave", {CMD_AVANZADAS, CMD_RUTEADOR_EDGEROUTER}, {}, {true},
+         {"autoriza Opciones avanzadas", "tecla", "corre " + cmd + "|/c erx"},
+         {"Entrando a opciones avanzadas", "Reconfigurar ruteador edgerouter"}},
+        {"ZIP TODOS pregunta cada paso en orden, sin consultoria", {CMD_ZIP_TODOS},
+         {false, false, false, false, false, false}, {},
+         {"confirma \xBF Generar ZIP ?", "confirma \xBF Generar ZIP logs ?", "confirma \xBF Generar ZIP minimo ?",
+          "confirma \xBF Generar ZIP clientes ?", "confirma \xBF Copiar ZIPs de hoy a un directorio ?",
+          "confirma \xBF Mandar ZIPs de hoy como respaldo ?"},
+         {}},
+        {"regresar a ceros: linea antes y despues", {CMD_AVANZADAS, CMD_CEROS_ADMIN}, {true}, {true},
+         {"autoriza Opciones avanzadas", "tecla", "confirma \xBF Regresar a ceros ?", "tecla"},
+         {"Entrando a opciones avanzadas", "Iniciando regresar a ceros", "Regresar caja a ceros"}},
+        {"firma equivocada no deja enviar", {CMD_VERIFICAR_ENVIADOS}, {}, {}, {"numero Firma", "tecla"}, {}},
+        {"un numero sin fila no hace nada", {40099, 40011}, {}, {}, {}, {}},
+        {"soporte remoto: 0 pregunta otra vez, 7 da 5707", {CMD_SOPORTE_REMOTO}, {}, {},
+         {"numero Numero de circuito", "numero Numero de circuito", "corre " + cmd + "|/c RSUPX -over RSUPB.BAT",
+          "corre " + cmd + "|/c RSUPB 5707", "tecla"},
+         {"Soporte Remoto"}, {0, 7.9}},
+        {"soporte remoto cancelado no se anota", {CMD_SOPORTE_REMOTO}, {}, {}, {"numero Numero de circuito"}, {},
+         {-1}},
+        {"MSDOS negado", {CMD_MSDOS_ACTIVAR, CMD_MSDOS}, {}, {false}, {"autoriza MSDOS", "tecla"}, {"Error en clave"}},
+    };
+    for (const caso_menu& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA("recupera.log");
+        el_guion() = guion();
+        g().ventanas.assign(c.ventanas.begin(), c.ventanas.end());
+        g().ventanas.push_back(CMD_SALIR);
+        g().respuestas.assign(c.respuestas.begin(), c.respuestas.end());
+        g().respuestas.push_back(true);
+        g().permisos.assign(c.permisos.begin(), c.permisos.end());
+        g().numeros.assign(c.numeros.begin(), c.numeros.end());
+        testing::internal::CaptureStdout();
+        ciclo_menu();
+        const std::string salida = testing::internal::GetCapturedStdout();
+        std::vector<std::string> hechos;
+        for (const std::string& h : g().hechos)
+            if (h.rfind("ventana", 0) != 0 && h.rfind("sistema", 0) != 0 && h != "confirma \xBF Seguro quiere salir ?")
+                hechos.push_back(h);
+        EXPECT_EQ(c.hechos, hechos);
+        std::vector<std::string> esperado = {"Entrando a recupera"};
+        esperado.insert(esperado.end(), c.diario.begin(), c.diario.end());
+        esperado.push_back("Saliendo de recupera");
+        EXPECT_EQ(esperado, diario()) << salida;
+    }
+}
+
+TEST_F(Recupera, LosRechazosSeDicenEnLaConsola)
+{
+    g().ventanas = {CMD_AVANZADAS, CMD_RUTEADOR_LINKSYS, CMD_SALIR};
+    g().respuestas = {true};
+    testing::internal::CaptureStdout();
+    ciclo_menu();
+    const std::string salida = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, salida.find("Error en clave...\n"));
+    EXPECT_NE(std::string::npos, salida.find("Error en clave reconfigurar ruteador...\n"));
+}
+
+TEST_F(Recupera, ElRuteadorSeAnotaAntesDeCorrer)
+{
+    g().ventanas = {CMD_RUTEADOR_LINKSYS, CMD_SALIR};
+    g().permisos = {true};
+    g().respuestas = {true};
+    ciclo_menu();
+    ASSERT_EQ(1u, g().lineas_diario.size());
+    EXPECT_EQ(2u, g().lineas_diario[0]) << "\"Entrando a recupera\" and \"Reconfigurar ruteador\" before the program";
+}
+
+TEST_F(Recupera, ComandoPendienteLoDiceEnUnaLineaYSeAnota)
+{
+    g().ventanas = {CMD_RESPALDAR, CMD_SALIR};
+    g().respuestas = {true, true};
+    testing::internal::CaptureStdout();
+    ciclo_menu();
+    const std::string salida = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, salida.find("todavia no esta disponible en esta version de recupera.\n")) << salida;
+    EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Copiar Todo a Respaldo", "Saliendo de recupera"}),
+              diario());
+}
+
+TEST_F(Recupera, FirmaYaAutorizadaNoSePideOtraVez)
+{
+    set_autorizacion_id(USUARIO_CONTROL);
+    g().ventanas = {CMD_VERIFICAR_ENVIADOS, CMD_SALIR};
+    g().respuestas = {true};
+    testing::internal::CaptureStdout();
+    ciclo_menu();
+    testing::internal::GetCapturedStdout();
+    for (const std::string& h : g().hechos)
+        EXPECT_NE("numero Firma", h);
+    EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Verificar ZIPs enviados", "Saliendo de recupera"}),
+              diario());
+}
+
+TEST_F(Recupera, FirmaEquivocadaLoDiceYQuedaEnLaBitacora)
+{
+    g().numeros = {12345};
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(verifica_firma());
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("Firma incorrecta\n"));
+    EXPECT_NE(std::string::npos, lee_archivo(bname()).find("firma incorrecta en recupera sin config.dta"));
+}
+
+TEST_F(Recupera, SoporteRemotoDesactivadoNoConecta)
+{
+    escribe_archivo("novnc.txt", "Sin soporte remoto en esta sucursal\r\n");
+    g().ventanas = {CMD_SOPORTE_REMOTO, CMD_SALIR};
+    g().respuestas = {true};
+    testing::internal::CaptureStdout();
+    ciclo_menu();
+    const std::string salida = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, salida.find("La opcion de soporte remoto esta desactivada"));
+    const std::vector<std::string> esperado = {
+        "ventana", "sistema cls", "corre " + programa_cmd() + "|/c more < novnc.txt", "tecla",
+        "ventana", "sistema cls", "confirma \xBF Seguro quiere salir ?", "sistema cls"};
+    EXPECT_EQ(esperado, g().hechos);
+    EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Soporte Remoto desactivado", "Saliendo de recupera"}),
+              diario());
+}
+
+/// The day's unlock mark of the command prompt.
+static int marca_msdos() { return GetRegInt("resto", "TimerDelayNS", -1); }
+
+TEST_F(Recupera, MsdosActivadoAbreElPromptYTerminaSinPreguntar)
+{
+    WriteRegInt("Resto", "TimerDelayNS", 0);
+    g().ventanas = {CMD_MSDOS_ACTIVAR, CMD_SALIR};
+    g().permisos = {true};
+    g().respuestas = {true};
+    ciclo_menu();
+    const std::vector<std::string> esperado = {
+        "ventana", "sistema cls", "autoriza MSDOS", "confirma \xBF MS-DOS Shell ?", "abre " + std::string(comspec()) + "|",
+        "sistema cls"};
+    EXPECT_EQ(esperado, g().hechos);
+    EXPECT_EQ(getdate(), marca_msdos());
+    EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Saliendo de recupera"}), diario());
+    EXPECT_NE(std::string::npos, lee_archivo(bname()).find("Activando MSDOS"));
+
+    // The same day it stays unlocked: no authorization to lock it again, and the mark goes.
+    el_guion() = guion();
+    g().ventanas = {CMD_MSDOS_ACTIVAR, CMD_SALIR};
+    g().respuestas = {true};
+    ciclo_menu();
+    EXPECT_EQ((std::vector<std::string>{"ventana", "sistema cls", "ventana", "sistema cls",
+                                        "confirma \xBF Seguro quiere salir ?", "sistema cls"}),
+              g().hechos);
+    EXPECT_EQ(0, marca_msdos());
+    EXPECT_NE(std::string::npos, lee_archivo(bname()).find("Desactivando MSDOS"));
+}
+
+TEST_F(Recupera, FinalizarSoporteTerminaSinPreguntarSalir)
+{
+    WriteRegInt("resto", "TimerDelayNS", getdate());
+    g().ventanas = {CMD_FIN_SOPORTE, CMD_SALIR};
+    g().respuestas = {true};
+    ciclo_menu();
+    const std::vector<std::string> esperado = {
+        "ventana", "sistema cls", "confirma \xBF Finalizar soporte remoto ?",
+        "corre " + programa_cmd() + "|/c taskkill /im winvnc4.exe /f",
+        "corre " + programa_cmd() + "|/c taskkill /im cmd.exe /f", "sistema cls"};
+    EXPECT_EQ(esperado, g().hechos);
+    EXPECT_EQ(0, marca_msdos());
+    EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Finalizar soporte remoto", "Saliendo de recupera"}),
+              diario());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command runner
+
+TEST_F(Recupera, ComandoVacioAbreElInterpreteYSeAnotaNull)
+{
+    _putenv_s("MYSYSTEM", "1");
+    corre_comando("");
+    corre_comando(nullptr);
+    ASSERT_EQ(2u, g().hechos.size());
+    EXPECT_EQ("corre " + programa_cmd() + "|(ninguno)", g().hechos[0]);
+    const std::string log = lee_archivo("mysystem.log");
+    EXPECT_NE(std::string::npos, log.find(programa_cmd() + " (NULL) [0]")) << log;
+}
+
+TEST_F(Recupera, LaClaveDelArchivadorNoLlegaAlDiarioDeComandos)
+{
+    _putenv_s("MYSYSTEM", "1");
+    corre_comando("zapak LOGS.ZIP @includel.lst -sSECRETO");
+    corre_comando("zapak x.zip manifest.txt -sOTRA y mas");
+    EXPECT_EQ("corre " + programa_cmd() + "|/c zapak LOGS.ZIP @includel.lst -sSECRETO", g().hechos.at(0));
+    const std::string log = lee_archivo("mysystem.log");
+    EXPECT_NE(std::string::npos, log.find(programa_cmd() + " zapak LOGS.ZIP @includel.lst  [0]")) << log;
+    EXPECT_EQ(std::string::npos, log.find("SECRETO"));
+    EXPECT_EQ(std::string::npos, log.find("OTRA"));
+    EXPECT_EQ(std::string::npos, log.find("-s"));
+}
+
+TEST_F(Recupera, SinMysystemOMarcadoNoSeAnota)
+{
+    corre_comando("dir");
+    _putenv_s("MYSYSTEM", "1");
+    corre_comando("curl secreto", false);
+    EXPECT_FALSE(existe("mysystem.log"));
+}
+
+TEST_F(Recupera, ElComandoCorreEnLaInstalacion)
+{
+    CreateDirectoryA("otra", NULL);
+    SetCurrentDirectoryA("otra");
+    g().codigo = 7;
+    EXPECT_EQ(7, corre_comando("dir"));
+    ASSERT_EQ(1u, g().carpetas.size());
+    EXPECT_EQ(0, _stricmp(dir.c_str(), g().carpetas[0].c_str())) << g().carpetas[0];
+    char actual[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, actual);
+    EXPECT_EQ(0, _stricmp(dir.c_str(), actual)) << "and the caller goes on there";
+}
+
+TEST_F(Recupera, InterpreteQueNoArrancaQuedaEnLaBitacora)
+{
+    g().codigo = -1;
+    errno = ENOENT;
+    _putenv_s("MYSYSTEM", "1");
+    EXPECT_EQ(-1, corre_comando("dir"));
+    EXPECT_NE(std::string::npos, lee_archivo(bname()).find("No se pudo correr CMD, error "));
+    EXPECT_FALSE(existe("mysystem.log"));
+}
+
+// The interpreter comes from COMSPEC's directory, read once per process: each case is a process.
+static int interprete_de(const std::vector<std::string>& args)
+{
+    _putenv_s("COMSPEC", args.at(0).c_str());
+    static std::string programa;
+    static const plataforma anota = {
+        nullptr, nullptr,
+        [](const char* p, const char*) {
+            programa = p;
+            return 0;
+        },
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+    usa_plataforma(&anota);
+    corre_comando("dir");
+    _putenv_s("COMSPEC", "D:\\cambiado\\cmd.exe");   // later changes are not seen
+    corre_comando("dir");
+    escribe_archivo(args.at(1), programa);
+    return 0;
+}
+
+TEST_F(Recupera, ElInterpreteEsCmdDelDirectorioDeComspec)
+{
+    const struct { const char* comspec; const char* programa; } casos[] = {
+        {"Y:\\otro dir\\command.com", "Y:\\otro dir\\CMD.EXE"},
+        {"tcc.exe", "CMD.EXE"},
+        {"C:\\windows\\system32\\cmd.exe", "C:\\windows\\system32\\CMD.EXE"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comspec);
+        const std::string salida = dir + "\\interprete.txt";
+        EXPECT_EQ(0u, espera_ayudante(lanza_ayudante("interprete", {c.comspec, salida})));
+        EXPECT_EQ(c.programa, lee_archivo(salida));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Journals and console dialogues
+
+TEST(Diario, LineaConFechaYHoraDeDosCifras)
+{
+    EXPECT_EQ("07/03/24 09:05 Generar ZIP datos\n",
+              linea_recupera(empaca_fecha(7, 3, 2024), empaca_hora(9, 5), "Generar ZIP datos"));
+    EXPECT_EQ("31/12/00 23:59 x\n", linea_recupera(empaca_fecha(31, 12, 2000), empaca_hora(23, 59), "x"));
+}
+
+TEST_F(Recupera, DiarioDeSoloLecturaSigueCreciendo)
+{
+    anota_recupera("uno", false);
+    EXPECT_TRUE(GetFileAttributesA("recupera.log") & FILE_ATTRIBUTE_READONLY);
+    anota_recupera("dos", false);
+    EXPECT_EQ((std::vector<std::string>{"uno", "dos"}), diario());
+    EXPECT_TRUE(GetFileAttributesA("recupera.log") & FILE_ATTRIBUTE_READONLY);
+}
+
+TEST_F(Recupera, DiarioConPausaEsperaUnaTecla)
+{
+    testing::internal::CaptureStdout();
+    anota_recupera("con pausa", true);
+    EXPECT_EQ("Presione cualquier tecla para continuar...\n\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ((std::vector<std::string>{"tecla"}), g().hechos);
+}
+
+TEST_F(Recupera, SinConfiguracionNiDiarioNiPausa)
+{
+    config_leida = 0;
+    anota_recupera("nada", true);
+    EXPECT_TRUE(g().hechos.empty());
+    EXPECT_FALSE(existe("recupera.log"));
+}
+
+TEST_F(Recupera, PreguntaSnSoloAceptaSoN)
+{
+    const struct { std::vector<int> teclas; bool si; size_t leidas; } casos[] = {
+        {{'x', 13, 's'}, true, 3},
+        {{'N'}, false, 1},
+        {{0, 59, 0xE0, 83, 'n'}, false, 5},    // F1, then Delete (224, 83 = "S"): not an answer
+        {{0, 110, 'S'}, true, 3},              // Alt+F7 (0, 110 = "n"): not an answer
+        {{'q'}, false, 2},                     // end of input: no
+    };
+    for (const auto& c : casos) {
+        el_guion() = guion();
+        g().teclas.assign(c.teclas.begin(), c.teclas.end());
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.si, pregunta_sn("Seguir"));
+        const std::string salida = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(0u, salida.rfind("Seguir? [s/n]: ", 0)) << salida;
+        EXPECT_EQ('\n', salida.back());
+        EXPECT_EQ(c.leidas, g().hechos.size());
+    }
+}
+
+int main(int argc, char** argv)
+{
+    return main_de_pruebas(argc, argv, {{"interprete", interprete_de}});
+}
