@@ -6,15 +6,41 @@
 //   winctl escribe <clase|*> <titulo|*> <id> <texto> types into the edit control with that id
 //   winctl lee     <clase|*> <titulo|*> <id>         prints the text of the control with that id
 //   winctl cierra  <clase|*> <titulo|*>              sends WM_CLOSE
+//   winctl color   <clase|*> <titulo|*> <x> <y>      prints the colour of client pixel (x, y) as RRGGBB
 //
 // Every command waits up to 10 s (or the given seconds) for the window; exit code 0 when done,
-// 2 when the window did not appear, 1 on a usage error.
+// 2 when the window did not appear, 1 on a usage error, 3 when a colour could not be read.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <windows.h>
 
 static const char* nulo_si_comodin(const char* s) { return strcmp(s, "*") == 0 ? nullptr : s; }
+
+/// The colour of the client pixel (x, y) of `w` as shown (a child window's own pixels where one lies
+/// there and `w` does not clip its children): read from the window's DC, or, when that fails, from
+/// a copy of the client area drawn by PrintWindow. CLR_INVALID when neither works.
+static COLORREF color_de(HWND w, int x, int y)
+{
+    // A window just shown may not have been painted yet: let it paint what is pending first.
+    RedrawWindow(w, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC dc = GetDC(w);
+    COLORREF c = GetPixel(dc, x, y);
+    if (c == CLR_INVALID) {
+        RECT r;
+        GetClientRect(w, &r);
+        HDC memoria = CreateCompatibleDC(dc);
+        HBITMAP mapa = CreateCompatibleBitmap(dc, r.right > 0 ? r.right : 1, r.bottom > 0 ? r.bottom : 1);
+        HGDIOBJ antes = SelectObject(memoria, mapa);
+        if (PrintWindow(w, memoria, PW_CLIENTONLY))
+            c = GetPixel(memoria, x, y);
+        SelectObject(memoria, antes);
+        DeleteObject(mapa);
+        DeleteDC(memoria);
+    }
+    ReleaseDC(w, dc);
+    return c;
+}
 
 static HWND busca(const char* clase, const char* titulo, int segundos)
 {
@@ -30,7 +56,7 @@ static HWND busca(const char* clase, const char* titulo, int segundos)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        fputs("uso: winctl espera|boton|escribe|lee|cierra <clase|*> <titulo|*> ...\n", stderr);
+        fputs("uso: winctl espera|boton|escribe|lee|cierra|color <clase|*> <titulo|*> ...\n", stderr);
         return 1;
     }
     const char* orden = argv[1];
@@ -57,6 +83,13 @@ int main(int argc, char** argv)
             return 2;
         SendMessageA(control, WM_GETTEXT, sizeof texto, reinterpret_cast<LPARAM>(texto));
         puts(texto);
+    } else if (strcmp(orden, "color") == 0 && argc > 5) {
+        const COLORREF c = color_de(w, atoi(argv[4]), atoi(argv[5]));
+        if (c == CLR_INVALID) {
+            fputs("winctl: no se pudo leer el color\n", stderr);
+            return 3;
+        }
+        printf("%02X%02X%02X\n", GetRValue(c), GetGValue(c), GetBValue(c));
     } else if (strcmp(orden, "cierra") == 0) {
         PostMessageA(w, WM_CLOSE, 0, 0);
     } else {
