@@ -47,6 +47,9 @@ def entorno_wine():
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Keep the wineserver up between programs: each start then costs about 0.2 s.
         subprocess.run([WINESERVER, "-p"], env=env, check=False)
+        # No window manager runs on Xvfb: windows left to one make Wine wait 2 s at every close.
+        subprocess.run([WINE64, "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"],
+                       env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Keep the desktop process up too, started here with no pipes of any test (it would
         # inherit the standard handles of whichever program first opens a window).
         if os.path.exists(ESCRITORIO):

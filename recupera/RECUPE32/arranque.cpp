@@ -137,7 +137,8 @@ static void lee_dir_programa()
     dir_programa_distinto = _stricmp(dir_programa, dir_instalacion().c_str()) != 0;
 }
 
-/// dir_windows from "windir", else the first line of "windir.txt", else the default.
+/// dir_windows from "windir" (a backslash added), else the first line of "windir.txt" as it
+/// stands but for its line end, else the default.
 static void lee_dir_windows()
 {
     const char* windir = getenv("windir");
@@ -147,8 +148,10 @@ static void lee_dir_windows()
     }
     if (FILE* f = fopen("windir.txt", "rt")) {
         char linea[MAX_PATH] = "";
-        if (fgets(linea, sizeof linea, f))
+        if (fgets(linea, sizeof linea, f)) {
+            linea[strcspn(linea, "\r\n")] = '\0';   // a line end would cut the command lines it goes into
             snprintf(dir_windows, sizeof dir_windows, "%s", linea);
+        }
         fclose(f);
     }
 }

@@ -217,7 +217,6 @@ TEST_F(Recupera, ComandosSegunSuFila)
          {"Soporte Remoto"}, {0, 7.9}},
         {"soporte remoto cancelado no se anota", {CMD_SOPORTE_REMOTO}, {}, {}, {"numero Numero de circuito"}, {},
          {-1}},
-        {"MSDOS negado", {CMD_MSDOS_ACTIVAR, CMD_MSDOS}, {}, {false}, {"autoriza MSDOS", "tecla"}, {"Error en clave"}},
     };
     for (const caso_menu& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -321,31 +320,96 @@ TEST_F(Recupera, SoporteRemotoDesactivadoNoConecta)
 /// The day's unlock mark of the command prompt.
 static int marca_msdos() { return GetRegInt("resto", "TimerDelayNS", -1); }
 
-TEST_F(Recupera, MsdosActivadoAbreElPromptYTerminaSinPreguntar)
+/// The command prompt's lock as the maker's library keeps it (the current user's policy).
+static bool prompt_bloqueado()
 {
-    WriteRegInt("Resto", "TimerDelayNS", 0);
-    g().ventanas = {CMD_MSDOS_ACTIVAR, CMD_SALIR};
-    g().permisos = {true};
-    g().respuestas = {true};
-    ciclo_menu();
-    const std::vector<std::string> esperado = {
-        "ventana", "sistema cls", "autoriza MSDOS", "confirma \xBF MS-DOS Shell ?", "abre " + std::string(comspec()) + "|",
-        "sistema cls"};
-    EXPECT_EQ(esperado, g().hechos);
-    EXPECT_EQ(getdate(), marca_msdos());
-    EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Saliendo de recupera"}), diario());
-    EXPECT_NE(std::string::npos, lee_archivo(bname()).find("Activando MSDOS"));
+    DWORD valor = 0, largo = sizeof valor;
+    return RegGetValueA(HKEY_CURRENT_USER, "Software\\Policies\\Microsoft\\Windows\\System", "DisableCMD",
+                        RRF_RT_REG_DWORD, NULL, &valor, &largo) == ERROR_SUCCESS && valor != 0;
+}
 
-    // The same day it stays unlocked: no authorization to lock it again, and the mark goes.
-    el_guion() = guion();
-    g().ventanas = {CMD_MSDOS_ACTIVAR, CMD_SALIR};
+TEST_F(Recupera, ConBarraDeTareasElPromptNuncaSeBloquea)
+{
+    ASSERT_TRUE(hay_barra_tareas()) << "Wine's desktop has a taskbar";
+    block_exes(0);
+    WriteRegInt("resto", "TimerDelayNS", 0);
+    g().ventanas = {CMD_MSDOS_ACTIVAR, CMD_MSDOS, CMD_SALIR};   // unlocked: 40017 locks, then &MSDOS does nothing
     g().respuestas = {true};
     ciclo_menu();
-    EXPECT_EQ((std::vector<std::string>{"ventana", "sistema cls", "ventana", "sistema cls",
+    EXPECT_EQ((std::vector<std::string>{"ventana", "sistema cls", "ventana", "sistema cls", "ventana", "sistema cls",
                                         "confirma \xBF Seguro quiere salir ?", "sistema cls"}),
               g().hechos);
-    EXPECT_EQ(0, marca_msdos());
     EXPECT_NE(std::string::npos, lee_archivo(bname()).find("Desactivando MSDOS"));
+    EXPECT_EQ(std::string::npos, lee_archivo(bname()).find("Bloqueando MSDOS"));
+    EXPECT_FALSE(prompt_bloqueado());
+
+    el_guion() = guion();
+    g().ventanas = {CMD_MSDOS, CMD_SALIR};   // a new start: unlocked again, &MSDOS opens the prompt
+    g().respuestas = {true};
+    ciclo_menu();
+    EXPECT_EQ((std::vector<std::string>{"ventana", "sistema cls", "confirma \xBF MS-DOS Shell ?",
+                                        "abre " + std::string(comspec()) + "|", "sistema cls"}),
+              g().hechos);
+}
+
+// Without a taskbar: this helper runs the menu loop on a desktop of its own (which has none) in
+// the installation `args[0]`, the mark "TimerDelayNS" set to `args[1]` ("hoy" or 0) first, with
+// the window results of `args[2]` (comma separated) and every authorization and answer granted.
+// It writes what was asked, then the mark and the lock, to `args[3]`.
+static int msdos_sin_barra(const std::vector<std::string>& args)
+{
+    const std::string nombre = "recupera-sin-barra-" + std::to_string(GetCurrentProcessId());
+    HDESK escritorio = CreateDesktopA(nombre.c_str(), NULL, NULL, 0, GENERIC_ALL, NULL);
+    if (!escritorio || !SetThreadDesktop(escritorio) || hay_barra_tareas())
+        return 2;
+    SetCurrentDirectoryA(args.at(0).c_str());
+    config_leida = 1;
+    config_registro.campo[CAMPO_UNIDAD] = static_cast<short>(args[0][0] - 'A');
+    strcpy(ruta_instalacion, args[0].c_str() + 2);
+    con_guion guion_en_uso;
+    WriteRegInt("resto", "TimerDelayNS", args.at(1) == "hoy" ? getdate() : 0);
+    for (size_t i = 0; i < args.at(2).size(); i = args[2].find(',', i) + 1) {
+        el_guion().ventanas.push_back(atoi(args[2].c_str() + i));
+        if (args[2].find(',', i) == std::string::npos)
+            break;
+    }
+    el_guion().permisos = {true, true, true};
+    el_guion().respuestas = {true, true, true};
+    ciclo_menu();
+    std::string texto;
+    for (const std::string& h : el_guion().hechos)
+        texto += h + "\n";
+    texto += "marca " + std::string(marca_msdos() == getdate() ? "hoy" : std::to_string(marca_msdos())) + "\n";
+    texto += std::string("bloqueado ") + (prompt_bloqueado() ? "si" : "no") + "\n";
+    escribe_archivo(args.at(3), texto);
+    return 0;
+}
+
+TEST_F(Recupera, SinBarraDeTareasElPromptSeBloqueaHastaQueSeActiva)
+{
+    const std::string abre = "abre " + std::string(comspec()) + "|\n";
+    const struct { const char* nombre; const char* marca; const char* ventanas; std::string esperado; } casos[] = {
+        {"al entrar se bloquea; activar pide clave, abre y termina", "0", "40017,40001",
+         "ventana\nsistema cls\nautoriza MSDOS\nconfirma \xBF MS-DOS Shell ?\n" + abre +
+             "sistema cls\nmarca hoy\nbloqueado no\n"},
+        {"activado hoy sigue activo; desactivar bloquea", "hoy", "40017,40001",
+         "ventana\nsistema cls\nventana\nsistema cls\nconfirma \xBF Seguro quiere salir ?\nsistema cls\n"
+         "marca 0\nbloqueado si\n"},
+        {"solo bloqueado al entrar", "0", "40001",
+         "ventana\nsistema cls\nconfirma \xBF Seguro quiere salir ?\nsistema cls\nmarca 0\nbloqueado si\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        block_exes(0);
+        const std::string salida = dir + "\\sin_barra.txt";
+        ASSERT_EQ(0u, espera_ayudante(lanza_ayudante("msdos_sin_barra", {dir, c.marca, c.ventanas, salida})));
+        EXPECT_EQ(c.esperado, lee_archivo(salida));
+    }
+    block_exes(0);
+    const std::string bitacora = lee_archivo(bname());
+    EXPECT_NE(std::string::npos, bitacora.find("Bloqueando MSDOS (automatico)"));
+    EXPECT_NE(std::string::npos, bitacora.find("Activando MSDOS"));
+    EXPECT_NE(std::string::npos, bitacora.find("Desactivando MSDOS"));
 }
 
 TEST_F(Recupera, FinalizarSoporteTerminaSinPreguntarSalir)
@@ -516,5 +580,5 @@ TEST_F(Recupera, PreguntaSnSoloAceptaSoN)
 
 int main(int argc, char** argv)
 {
-    return main_de_pruebas(argc, argv, {{"interprete", interprete_de}});
+    return main_de_pruebas(argc, argv, {{"interprete", interprete_de}, {"msdos_sin_barra", msdos_sin_barra}});
 }

@@ -1063,23 +1063,7 @@ TEST_F(Ventana, AvisoDeTeamViewerSoloLaPrimeraVez)
     EXPECT_TRUE(segunda.avisos.empty());
 }
 
-/// Under Wine without a window manager (Xvfb), hiding a window of the window manager's waits 2 s
-/// for an answer that never comes, at every end of the window. This program's windows are made
-/// unmanaged (Wine's per-program setting, read when the first window is made); elsewhere nothing.
-static void ventanas_sin_administrador_de_wine()
-{
-    if (!GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version"))
-        return;
-    HKEY k;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\prueba_ventana.exe\\X11 Driver", 0, NULL,
-                        0, KEY_SET_VALUE, NULL, &k, NULL) != ERROR_SUCCESS)
-        return;
-    RegSetValueExA(k, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
-    RegCloseKey(k);
-}
-
 int main(int argc, char** argv)
 {
-    ventanas_sin_administrador_de_wine();
     return main_de_pruebas(argc, argv, {{"menu_msdos", menu_con_msdos}});
 }
