@@ -190,19 +190,8 @@ static void opcion_f(const char* valor)
 {
     const long n = atol(valor);
     const bool z = *valor == 'Z' || *valor == 'z';
-    if ((n != 0 || z) && _access(BASE_VIVA, 0) == 0) {
-        int ticket, nota;
-        lee_folios(&ticket, &nota);
-        long nuevo = 1;
-        if (n != 0) {
-            nuevo = ticket + n;
-            if (nuevo < 1)
-                nuevo = 1;
-        }
-        pon_folio("folcuenta", static_cast<int>(nuevo));
-        if (n == 0)
-            pon_folio("folnotac", static_cast<int>(nuevo));
-    }
+    if ((n != 0 || z) && _access(BASE_VIVA, 0) == 0)
+        mueve_folio_ticket(n);
     anota_recupera(DELTA, false);
 }
 

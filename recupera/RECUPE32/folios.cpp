@@ -1,7 +1,10 @@
 // recupera: the folio counters of "qvcore.dta" (rows "fol..." of the settings table), each
 // operation on its own guarded connection, and the work of the three folio commands of the menu.
 #include "folios.h"
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <io.h>
 #include "diario.h"
@@ -23,13 +26,37 @@ void lee_folios(int* ticket, int* nota)
     });
 }
 
+/// The journal line of a folio set: "folio <clave> = <valor>".
+static void anota_folio(const char* clave, int valor)
+{
+    const std::string linea = std::string("folio ") + clave + " = " + std::to_string(valor);
+    anota_recupera(linea.c_str(), false);
+}
+
 void pon_folio(const char* clave, int valor)
 {
     if (!operacion_db(BASE, true, "info", CON_COMMIT, [&](sqlite3* db) { info_set(db, clave, valor); }))
         return;
-    char linea[64];
-    snprintf(linea, sizeof linea, "folio %s = %li", clave, static_cast<long>(valor));
-    anota_recupera(linea, false);
+    anota_folio(clave, valor);
+}
+
+void mueve_folio_ticket(long n)
+{
+    int nuevo = 1;
+    const bool hecho = operacion_db(BASE, true, "info", CON_COMMIT, [&](sqlite3* db) {
+        if (n != 0) {
+            const long long suma = static_cast<long long>(info_get_min1(db, "folcuenta")) + n;
+            nuevo = static_cast<int>(std::clamp<long long>(suma, 1, INT_MAX));
+        }
+        info_set(db, "folcuenta", nuevo);
+        if (n == 0)
+            info_set(db, "folnotac", nuevo);
+    });
+    if (!hecho)
+        return;
+    anota_folio("folcuenta", nuevo);
+    if (n == 0)
+        anota_folio("folnotac", nuevo);
 }
 
 void borra_folio_venta()

@@ -6,6 +6,10 @@
 void lee_folios(int* ticket, int* nota);
 /// Sets the folio `clave` to `valor` and journals "folio <clave> = <valor>".
 void pon_folio(const char* clave, int valor);
+/// Moves the ticket folio by `n` (kept between 1 and the largest int), or with `n` 0 puts the
+/// ticket and note folios back to 1, in one transaction: runs at the same time never lose a
+/// step. Journals each folio set.
+void mueve_folio_ticket(long n);
 /// Deletes folcuenta and folnotac.
 void borra_folio_venta();
 /// Deletes every "fol..." key but folclientetrans, and primerturno.

@@ -94,7 +94,8 @@ void lista_diagnostico()
     corre_comando("dir /ogen /s > qv.dir");
     corre_comando("dir \\trash\\* /ogen /s >> qv.dir");
     if (dir_programa_distinto) {
-        const std::string linea = std::string("dir ") + dir_programa + " /ogen /s >> qv.dir";
+        // Quoted: a directory such as "C:\\R&D Pos" must neither split nor run anything.
+        const std::string linea = std::string("dir \"") + dir_programa + "\" /ogen /s >> qv.dir";
         corre_comando(linea.c_str());
     }
     corre_comando("dir %SYSTEMROOT%\\memory.dmp >> qv.dir");

@@ -90,6 +90,7 @@ def winctl(wine, cwd, *args):
     ("/F-5", "UPDATE info SET in_value = 3 WHERE in_name = 'folcuenta'", "folcuenta|1\nfolnotac|310\n"),
     ("/F25", None, "folcuenta|1275\nfolnotac|310\n"),
     ("/F0", None, "folcuenta|1250\nfolnotac|310\n"),
+    ("/F2147483647", None, "folcuenta|2147483647\nfolnotac|310\n"),   # no wrap-around to 1
     ("/F", None, "folcuenta|1250\nfolnotac|310\n"),
 ])
 def test_opcion_f(wine, pos, opcion, antes, despues):
@@ -192,14 +193,15 @@ def test_directorio_de_windows(wine, pos, preparacion, windir_txt, qv_ini):
 
 def test_directorio_del_programa_distinto(wine, tmp_path):
     pos = instalacion(wine, tmp_path / "POS", bases=False)
-    otro = tmp_path / "Programas"
+    otro = tmp_path / "R&D Programas"
     otro.mkdir()
     copia_programas(otro)
     for programa, distinto in ((otro / "recupera.exe", True), (pos / "recupera.exe", False)):
         r = wine.run(str(programa), "/Z", cwd=pos, env={"MYSYSTEM": "1"})
         assert r.returncode == 0
         comandos = (pos / "mysystem.log").read_bytes().decode("cp1252")
-        assert ("dir " + ruta_windows(otro) + " /ogen /s >> qv.dir" in comandos) == distinto, comandos
+        # Listed as one directory: "&" neither splits the line nor runs "D Programas".
+        assert ("dir \"" + ruta_windows(otro) + "\" /ogen /s >> qv.dir [0]" in comandos) == distinto, comandos
 
 
 def test_directorio_del_programa_que_solo_cambia_en_mayusculas(wine, tmp_path):
@@ -352,3 +354,13 @@ def test_opcion_e_con_derechos_abre_la_sesion(wine, pos):
     finally:
         s.cierra()
     assert diario(pos) == ["Entrando a recupera", "Saliendo de recupera"]
+
+
+def test_dos_corridas_de_f_a_la_vez_no_pierden_pasos(wine, pos):
+    procesos = [wine.popen(os.path.join(str(pos), "recupera.exe"), "/F5", cwd=pos, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE) for _ in range(4)]
+    for p in procesos:
+        p.communicate(timeout=120)
+        assert p.returncode == 0
+    assert folios(wine, pos) == "folcuenta|1270\nfolnotac|310\n"
+    assert diario(pos).count("Delta auto") == 4
