@@ -7,9 +7,11 @@
 //   winctl lee     <clase|*> <titulo|*> <id>         prints the text of the control with that id
 //   winctl cierra  <clase|*> <titulo|*>              sends WM_CLOSE
 //   winctl color   <clase|*> <titulo|*> <x> <y>      prints the colour of client pixel (x, y) as RRGGBB
+//   winctl captura <clase|*> <titulo|*> <archivo>    saves the whole window as a 24-bit BMP
 //
 // Every command waits up to 10 s (or the given seconds) for the window; exit code 0 when done,
-// 2 when the window did not appear, 1 on a usage error, 3 when a colour could not be read.
+// 2 when the window did not appear, 1 on a usage error, 3 when a colour or picture could not be
+// read.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +42,48 @@ static COLORREF color_de(HWND w, int x, int y)
     }
     ReleaseDC(w, dc);
     return c;
+}
+
+/// The whole window (frame, caption and menu included) as a 24-bit BMP file; false on failure.
+static bool captura(HWND w, const char* archivo)
+{
+    RedrawWindow(w, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    RECT r;
+    GetWindowRect(w, &r);
+    const int ancho = r.right - r.left, alto = r.bottom - r.top;
+    if (ancho <= 0 || alto <= 0)
+        return false;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = ancho;
+    info.bmiHeader.biHeight = alto;   // bottom-up, as a BMP file keeps it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetWindowDC(w);
+    HDC memoria = CreateCompatibleDC(dc);
+    void* bits = nullptr;
+    HBITMAP mapa = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ antes = SelectObject(memoria, mapa);
+    bool bien = mapa && BitBlt(memoria, 0, 0, ancho, alto, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    if (bien) {
+        const DWORD fila = (ancho * 3 + 3) & ~3u, datos = fila * alto;
+        BITMAPFILEHEADER cabeza = {};
+        cabeza.bfType = 0x4D42;
+        cabeza.bfOffBits = sizeof cabeza + sizeof info.bmiHeader;
+        cabeza.bfSize = cabeza.bfOffBits + datos;
+        FILE* f = fopen(archivo, "wb");
+        bien = f && fwrite(&cabeza, sizeof cabeza, 1, f) == 1 && fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f) == 1 &&
+               fwrite(bits, datos, 1, f) == 1;
+        if (f)
+            bien = fclose(f) == 0 && bien;
+    }
+    SelectObject(memoria, antes);
+    DeleteObject(mapa);
+    DeleteDC(memoria);
+    ReleaseDC(w, dc);
+    return bien;
 }
 
 static HWND busca(const char* clase, const char* titulo, int segundos)
@@ -90,6 +134,11 @@ int main(int argc, char** argv)
             return 3;
         }
         printf("%02X%02X%02X\n", GetRValue(c), GetGValue(c), GetBValue(c));
+    } else if (strcmp(orden, "captura") == 0 && argc > 4) {
+        if (!captura(w, argv[4])) {
+            fputs("winctl: no se pudo capturar la ventana\n", stderr);
+            return 3;
+        }
     } else if (strcmp(orden, "cierra") == 0) {
         PostMessageA(w, WM_CLOSE, 0, 0);
     } else {
