@@ -11,6 +11,7 @@
 #include "falla.h"
 #include "folios.h"
 #include "info.h"
+#include "instalacion.h"
 #include "menu.h"
 #include "qvdb.h"
 #include "qvkrnl32.h"
@@ -51,23 +52,14 @@ protected:
     void SetUp() override
     {
         EnCarpeta::SetUp();
-        instala_aqui();
+        dir = instala_aqui();
     }
     /// Another fresh installation directory, inside the test's folder, as the current one.
     void otra_instalacion(const std::string& nombre)
     {
         CreateDirectoryA((carpeta + "\\" + nombre).c_str(), NULL);
         SetCurrentDirectoryA((carpeta + "\\" + nombre).c_str());
-        instala_aqui();
-    }
-    void instala_aqui()
-    {
-        char actual[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, actual);
-        dir = actual;
-        config_leida = 1;
-        config_registro.campo[CAMPO_UNIDAD] = static_cast<short>(dir[0] - 'A');
-        strcpy(ruta_instalacion, dir.c_str() + 2);
+        dir = instala_aqui();
     }
     /// "_\\qvcore.dta" with the schema of the test databases, then the statements `extra`.
     void crea_base(const char* extra = "")

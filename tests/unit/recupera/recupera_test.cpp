@@ -13,6 +13,7 @@
 #include "estado.h"
 #include "fecha_empacada.h"
 #include "guion.h"
+#include "instalacion.h"
 #include "menu.h"
 #include "qvkrnl32.h"
 #include "recursos.h"
@@ -26,12 +27,7 @@ protected:
     void SetUp() override
     {
         EnCarpeta::SetUp();
-        char actual[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, actual);
-        dir = actual;
-        config_leida = 1;
-        config_registro.campo[CAMPO_UNIDAD] = static_cast<short>(dir[0] - 'A');
-        strcpy(ruta_instalacion, dir.c_str() + 2);
+        dir = instala_aqui();
         qvcore_cerrado = false;
         set_autorizacion_id(0);
         _putenv_s("MYSYSTEM", "");   // unset
@@ -363,9 +359,7 @@ static int msdos_sin_barra(const std::vector<std::string>& args)
     if (!escritorio || !SetThreadDesktop(escritorio) || hay_barra_tareas())
         return 2;
     SetCurrentDirectoryA(args.at(0).c_str());
-    config_leida = 1;
-    config_registro.campo[CAMPO_UNIDAD] = static_cast<short>(args[0][0] - 'A');
-    strcpy(ruta_instalacion, args[0].c_str() + 2);
+    instala_aqui();
     con_guion guion_en_uso;
     WriteRegInt("resto", "TimerDelayNS", args.at(1) == "hoy" ? getdate() : 0);
     for (size_t i = 0; i < args.at(2).size(); i = args[2].find(',', i) + 1) {

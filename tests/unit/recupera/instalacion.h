@@ -1,0 +1,18 @@
+// recupera's tests: the current directory as the configured installation.
+#pragma once
+#include <cstring>
+#include <string>
+#include <windows.h>
+#include "estado.h"
+
+/// Makes the current directory the installation that the configuration names (its drive and its
+/// path), with the configuration read; returns the directory.
+inline std::string instala_aqui()
+{
+    char actual[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, actual);
+    config_leida = 1;
+    config_registro.campo[CAMPO_UNIDAD] = static_cast<short>(actual[0] - 'A');
+    snprintf(ruta_instalacion, sizeof ruta_instalacion, "%s", actual + 2);
+    return actual;
+}
