@@ -2,8 +2,8 @@
 //
 // Everything recupera's work asks of the console and of the system goes through one record of
 // functions, `plataforma`: the Yes/No box, one key, running a program and waiting for it, the C
-// library's `system`, a message box, the authorization and numeric entry of the maker's
-// libraries, a program opened in its own window, and the main window. The program runs with `plataforma_windows`; the unit tests put
+// library's `system`, a message box, the authorization, numeric entry and line input of the
+// maker's libraries, a program opened in its own window, and the main window. The program runs with `plataforma_windows`; the unit tests put
 // a scripted record in its place (usa_plataforma), so that every command runs in one process.
 #pragma once
 #include <windows.h>
@@ -28,6 +28,9 @@ struct plataforma {
     /// calculadora with the console window, `titulo`, 0.0 and the fixed arguments given, no
     /// text, an empty rectangle and -1: the number typed.
     double (*numero)(const char* titulo, short digitos, short decimales, short oculta, short r1, int r2);
+    /// lee_string: prints `indicacion` and reads one line into `buffer` (`largo` bytes); false
+    /// when cancelled.
+    bool (*linea)(const char* indicacion, char* buffer, int largo);
     /// Opens `programa` with `parametros` in its own window through the maker's shell start
     /// (RunShell "open", show mode 5) without waiting for it.
     void (*abre)(const char* programa, const char* parametros);

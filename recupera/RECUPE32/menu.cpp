@@ -20,6 +20,11 @@ const comando* busca_comando(int id)
     return nullptr;
 }
 
+bool confirma_fila(int id)
+{
+    return confirma(VERIFICAR, busca_comando(id)->pregunta);
+}
+
 /// The row's authorization: true when the command may run.
 static bool permitido(const comando& c, const estado_menu& estado)
 {
@@ -48,7 +53,7 @@ bool ejecuta_comando(int id, grupo_comando grupo, estado_menu& estado)
         }
         return false;
     }
-    if (c->pregunta && !confirma(VERIFICAR, c->pregunta))
+    if (c->pregunta && !c->pregunta_propia && !confirma(VERIFICAR, c->pregunta))
         return false;
     if (c->anota_antes)
         anota_recupera(c->anota_antes, false);

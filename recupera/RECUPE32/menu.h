@@ -40,6 +40,7 @@ struct comando {
     const char* anota_antes;      ///< journal line without a pause before the work, or null
     const char* anota;            ///< journal line after the work, or null
     bool pausa;                   ///< the closing journal line pauses
+    bool pregunta_propia;         ///< the work asks the question itself, at its own point (confirma_fila)
     trabajo_fn trabajo;
 };
 
@@ -48,6 +49,10 @@ extern const size_t num_comandos;
 
 /// The row of command `id`, or null.
 const comando* busca_comando(int id);
+
+/// The question of the row `id` (caption "Verificar"), for a work that asks it at its own point;
+/// true for Yes.
+bool confirma_fila(int id);
 
 /// Runs the row of `id` when it is of `grupo`: authorization, question, journal lines, work.
 /// Returns true when the menu loop is to end.

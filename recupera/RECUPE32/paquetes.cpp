@@ -1,10 +1,26 @@
-// recupera: list files, diagnostics listings and the archive password of the packages.
+// recupera: archive packages.
+//
+// Every package is rebuilt from nothing in "zip" under today's name: its file is deleted, the
+// archiver builds it through zapak in the installation directory, and the one check is whether
+// the file exists afterwards. Live databases go in as consistent snapshots (stem.REC) that are
+// removed again once the archiver is done. Every archiver command line is journaled to
+// "zapak.log" without its password; the manifest is the package's own listing, added under
+// password.
 #include "paquetes.h"
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <direct.h>
+#include <io.h>
+#include "consola.h"
 #include "corre.h"
 #include "estado.h"
+#include "fecha_empacada.h"
+#include "qvdb.h"
+#include "qvkrnl32.h"
+#include "recursos.h"
+#include "trabajos.h"
 #include "zolmet32.h"
 
 static const char* const INCLUDE[] = {
@@ -23,7 +39,44 @@ static const char* const INCLUDEL[] = {
     "version.txt", "crit*.log", "crash.htm", "info*.log",
 };
 
+// Texts.
+static const char VERIFICAR[] = "Verificar";
+static const char ANTIVIRUS[] = "No se pudo grabar correctamente el respaldo.\n"
+                                "Probablemente es problema causado por antivirus.\n\n";
+static const char CIERRA_AVISO[] = "Para respaldar hay que cerrar QVCORE.\nAl salir de recupera se va a volver a abrir\n"
+                                   "Presione cualquier tecla para continuar...\n";
+static const char CIERRA_PREGUNTA[] = "¿ CERRAR QVCORE ?";
+static const char ESPERANDO[] = "Esperando a que cierre QVCORE...\n";
+static const char SIN_CLIENTES[] = "No hay datos de clientes";
+static const char CONSULT_AVISO[] = "\n\nSe van a respaldar y *BORRAR* los archivos del subdirectorio CONSULT\n"
+                                    "Presione cualquier tecla para continuar\n";
+static const char CONSULT_TOTAL[] = "\nTOTAL = %lli bytes\nPresione cualquier tecla para continuar\n";
+static const char CONSULT_NADA[] = "No hay nada que respaldar!\n";
+static const char CONSULT_GRANDE[] = "Solo se pueden respaldar 10MB\n";
+
 static const char SECCION_CLAVE[] = "Paquetes";
+static const char DIARIO_ARCHIVADOR[] = "zapak.log";
+static const char CLASE_QVCORE[] = "QvCoreWClass";
+static const char BASE_CORE[] = "qvcore.dta";
+static const char BASE_DOMI[] = "qvdomi.dta";
+static const long long CONSULT_MAXIMO = 10485760;   // 10 MiB, itself allowed
+
+// ---------------------------------------------------------------------------------------------
+// Names, lists, listings, password
+
+std::string nombre_paquete()
+{
+    const fecha_hora hoy = desempaca(getdate(), 0);
+    char nombre[16];
+    snprintf(nombre, sizeof nombre, "%c%c%02i%02i%02i", nombre_estacion[0], nombre_estacion[1], hoy.anio % 100,
+             hoy.mes, hoy.dia);
+    return nombre;
+}
+
+std::string archivo_paquete(const char* ext)
+{
+    return std::string("zip\\") + nombre_paquete() + "." + ext + ".";
+}
 
 /// Writes `lineas` (and `ultima` when given) one per line into `nombre`.
 template <size_t N>
@@ -103,6 +156,30 @@ void lista_diagnostico()
     corre_comando("dir %LOCALAPPDATA%\\crashdumps /od >> qv.dir");
 }
 
+long long tamano_arbol(const char* directorio)
+{
+    std::string base = directorio;
+    if (base.empty() || base.back() != '\\')
+        base += '\\';
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((base + "*.*").c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    long long total = 0;
+    do {
+        const std::string nombre = base + d.cFileName;
+        if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && d.cFileName[0] != '.') {
+            total += tamano_arbol(nombre.c_str());
+        } else {
+            printf("%s\n", nombre.c_str());
+            if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                total += static_cast<long long>(d.nFileSizeHigh) << 32 | d.nFileSizeLow;
+        }
+    } while (FindNextFileA(h, &d));
+    FindClose(h);
+    return total;
+}
+
 const char* clave_paquete()
 {
     static char clave[100] = "";
@@ -111,4 +188,230 @@ const char* clave_paquete()
                  GetRegInt(SECCION_CLAVE, "ClaveNumero1", 1987), GetRegInt(SECCION_CLAVE, "ClaveLetra2", 'M'),
                  GetRegInt(SECCION_CLAVE, "ClaveNumero2", 4410));
     return clave;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Steps shared by the packages
+
+int zip_anotado(const char* linea)
+{
+    bitacora_arch(DIARIO_ARCHIVADOR, "%s", hasta_clave(linea).c_str());
+    return corre_comando(linea);
+}
+
+/// zip_anotado of a line formatted like printf.
+static int zip_anotadof(const char* formato, ...)
+{
+    char linea[1024];
+    va_list a;
+    va_start(a, formato);
+    vsnprintf(linea, sizeof linea, formato, a);
+    va_end(a);
+    return zip_anotado(linea);
+}
+
+void agrega_manifiesto(const std::string& paquete)
+{
+    DeleteFileA("manifest.txt");
+    const std::string listado = "unzapak /v " + paquete + " > MANIFEST.TXT";
+    const bool listado_bien = corre_comando(listado.c_str()) == 0;
+    const bool agregado_bien = zip_anotadof("zapak %s manifest.txt -s%s", paquete.c_str(), clave_paquete()) == 0;
+    DeleteFileA("manifest.txt");
+    if (!listado_bien || !agregado_bien) {
+        fputs(ANTIVIRUS, stdout);
+        plat().tecla();
+    }
+}
+
+bool cierra_qvcore()
+{
+    if (qvcore_cerrado || !FindWindowA(CLASE_QVCORE, NULL))
+        return true;
+    fputs(CIERRA_AVISO, stdout);
+    plat().tecla();
+    if (!confirma(VERIFICAR, CIERRA_PREGUNTA))
+        return false;
+    plat().sistema("QVCORE /U");
+    do {
+        fputs(ESPERANDO, stdout);
+        fflush(stdout);
+        Sleep(1000);
+    } while (FindWindowA(CLASE_QVCORE, NULL));
+    qvcore_cerrado = true;
+    return true;
+}
+
+void borra_rec(const char* nombre)
+{
+    std::string copia, viva;
+    nombres_rec(nombre, copia, viva);
+    DeleteFileA(copia.c_str());
+}
+
+static bool existe(const std::string& ruta)
+{
+    return _access(ruta.c_str(), 0) == 0;
+}
+
+/// A package's error: "Error al generar <kind>\n" on the console, "<journal> ERROR!" as the
+/// command's journal line.
+static void falla_paquete(fin_comando& fin, const char* mensaje, const char* linea)
+{
+    fputs(mensaje, stdout);
+    fin.otra_linea = linea;
+}
+
+/// The program's own batch and form files, when the program lies outside the installation.
+static void agrega_dir_programa(const std::string& paquete)
+{
+    if (!dir_programa_distinto)
+        return;
+    zip_anotadof("zapak -rP %s \"%s\\*.bat\"", paquete.c_str(), dir_programa);
+    zip_anotadof("zapak -rP %s \"%s\\*.frm\"", paquete.c_str(), dir_programa);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The five kinds
+
+void trabajo_zip_datos(estado_menu&, fin_comando& fin)
+{
+    if (!cierra_qvcore()) {
+        fin.anota = false;
+        return;
+    }
+    ir_a_instalacion();
+    const std::string paquete = archivo_paquete("zid");
+    escribe_exclude_lst();
+    fputs("\n", stdout);
+    _mkdir("ZIP");
+    respalda_rec(BASE_CORE);
+    respalda_rec(BASE_DOMI);
+    DeleteFileA(paquete.c_str());
+    static const char LINEA[] = "zapak /P %s *.* c:\\autoexec.bat c:\\config.sys %sqv.ini -x@exclude.lst";
+    const std::string con_x = std::string(LINEA) + " -x*.";
+    zip_anotadof(con_x.c_str(), paquete.c_str(), dir_windows);
+    if (!existe(paquete))
+        zip_anotadof(LINEA, paquete.c_str(), dir_windows);
+    borra_rec(BASE_DOMI);
+    borra_rec(BASE_CORE);
+    if (!existe(paquete))
+        return falla_paquete(fin, "Error al generar ZIP datos\n", "Generar ZIP datos ERROR!");
+    zip_anotado("zapak /P zip\\contrare contrare\\*.*");
+    zip_anotado("zapak /P zip\\recetas recetas\\*.*");
+    zip_anotado("zapak /rP zip\\terms terms\\*.* -x*.exe -x*.eee");
+    zip_anotadof("zapak %s /m zip\\terms.zip zip\\contrare.zip zip\\recetas.zip", paquete.c_str());
+    agrega_dir_programa(paquete);
+    zip_anotadof("zapak %s \\config.sys", paquete.c_str());
+    agrega_manifiesto(paquete);
+}
+
+void trabajo_zip_logs(estado_menu&, fin_comando& fin)
+{
+    ir_a_instalacion();
+    const std::string paquete = archivo_paquete("zil");
+    DeleteFileA(paquete.c_str());
+    std::string diario = bname();
+    if (GetFileSize(diario.c_str()) == 0)
+        diario += ":SummaryInformationA";
+    CopyFileAndDate(diario.c_str(), "QV100.LOG");
+    lista_diagnostico();
+    fputs("\n", stdout);
+    _mkdir("ZIP");
+    zip_anotadof("zapak %s *.log -xqv.log -xcorte.log -xqv100.log -xconsole.log", paquete.c_str());
+    if (!existe(paquete))
+        return falla_paquete(fin, "Error al generar ZIP logs\n", "Generar ZIP logs ERROR!");
+    zip_anotadof("zapak %s version.txt qv.dir extrep.rpt crash.htm *.cfg  c:\\autoexec.bat c:\\config.sys %sqv.ini",
+                 paquete.c_str(), dir_windows);
+    zip_anotadof("zapak %s /rp qv.log corte.log error.log", paquete.c_str());
+    zip_anotadof("zapak %s qv100.log -s%s", paquete.c_str(), clave_paquete());
+    agrega_manifiesto(paquete);
+    DeleteFileA("QV.DIR");
+    DeleteFileA("QV100.LOG");
+}
+
+void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
+{
+    if (!cierra_qvcore()) {
+        fin.anota = false;
+        return;
+    }
+    ir_a_instalacion();
+    const std::string paquete = archivo_paquete("zim");
+    fputs("\n", stdout);
+    _mkdir("ZIP");
+    escribe_include_lst();
+    escribe_exclude_lst();
+    DeleteFileA(paquete.c_str());
+    respalda_rec(BASE_CORE);
+    zip_anotadof("zapak %s @include.lst -x@exclude.lst -x*. -xprovpags.*", paquete.c_str());
+    if (!existe(paquete))
+        zip_anotadof("zapak %s @include.lst -x@exclude.lst -xprovpags.*", paquete.c_str());
+    borra_rec(BASE_CORE);
+    if (!existe(paquete))
+        return falla_paquete(fin, "Error al generar ZIP minimo\n", "Generar ZIP minimo ERROR!");
+    zip_anotado("zapak /rP zip\\terms terms\\*.* -x*.exe -x*.eee");
+    zip_anotadof("zapak %s /m zip\\terms.zip", paquete.c_str());
+    zip_anotadof("zapak %s \\config.sys", paquete.c_str());
+    agrega_dir_programa(paquete);
+    agrega_manifiesto(paquete);
+}
+
+void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
+{
+    if (!cierra_qvcore()) {
+        fin.anota = false;
+        return;
+    }
+    ir_a_instalacion();
+    const std::string paquete = archivo_paquete("zic");
+    DeleteFileA(paquete.c_str());
+    respalda_rec(BASE_DOMI);
+    if (!existe("qvdomi.rec")) {
+        bitacora("%s", SIN_CLIENTES);
+        printf("%s\n", SIN_CLIENTES);
+        return;
+    }
+    fputs("\n", stdout);
+    _mkdir("ZIP");
+    zip_anotadof("zapak %s qvdomi.rec version.txt", paquete.c_str());
+    if (!existe(paquete)) {
+        borra_rec(BASE_DOMI);   // the snapshot of live data does not stay behind
+        return falla_paquete(fin, "Error al generar ZIP clientes\n", "Generar ZIP clientes ERROR!");
+    }
+    borra_rec(BASE_DOMI);
+    agrega_manifiesto(paquete);
+}
+
+void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
+{
+    ir_a_instalacion();
+    fputs(CONSULT_AVISO, stdout);
+    plat().tecla();
+    const long long total = tamano_arbol("CONSULT");
+    printf(CONSULT_TOTAL, total);
+    plat().tecla();
+    if (total == 0) {
+        fputs(CONSULT_NADA, stdout);
+        fin.otra_linea = "Generar ZIP consultoria NOK cero";
+        return;
+    }
+    if (total > CONSULT_MAXIMO) {
+        fputs(CONSULT_GRANDE, stdout);
+        fin.otra_linea = "Generar ZIP consultoria NOK grande";
+        return;
+    }
+    if (!confirma_fila(CMD_ZIP_CONSULTORIA)) {
+        fin.anota = false;
+        return;
+    }
+    const std::string paquete = archivo_paquete("zia");
+    DeleteFileA(paquete.c_str());
+    fputs("\n", stdout);
+    _mkdir("ZIP");
+    zip_anotadof("zapak %s -m -rp consult\\*.*", paquete.c_str());
+    _mkdir("CONSULT");
+    zip_anotadof("zapak %s version.txt", paquete.c_str());
+    if (!existe(paquete))
+        return falla_paquete(fin, "Error al generar ZIP consultoria\n", "Generar ZIP consultoria ERROR!");
+    agrega_manifiesto(paquete);
 }

@@ -1,6 +1,14 @@
-// recupera: what the archive packages are made of: the list files the archiver reads, the
-// diagnostics listings packed with the logs, and the archive password.
+// recupera: the archive packages: their names, the list files the archiver reads, the
+// diagnostics listings, the archive password, the closing of the point-of-sale program, and the
+// five package kinds of the menu.
 #pragma once
+#include <string>
+
+/// Today's package name: the station name's first two characters, then yymmdd.
+std::string nombre_paquete();
+
+/// "zip\\<package name>.<ext>." (the trailing dot is part of the name the archiver gets).
+std::string archivo_paquete(const char* ext);
 
 /// The list files, written in text mode into the current directory (one pattern per line).
 /// A file that cannot be created is skipped.
@@ -14,7 +22,24 @@ void lista_diagnostico();
 /// True when the last line of "version.txt" that names Windows shows version 3.95 or later.
 bool windows_95_o_mayor();
 
-/// The archive password, built once from the installation's settings (the maker's registry,
+/// Total size in bytes of the files under `directorio` (each printed with its full name).
+long long tamano_arbol(const char* directorio);
+
+/// The archive password, built once from the installation's settings (the product's registry
 /// section "Paquetes": ClaveLetra1, ClaveNumero1, ClaveLetra2, ClaveNumero2; our defaults when
 /// a value is missing). It reaches the archiver only inside "-s" and is never journaled.
 const char* clave_paquete();
+
+/// Journals the archiver command line to "zapak.log" up to its first "-s" and runs all of it.
+int zip_anotado(const char* linea);
+
+/// Adds the package's own listing "manifest.txt" to it, under password; warns when either step
+/// failed.
+void agrega_manifiesto(const std::string& paquete);
+
+/// Closes the point-of-sale program QVCORE when it runs, after asking; true when the work may go
+/// on. Remembered for the run: the menu loop starts it again on leaving.
+bool cierra_qvcore();
+
+/// Deletes the snapshot of the database `nombre` (stem.REC).
+void borra_rec(const char* nombre);

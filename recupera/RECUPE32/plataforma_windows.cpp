@@ -47,6 +47,12 @@ static double numero_windows(const char* titulo, short digitos, short decimales,
     return calculadora(GetConsoleWindow(), titulo, 0.0, digitos, decimales, oculta, r1, r2, nullptr, &vacio, -1);
 }
 
+static bool linea_windows(const char* indicacion, char* buffer, int largo)
+{
+    fflush(stdout);
+    return lee_string(indicacion, buffer, largo) != 0;
+}
+
 static void abre_windows(const char* programa, const char* parametros)
 {
     if (HANDLE p = RunShell("open", 5, programa, parametros))
@@ -54,6 +60,6 @@ static void abre_windows(const char* programa, const char* parametros)
 }
 
 const plataforma plataforma_windows = {
-    confirma_windows, tecla_windows,    corre_windows, sistema_windows, aviso_windows,
-    autoriza_windows, numero_windows,   abre_windows,  muestra_ventana,
+    confirma_windows, tecla_windows,  corre_windows, sistema_windows, aviso_windows, autoriza_windows,
+    numero_windows,   linea_windows,  abre_windows,  muestra_ventana,
 };

@@ -29,3 +29,17 @@ void trabajo_soporte_remoto(estado_menu& estado, fin_comando& fin);   ///< the c
 void trabajo_msdos_activar(estado_menu& estado, fin_comando& fin);    ///< unlocks and opens, or locks
 void trabajo_msdos(estado_menu& estado, fin_comando& fin);            ///< opens the prompt when unlocked
 void trabajo_fin_soporte(estado_menu& estado, fin_comando& fin);      ///< ends remote support and locks
+
+// paquetes.cpp
+void trabajo_zip_datos(estado_menu& estado, fin_comando& fin);
+void trabajo_zip_logs(estado_menu& estado, fin_comando& fin);
+void trabajo_zip_minimo(estado_menu& estado, fin_comando& fin);
+void trabajo_zip_clientes(estado_menu& estado, fin_comando& fin);
+void trabajo_zip_consultoria(estado_menu& estado, fin_comando& fin);   ///< asks after the size check
+
+// respaldo.cpp
+void trabajo_respaldar(estado_menu& estado, fin_comando& fin);     ///< "respaldo" with its time stamp
+void trabajo_respaldar_c(estado_menu& estado, fin_comando& fin);   ///< "c:\\mirvo\\respaldo"
+void trabajo_restaurar(estado_menu& estado, fin_comando& fin);     ///< asks after showing the backup's date
+void trabajo_copiar_zips(estado_menu& estado, fin_comando& fin);
+void trabajo_eject(estado_menu& estado, fin_comando& fin);         ///< asks after the drive letter

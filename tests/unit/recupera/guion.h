@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -18,10 +19,13 @@ struct guion {
     std::deque<bool> permisos;     ///< authorizations; none left: refused
     std::deque<int> teclas;        ///< keys; none left: -1 (end of input)
     std::deque<double> numeros;    ///< numeric entries; none left: -1 (cancelled)
+    std::deque<std::string> lineas;   ///< typed lines; none left: cancelled
     int codigo = 0;                ///< exit code of every command run
+    /// Done for each command run (its argument, "/c ..."), to leave what the command would.
+    std::function<void(const std::string&)> al_correr;
     /// What was asked, in order: "ventana", "confirma <question>", "corre <program>|<argument>",
     /// "sistema <order>", "autoriza <title>", "numero <title>", "tecla", "aviso <text>",
-    /// "abre <program>|<parameters>".
+    /// "linea <prompt>", "abre <program>|<parameters>".
     std::vector<std::string> hechos;
     /// Current directory of each command run.
     std::vector<std::string> carpetas;
@@ -64,6 +68,8 @@ inline const plataforma& plataforma_guion()
             g.carpetas.push_back(actual);
             const std::string diario = lee_archivo("recupera.log");
             g.lineas_diario.push_back(static_cast<size_t>(std::count(diario.begin(), diario.end(), '\n')));
+            if (g.al_correr && argumento)
+                g.al_correr(argumento);
             return g.codigo;
         },
         [](const char* orden) {
@@ -81,6 +87,16 @@ inline const plataforma& plataforma_guion()
         [](const char* titulo, short, short, short, short, int) {
             el_guion().hechos.push_back(std::string("numero ") + titulo);
             return saca(el_guion().numeros, -1.0);
+        },
+        [](const char* indicacion, char* buffer, int largo) {
+            guion& g = el_guion();
+            g.hechos.push_back(std::string("linea ") + indicacion);
+            buffer[0] = '\0';
+            if (g.lineas.empty())
+                return false;
+            snprintf(buffer, static_cast<size_t>(largo), "%s", g.lineas.front().c_str());
+            g.lineas.pop_front();
+            return true;
         },
         [](const char* programa, const char* parametros) {
             el_guion().hechos.push_back(std::string("abre ") + programa + "|" + parametros);

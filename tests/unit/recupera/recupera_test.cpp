@@ -263,13 +263,13 @@ TEST_F(Recupera, ElRuteadorSeAnotaAntesDeCorrer)
 
 TEST_F(Recupera, ComandoPendienteLoDiceEnUnaLineaYSeAnota)
 {
-    g().ventanas = {CMD_RESPALDAR, CMD_SALIR};
+    g().ventanas = {CMD_ENVIAR_ZIPS, CMD_SALIR};
     g().respuestas = {true, true};
     testing::internal::CaptureStdout();
     ciclo_menu();
     const std::string salida = testing::internal::GetCapturedStdout();
     EXPECT_NE(std::string::npos, salida.find("todavia no esta disponible en esta version de recupera.\n")) << salida;
-    EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Copiar Todo a Respaldo", "Saliendo de recupera"}),
+    EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Mandar ZIPs para respaldo", "Saliendo de recupera"}),
               diario());
 }
 
@@ -491,7 +491,7 @@ static int interprete_de(const std::vector<std::string>& args)
             programa = p;
             return 0;
         },
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     };
     usa_plataforma(&anota);
     corre_comando("dir");

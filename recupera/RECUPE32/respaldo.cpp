@@ -1,0 +1,182 @@
+// recupera: the plain backup of the installation directory and its restore, the copy of today's
+// packages to another directory, the eject of a drive, and deletions that keep what they delete.
+// Every copy and deletion is a command line of the command interpreter, run in the installation
+// directory.
+#include "respaldo.h"
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <direct.h>
+#include <io.h>
+#include <string>
+#include "consola.h"
+#include "corre.h"
+#include "diario.h"
+#include "estado.h"
+#include "fecha_empacada.h"
+#include "menu.h"
+#include "paquetes.h"
+#include "qvdb.h"
+#include "recursos.h"
+#include "trabajos.h"
+#include "zolmet32.h"
+
+static const char SELLO[] = "respaldo\\respaldo.txt";
+static const char HECHO_EN[] = "El respaldo se hizo en:\n";
+static const char MAS_RECIENTES[] = "Estos son los archivos mas recientes del respaldo:\n";
+static const char PRESIONE[] = "\nPresione una tecla para continuar...";
+static const char PIDE_DESTINO[] = "Directorio de destino: ";
+static const char CREAR_DIRECTORIO[] = "¿ Crear directorio ?";
+static const char NO_SE_COPIO[] = "No se pudo copiar el respaldo.";
+static const char DESTINO_INVALIDO[] =
+    "El directorio de destino no puede llevar comillas, & | < > ^ %% ni caracteres de control: %s\n";
+static const char PIDE_DISCO[] = "Disco a demontar (A-Z): ";
+static const char DISCO_INCORRECTO[] = "Disco incorrecto.\nPresione cualquier tecla para continuar...\n";
+static const char VERIFICAR[] = "Verificar";
+static const char ALMACEN[] = "RESPRECU";
+static const char BASE_CORE[] = "qvcore.dta";
+static const char BASE_DOMI[] = "qvdomi.dta";
+
+short guarda_borrados = 0;
+
+// ---------------------------------------------------------------------------------------------
+// Backups
+
+/// A flat copy of the installation into `destino` (emptied first), the live databases as
+/// their snapshots.
+static void copia_todo(const std::string& destino)
+{
+    corre_comando(("attrib -r " + destino + "\\*.*").c_str());
+    corre_comando(("del " + destino + "\\*.*").c_str());
+    respalda_rec(BASE_CORE);
+    respalda_rec(BASE_DOMI);
+    corre_comando(("copy . " + destino).c_str());
+    borra_rec(BASE_DOMI);
+    borra_rec(BASE_CORE);
+}
+
+void trabajo_respaldar(estado_menu&, fin_comando& fin)
+{
+    if (!cierra_qvcore()) {
+        fin.anota = false;
+        return;
+    }
+    ir_a_instalacion();
+    fputs("\n", stdout);
+    _mkdir("Respaldo");
+    copia_todo("respaldo");
+    if (FILE* f = fopen(SELLO, "wt")) {
+        const fecha_hora ahora = desempaca(getdate(), gettime());
+        fprintf(f, "%02i/%02i/%04i %02i:%02i", ahora.dia, ahora.mes, ahora.anio, ahora.hora, ahora.minuto);
+        fclose(f);
+    }
+}
+
+void trabajo_respaldar_c(estado_menu&, fin_comando& fin)
+{
+    if (!cierra_qvcore()) {
+        fin.anota = false;
+        return;
+    }
+    ir_a_instalacion();
+    fputs("\n", stdout);
+    _mkdir("c:\\mirvo");
+    _mkdir("c:\\mirvo\\respaldo");
+    copia_todo("c:\\mirvo\\respaldo");
+}
+
+void trabajo_restaurar(estado_menu&, fin_comando& fin)
+{
+    ir_a_instalacion();
+    if (_access(SELLO, 0) == 0) {
+        fputs(HECHO_EN, stdout);
+        corre_comando("type respaldo\\respaldo.txt");
+    } else {
+        fputs(MAS_RECIENTES, stdout);
+        corre_comando("dir respaldo /od | tail -n 10");
+    }
+    fputs(PRESIONE, stdout);
+    plat().tecla();
+    if (!confirma_fila(CMD_RESTAURAR)) {
+        fin.anota = false;
+        return;
+    }
+    fputs("\n", stdout);
+    for (const char* paso : {"stopall", "attrib -r .\\*.*", "del .\\*.*", "datefix _\\*.dta /ebak", "copy respaldo",
+                             "ren *.rec *.dta"})
+        corre_comando(paso);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Media
+
+/// True when `ruta` holds a character that the command interpreter would take as more than a
+/// path: quotes, & | < > ^ %, or a control character.
+static bool destino_peligroso(const char* ruta)
+{
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(ruta); *p; ++p)
+        if (*p < 0x20 || *p == 0x7F || strchr("\"&|<>^%", *p))
+            return true;
+    return false;
+}
+
+void trabajo_copiar_zips(estado_menu&, fin_comando&)
+{
+    char destino[261] = "";
+    if (!plat().linea(PIDE_DESTINO, destino, sizeof destino) || !destino[0])
+        return;
+    fputs("\n", stdout);
+    if (destino_peligroso(destino)) {
+        printf(DESTINO_INVALIDO, destino);
+        return;
+    }
+    const DWORD a = GetFileAttributesA(destino);
+    if ((a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) && !confirma(VERIFICAR, CREAR_DIRECTORIO))
+        return;
+    try {
+        ext_mkdir(destino);
+        const std::string paquete = nombre_paquete();
+        const std::string linea = "copy zip\\" + paquete + ".z?? \"" + destino + "\\*.*\"";
+        corre_comando(linea.c_str());
+        const std::string nota = "copiando " + paquete + " a " + destino;
+        anota_recupera(nota.c_str(), false);
+    } catch (...) {
+        fputs(NO_SE_COPIO, stdout);
+    }
+}
+
+void trabajo_eject(estado_menu&, fin_comando& fin)
+{
+    char disco[3] = "";
+    if (!plat().linea(PIDE_DISCO, disco, 2) || !disco[0]) {
+        fin.anota = false;
+        return;
+    }
+    if (!isalpha(static_cast<unsigned char>(disco[0]))) {
+        fputs(DISCO_INCORRECTO, stdout);
+        plat().tecla();
+        fin.anota = false;
+        return;
+    }
+    if (!confirma_fila(CMD_EJECT)) {
+        fin.anota = false;
+        return;
+    }
+    const std::string linea = std::string(".\\eject ") + disco;
+    corre_comando(linea.c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deletions
+
+void borra_con_copia(const char* nombre)
+{
+    if (guarda_borrados) {
+        _mkdir(ALMACEN);
+        const std::string copia = std::string(ALMACEN) + "\\" + nombre;
+        SetFileAttributesA(copia.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(copia.c_str());
+        MoveFileA(nombre, copia.c_str());
+    }
+    remove(nombre);
+}

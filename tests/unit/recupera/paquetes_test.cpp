@@ -1,0 +1,376 @@
+// recupera's packages and backups in one process: the command lines in order, the archiver
+// journal, the checks and the journal lines, with a scripted console whose runner leaves the
+// package files the archiver would.
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <windows.h>
+#include "apoyo.h"
+#include "corre.h"
+#include "estado.h"
+#include "guion.h"
+#include "instalacion.h"
+#include "menu.h"
+#include "paquetes.h"
+#include "recursos.h"
+#include "respaldo.h"
+#include "zolmet32.h"
+
+/// Today's package name of the station "CAJA1", worked out here.
+static std::string paquete_de_hoy()
+{
+    SYSTEMTIME hoy;
+    GetLocalTime(&hoy);
+    char n[16];
+    snprintf(n, sizeof n, "CA%02u%02u%02u", hoy.wYear % 100u, hoy.wMonth, hoy.wDay);
+    return n;
+}
+
+/// The archive name a zapak command line builds ("zip\X.zid." gives "zip\X.zid"), or "".
+static std::string paquete_de(const std::string& comando)
+{
+    const size_t i = comando.find("zip\\CA");
+    if (comando.rfind("/c zapak", 0) != 0 || i == std::string::npos)
+        return "";
+    std::string nombre = comando.substr(i, comando.find(' ', i) - i);
+    if (!nombre.empty() && nombre.back() == '.')
+        nombre.pop_back();
+    return nombre;
+}
+
+class Paquetes : public EnCarpeta {
+protected:
+    con_guion guion_en_uso;
+    std::string n = paquete_de_hoy();
+    std::string dir;
+    void SetUp() override
+    {
+        EnCarpeta::SetUp();
+        dir = instala_aqui();
+        snprintf(nombre_estacion, sizeof nombre_estacion, "CAJA1");
+        snprintf(dir_windows, sizeof dir_windows, "C:\\WINDOWS\\");
+        dir_programa_distinto = false;
+        qvcore_cerrado = false;
+        CreateDirectoryA("zip", NULL);
+    }
+    void TearDown() override
+    {
+        config_leida = 0;
+        EnCarpeta::TearDown();
+    }
+    guion& g() { return el_guion(); }
+    /// Runs command `id` (advanced options shown) with the Yes/No answers given.
+    std::string corre(int id, std::vector<bool> respuestas)
+    {
+        g().respuestas.assign(respuestas.begin(), respuestas.end());
+        estado_menu estado = {1, 1, 0};
+        testing::internal::CaptureStdout();
+        ejecuta_comando(id, busca_comando(id)->grupo, estado);
+        return testing::internal::GetCapturedStdout();
+    }
+    /// The command lines run, without the interpreter.
+    std::vector<std::string> comandos()
+    {
+        std::vector<std::string> c;
+        for (const std::string& h : g().hechos)
+            if (h.rfind("corre ", 0) == 0)
+                c.push_back(h.substr(h.find("|/c ") + 4));
+        return c;
+    }
+    std::vector<std::string> lineas(const char* archivo, size_t desde = 0)
+    {
+        std::vector<std::string> r;
+        const std::string t = lee_archivo(archivo);
+        for (size_t i = 0; i < t.size();) {
+            size_t fin = t.find('\n', i);
+            std::string l = t.substr(i, fin - i);
+            if (!l.empty() && l.back() == '\r')
+                l.pop_back();
+            r.push_back(l.substr(std::min(desde, l.size())));
+            i = fin == std::string::npos ? t.size() : fin + 1;
+        }
+        return r;
+    }
+    std::vector<std::string> diario() { return lineas("recupera.log", 15); }
+};
+
+/// The runner leaves the archive a zapak line names, unless `como_falla` says the line fails.
+static void archivador(bool (*como_falla)(const std::string&))
+{
+    el_guion().al_correr = [como_falla](const std::string& c) {
+        const std::string p = paquete_de(c);
+        if (!p.empty() && !(como_falla && como_falla(c)))
+            escribe_archivo(p, "PK");
+    };
+}
+
+TEST_F(Paquetes, ZipDatosLineasEnOrdenYManifiestoConClave)
+{
+    archivador(nullptr);
+    corre(CMD_ZIP_DATOS, {true});
+    const std::string p = "zip\\" + n + ".zid.";
+    const std::vector<std::string> esperado = {
+        "zapak /P " + p + " *.* c:\\autoexec.bat c:\\config.sys C:\\WINDOWS\\qv.ini -x@exclude.lst -x*.",
+        "zapak /P zip\\contrare contrare\\*.*",
+        "zapak /P zip\\recetas recetas\\*.*",
+        "zapak /rP zip\\terms terms\\*.* -x*.exe -x*.eee",
+        "zapak " + p + " /m zip\\terms.zip zip\\contrare.zip zip\\recetas.zip",
+        "zapak " + p + " \\config.sys",
+        "unzapak /v " + p + " > MANIFEST.TXT",
+        "zapak " + p + " manifest.txt -s" + clave_paquete(),
+    };
+    EXPECT_EQ(esperado, comandos());
+    std::vector<std::string> journal = esperado;
+    journal.erase(journal.begin() + 6);                    // the listing is not an archiver line
+    journal.back() = "zapak " + p + " manifest.txt ";       // cut before "-s"
+    const std::vector<std::string> zapak_log = lineas("zapak.log");
+    ASSERT_EQ(journal.size(), zapak_log.size());
+    for (size_t i = 0; i < journal.size(); ++i)
+        EXPECT_NE(std::string::npos, zapak_log[i].find(journal[i])) << zapak_log[i];
+    EXPECT_EQ(std::string::npos, lee_archivo("zapak.log").find(clave_paquete()));
+    EXPECT_EQ((std::vector<std::string>{"Generar ZIP datos"}), diario());
+    EXPECT_EQ(31u, lineas("exclude.lst").size());   // left in place
+}
+
+TEST_F(Paquetes, ZipDatosReintentaSinXYAvisaElError)
+{
+    const struct { const char* nombre; bool (*falla)(const std::string&); size_t lineas; const char* diario; } casos[] = {
+        {"el reintento lo hace", [](const std::string& c) { return c.size() > 5 && c.substr(c.size() - 5) == " -x*."; },
+         9, "Generar ZIP datos"},
+        {"tampoco el reintento", [](const std::string&) { return true; }, 2, "Generar ZIP datos ERROR!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA("recupera.log");
+        DeleteFileA(("zip\\" + n + ".zid").c_str());
+        archivador(c.falla);
+        const std::string salida = corre(CMD_ZIP_DATOS, {true});
+        const std::vector<std::string> hechos = comandos();
+        ASSERT_GE(hechos.size(), 2u);
+        EXPECT_EQ(hechos[0] + "", hechos[1] + " -x*.");
+        EXPECT_EQ(c.lineas, hechos.size());
+        EXPECT_EQ(std::string(c.diario), diario().at(0));
+        EXPECT_EQ(c.lineas == 2, salida.find("Error al generar ZIP datos\n") != std::string::npos);
+    }
+}
+
+TEST_F(Paquetes, ZipLogsGuardaSoloLaCopiaDelDiarioConClave)
+{
+    archivador(nullptr);
+    escribe_archivo("qv.log", "linea\r\n");
+    corre(CMD_ZIP_LOGS, {true});
+    const std::string p = "zip\\" + n + ".zil.";
+    const std::vector<std::string> c = comandos();
+    ASSERT_GE(c.size(), 4u);
+    const std::vector<std::string> archivador_lineas(c.end() - 5, c.end());
+    EXPECT_EQ((std::vector<std::string>{
+                  "zapak " + p + " version.txt qv.dir extrep.rpt crash.htm *.cfg  c:\\autoexec.bat c:\\config.sys "
+                                 "C:\\WINDOWS\\qv.ini",
+                  "zapak " + p + " /rp qv.log corte.log error.log",
+                  "zapak " + p + " qv100.log -s" + clave_paquete(),
+                  "unzapak /v " + p + " > MANIFEST.TXT",
+                  "zapak " + p + " manifest.txt -s" + clave_paquete(),
+              }),
+              archivador_lineas);
+    EXPECT_NE(c.end(), std::find(c.begin(), c.end(),
+                                 "zapak " + p + " *.log -xqv.log -xcorte.log -xqv100.log -xconsole.log"));
+    EXPECT_NE(std::string::npos, lee_archivo("zapak.log").find("zapak " + p + " qv100.log \r\n"));
+    EXPECT_FALSE(existe("QV100.LOG"));
+    EXPECT_EQ((std::vector<std::string>{"Generar ZIP logs"}), diario());
+}
+
+TEST_F(Paquetes, ZipMinimoConSusListas)
+{
+    archivador(nullptr);
+    corre(CMD_ZIP_MINIMO, {true});
+    const std::string p = "zip\\" + n + ".zim.";
+    EXPECT_EQ((std::vector<std::string>{
+                  "zapak " + p + " @include.lst -x@exclude.lst -x*. -xprovpags.*",
+                  "zapak /rP zip\\terms terms\\*.* -x*.exe -x*.eee",
+                  "zapak " + p + " /m zip\\terms.zip",
+                  "zapak " + p + " \\config.sys",
+                  "unzapak /v " + p + " > MANIFEST.TXT",
+                  "zapak " + p + " manifest.txt -s" + clave_paquete(),
+              }),
+              comandos());
+    const std::vector<std::string> include = lineas("include.lst");
+    ASSERT_EQ(31u, include.size());
+    EXPECT_EQ("art.*", include[0]);
+    EXPECT_EQ("C:\\WINDOWS\\qv.ini", include[30]);
+}
+
+TEST_F(Paquetes, ZipClientesSinDatosLoDiceYSeAnota)
+{
+    archivador(nullptr);
+    const std::string salida = corre(CMD_ZIP_CLIENTES, {true});
+    EXPECT_NE(std::string::npos, salida.find("No hay datos de clientes\n"));
+    EXPECT_TRUE(comandos().empty());
+    EXPECT_EQ((std::vector<std::string>{"Generar ZIP clientes"}), diario());
+}
+
+TEST_F(Paquetes, ZipConsultoriaHastaDiezMegas)
+{
+    const struct { const char* nombre; long long tamano; std::vector<bool> respuestas; const char* diario; size_t lineas; } casos[] = {
+        {"sin CONSULT", -1, {}, "Generar ZIP consultoria NOK cero", 0},
+        {"CONSULT vacio", 0, {}, "Generar ZIP consultoria NOK cero", 0},
+        {"un byte de mas", 10485761, {}, "Generar ZIP consultoria NOK grande", 0},
+        {"exactamente 10 MB, No", 10485760, {false}, nullptr, 0},
+        {"exactamente 10 MB", 10485760, {true}, "Generar ZIP consultoria OK", 4},
+    };
+    archivador(nullptr);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        archivador(nullptr);
+        SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA("recupera.log");
+        borra_arbol("CONSULT");
+        if (c.tamano >= 0) {
+            CreateDirectoryA("CONSULT", NULL);
+            CreateDirectoryA("CONSULT\\sub", NULL);
+            HANDLE h = CreateFileA("CONSULT\\sub\\grande.dat", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+            LARGE_INTEGER t;
+            t.QuadPart = c.tamano;
+            SetFilePointerEx(h, t, NULL, FILE_BEGIN);
+            SetEndOfFile(h);
+            CloseHandle(h);
+        }
+        const std::string salida = corre(CMD_ZIP_CONSULTORIA, c.respuestas);
+        EXPECT_EQ(c.lineas, comandos().size());
+        EXPECT_EQ(c.diario ? std::vector<std::string>{c.diario} : std::vector<std::string>{}, diario());
+        if (c.tamano > 0) {
+            EXPECT_NE(std::string::npos, salida.find("CONSULT\\sub\\grande.dat\n")) << salida;
+            EXPECT_NE(std::string::npos, salida.find("TOTAL = " + std::to_string(c.tamano) + " bytes")) << salida;
+        }
+        if (c.lineas) {
+            EXPECT_EQ("zapak zip\\" + n + ".zia. -m -rp consult\\*.*", comandos()[0]);
+        }
+    }
+}
+
+TEST_F(Paquetes, ZipTodosSiguePeseAUnPasoFallido)
+{
+    archivador([](const std::string& c) { return c.find(".zid.") != std::string::npos; });   // datos fails
+    corre(CMD_ZIP_TODOS, {true, true, true, true, false, false});
+    const std::vector<std::string> d = diario();
+    EXPECT_EQ((std::vector<std::string>{"Generar ZIP datos ERROR!", "Generar ZIP logs", "Generar ZIP minimo",
+                                        "Generar ZIP clientes"}),
+              d);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backups and media
+
+TEST_F(Paquetes, RespaldarVaciaElDirectorioCopiaYSella)
+{
+    corre(CMD_RESPALDAR, {true});
+    EXPECT_EQ((std::vector<std::string>{"attrib -r respaldo\\*.*", "del respaldo\\*.*", "copy . respaldo"}),
+              comandos());
+    const std::string sello = lee_archivo("respaldo\\respaldo.txt");
+    ASSERT_EQ(16u, sello.size()) << sello;   // dd/mm/yyyy hh:mm, no line end
+    EXPECT_EQ('/', sello[2]);
+    EXPECT_EQ('/', sello[5]);
+    EXPECT_EQ(' ', sello[10]);
+    EXPECT_EQ(':', sello[13]);
+    EXPECT_EQ((std::vector<std::string>{"Copiar Todo a Respaldo"}), diario());
+}
+
+TEST_F(Paquetes, RestaurarMuestraElRespaldoYPreguntaDespues)
+{
+    const struct { const char* nombre; bool sello; bool si; std::vector<std::string> hechos; } casos[] = {
+        {"sin sello, No", false, false,
+         {"corre dir respaldo /od | tail -n 10", "tecla", "confirma \xBF Copiar TODO de RESPALDO ?"}},
+        {"con sello, Si", true, true,
+         {"corre type respaldo\\respaldo.txt", "tecla", "confirma \xBF Copiar TODO de RESPALDO ?", "corre stopall",
+          "corre attrib -r .\\*.*", "corre del .\\*.*", "corre datefix _\\*.dta /ebak", "corre copy respaldo",
+          "corre ren *.rec *.dta", "tecla"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        if (c.sello) {
+            CreateDirectoryA("respaldo", NULL);
+            escribe_archivo("respaldo\\respaldo.txt", "01/02/2026 03:04");
+        }
+        const std::string salida = corre(CMD_RESTAURAR, {c.si});
+        std::vector<std::string> hechos;
+        for (const std::string& h : g().hechos)
+            hechos.push_back(h.rfind("corre ", 0) == 0 ? "corre " + h.substr(h.find("|/c ") + 4) : h);
+        EXPECT_EQ(c.hechos, hechos);
+        EXPECT_NE(std::string::npos, salida.find(c.sello ? "El respaldo se hizo en:\n"
+                                                         : "Estos son los archivos mas recientes del respaldo:\n"));
+    }
+    EXPECT_EQ((std::vector<std::string>{"Copiar Todo de Respaldo"}), diario());
+}
+
+TEST_F(Paquetes, CopiarZipsADirectorio)
+{
+    CreateDirectoryA("existe ya", NULL);
+    const std::string existente = dir + "\\existe ya";
+    const struct { const char* nombre; std::vector<std::string> lineas; std::vector<bool> respuestas;
+                   std::vector<std::string> comandos; std::vector<std::string> diario; const char* aviso; } casos[] = {
+        {"cancelado", {}, {true}, {}, {"Copiar ZIPs a directorio"}, nullptr},
+        {"vacio", {""}, {true}, {}, {"Copiar ZIPs a directorio"}, nullptr},
+        {"no crear", {dir + "\\nuevo"}, {true, false}, {}, {"Copiar ZIPs a directorio"}, nullptr},
+        {"con & se niega", {"D:\\x & del /q *.*"}, {true}, {}, {"Copiar ZIPs a directorio"},
+         "no puede llevar comillas"},
+        {"con | se niega", {"D:\\x | format"}, {true}, {}, {"Copiar ZIPs a directorio"}, "no puede llevar"},
+        {"con % se niega", {"%TEMP%"}, {true}, {}, {"Copiar ZIPs a directorio"}, "no puede llevar"},
+        {"existente con blancos", {existente}, {true},
+         {"copy zip\\" + paquete_de_hoy() + ".z?? \"" + existente + "\\*.*\""},
+         {"copiando " + paquete_de_hoy() + " a " + existente, "Copiar ZIPs a directorio"}, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA("recupera.log");
+        g().lineas.assign(c.lineas.begin(), c.lineas.end());
+        const std::string salida = corre(CMD_COPIAR_ZIPS, c.respuestas);
+        EXPECT_EQ(c.comandos, comandos());
+        EXPECT_EQ(c.diario, diario());
+        if (c.aviso) {
+            EXPECT_NE(std::string::npos, salida.find(c.aviso)) << salida;
+        }
+    }
+    EXPECT_FALSE(existe("nuevo"));
+}
+
+TEST_F(Paquetes, DesmontarDisco)
+{
+    const struct { const char* nombre; std::vector<std::string> lineas; std::vector<bool> respuestas;
+                   std::vector<std::string> comandos; std::vector<std::string> diario; } casos[] = {
+        {"cancelado", {}, {}, {}, {}},
+        {"1 no es un disco", {"1"}, {true}, {}, {}},
+        {"E, No", {"E"}, {false}, {}, {}},
+        {"E, Si", {"E"}, {true}, {".\\eject E"}, {"Desmontar disco"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        g().lineas.assign(c.lineas.begin(), c.lineas.end());
+        const std::string salida = corre(CMD_EJECT, c.respuestas);
+        EXPECT_EQ(c.comandos, comandos());
+        EXPECT_EQ(c.diario, diario());
+        EXPECT_EQ(c.lineas == std::vector<std::string>{"1"},
+                  salida.find("Disco incorrecto.\nPresione cualquier tecla para continuar...\n") != std::string::npos);
+    }
+}
+
+TEST_F(Paquetes, BorrarConCopiaGuardaLaUltimaVersion)
+{
+    guarda_borrados = 1;
+    escribe_archivo("art.dta", "primera");
+    borra_con_copia("art.dta");
+    escribe_archivo("art.dta", "segunda");
+    borra_con_copia("art.dta");
+    guarda_borrados = 0;
+    EXPECT_FALSE(existe("art.dta"));
+    EXPECT_EQ("segunda", lee_archivo("RESPRECU\\art.dta"));
+    escribe_archivo("cost.dta", "x");
+    borra_con_copia("cost.dta");
+    EXPECT_FALSE(existe("cost.dta"));
+    EXPECT_FALSE(existe("RESPRECU\\cost.dta"));
+}
