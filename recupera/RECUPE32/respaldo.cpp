@@ -120,6 +120,17 @@ static bool destino_peligroso(const char* ruta)
     return false;
 }
 
+/// The target of the copy as the command line names it: the directory with one trailing
+/// backslash (the files keep their names), between quotes when it holds a blank.
+static std::string carpeta_destino(const char* destino)
+{
+    std::string d = destino;
+    while (!d.empty() && (d.back() == '\\' || d.back() == '/'))
+        d.pop_back();
+    d += '\\';
+    return d.find(' ') == std::string::npos ? d : "\"" + d + "\"";
+}
+
 void trabajo_copiar_zips(estado_menu&, fin_comando&)
 {
     char destino[261] = "";
@@ -136,7 +147,7 @@ void trabajo_copiar_zips(estado_menu&, fin_comando&)
     try {
         ext_mkdir(destino);
         const std::string paquete = nombre_paquete();
-        const std::string linea = "copy zip\\" + paquete + ".z?? \"" + destino + "\\*.*\"";
+        const std::string linea = "copy zip\\" + paquete + ".z?? " + carpeta_destino(destino);
         corre_comando(linea.c_str());
         const std::string nota = "copiando " + paquete + " a " + destino;
         anota_recupera(nota.c_str(), false);

@@ -252,6 +252,9 @@ void db_copia_respaldo(const char* viva, const char* copia, const char* origen)
 {
     if (!CopyFileAndDate(viva, copia))
         termina("No se pudo respaldar base de datos", FUENTE, LINEA_NO_RESPALDA);
+    // The copy takes the live file's attributes; a snapshot is a plain file, or the archiver
+    // would leave it out of the packages.
+    SetFileAttributesA(copia, FILE_ATTRIBUTE_NORMAL);
     operacion_db(copia, false, nullptr, CON_COMMIT, [origen](sqlite3* db) {
         db_execf(db, "DELETE FROM info WHERE in_name IN (%Q,%Q,%Q)", "backupOrigen", "backupFecha", "backupFechaUTC");
         db_execf(db, "INSERT INTO info(in_name, in_value) VALUES (%Q,%Q)", "backupOrigen", origen);

@@ -2,83 +2,16 @@
 the start-up, the command interpreter and the main window (driven by winctl from a second
 process). What runs in one process (the command table, the menu loop, the runner's journal) is
 tested in tests/unit/recupera."""
-import glob
 import os
 import shutil
 import subprocess
-import sys
 import zipfile
 
 import pytest
 
-from conftest import BUILD, RAIZ, ruta_windows
-
-sys.path.insert(0, os.path.join(RAIZ, "standins", "instalacion"))
-import crea_instalacion  # noqa: E402
-
-BIN = os.path.join(BUILD, "bin")
-HERRAMIENTAS = os.path.join(BUILD, "tests", "tools")
-EXTERNOS = os.path.join(BUILD, "tests", "externos")
-DIALOGO = "#32770"
-PROGRAMAS = ["recupera.exe", "zapak.exe", "unzapak.exe", "zapakc.exe",
-             "qvkrnl32.dll", "qvuser32.dll", "zolmet32.dll", "gardo32.dll"]
-SIN_CONFIG = b"DORODEVO: No se pudo abrir config.dta"
-
-
-def copia_programas(destino):
-    for p in PROGRAMAS:
-        shutil.copy(os.path.join(BIN, p), destino)
-
-
-def instalacion(wine, carpeta, bases=True, **cambios):
-    """A demo installation in `carpeta` (drive Z:) with recupera and its libraries beside it."""
-    with open(os.path.join(RAIZ, "standins", "instalacion", "demo.json"), encoding="utf-8") as f:
-        d = crea_instalacion.json.load(f)
-    d["unidad"] = "Z"
-    d["ruta"] = os.path.abspath(str(carpeta)).replace("/", "\\")
-    d.update(cambios)
-    crea_instalacion.crea(str(carpeta), d)
-    if bases:
-        def basedatos(argumentos, cwd):
-            r = wine.run(os.path.join(HERRAMIENTAS, "basedatos.exe"), *argumentos, cwd=cwd)
-            assert r.returncode == 0, r.stderr
-        crea_instalacion.crea_bases(str(carpeta), basedatos)
-    copia_programas(carpeta)
-    return carpeta
-
-
-@pytest.fixture
-def pos(wine, tmp_path):
-    return instalacion(wine, tmp_path / "POS")
-
-
-def sql(wine, carpeta, consulta):
-    r = wine.run(os.path.join(HERRAMIENTAS, "basedatos.exe"), "_\\qvcore.dta", consulta, cwd=carpeta)
-    assert r.returncode == 0, r.stderr
-    return r.stdout.decode("cp1252").replace("\r", "")
-
-
-def folios(wine, carpeta):
-    return sql(wine, carpeta, "SELECT in_name, in_value FROM info WHERE in_name IN ('folcuenta', 'folnotac') ORDER BY 1")
-
-
-def diario(carpeta):
-    """The texts of recupera.log without their date and time."""
-    ruta = carpeta / "recupera.log"
-    if not ruta.exists():
-        return []
-    return [l[15:] for l in ruta.read_bytes().decode("cp1252").splitlines()]
-
-
-def recupera(wine, carpeta, *args, env=None, timeout=120):
-    entorno = {"INVOCACIONES": ruta_windows(carpeta / "invocaciones.txt")}
-    entorno.update(env or {})
-    return wine.run(os.path.join(str(carpeta), "recupera.exe"), *args, cwd=carpeta, env=entorno, timeout=timeout)
-
-
-def winctl(wine, cwd, *args):
-    return wine.run("winctl", *args, cwd=cwd, timeout=60)
-
+from apoyo_recupera import (DIALOGO, HERRAMIENTAS, SIN_CONFIG, TITULO, Sesion, copia_programas,  # noqa: F401
+                            diario, folios, instalacion, pos, recupera, sesion, sql, winctl)  # (pos, sesion: fixtures)
+from conftest import ruta_windows
 
 # ---------------------------------------------------------------------------------------------
 # Switches
@@ -249,53 +182,6 @@ def test_pregunta_sn_en_terminal(wine, tmp_path, teclas, respuesta):
 
 # ---------------------------------------------------------------------------------------------
 # The main window
-
-
-TITULO = "ZOLMET QV Restaurante [R20.15.20]"
-
-
-class Sesion:
-    """recupera without switches in `carpeta`, its window driven by winctl."""
-
-    def __init__(self, wine, carpeta, *args, env=None):
-        self.wine, self.carpeta = wine, carpeta
-        entorno = {"INVOCACIONES": ruta_windows(carpeta / "invocaciones.txt"), "WINEPATH": ruta_windows(EXTERNOS)}
-        entorno.update(env or {})
-        self.p = wine.popen(os.path.join(str(carpeta), "recupera.exe"), *args, cwd=carpeta, env=entorno,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-
-    def ctl(self, *args):
-        return winctl(self.wine, self.carpeta, *args)
-
-    def ventana(self):
-        r = self.ctl("espera", DIALOGO, TITULO, "30")
-        assert r.returncode == 0, r.stderr
-        return r.stdout.decode("cp1252").strip()
-
-    def elige(self, comando):
-        self.ventana()
-        assert self.ctl("boton", DIALOGO, TITULO, str(comando)).returncode == 0
-
-    def contesta(self, si):
-        assert self.ctl("espera", DIALOGO, "Verificar", "30").returncode == 0
-        assert self.ctl("boton", DIALOGO, "Verificar", "6" if si else "7").returncode == 0
-
-    def sale(self):
-        self.elige(40001)
-        self.contesta(True)
-        return self.p.wait(timeout=60)
-
-    def cierra(self):
-        if self.p.poll() is None:
-            self.p.kill()
-            self.p.wait()
-
-
-@pytest.fixture
-def sesion(wine, pos):
-    s = Sesion(wine, pos)
-    yield s
-    s.cierra()
 
 
 def test_ventana_titulo_esc_y_cierre_preguntan_salir(sesion, pos):

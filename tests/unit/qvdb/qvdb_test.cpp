@@ -304,7 +304,12 @@ TEST_F(Instalacion, CopiaSelladaReemplazaLosSellosAnteriores)
               "INSERT INTO cuenta(cu_total) SELECT 1 FROM (WITH RECURSIVE s(v) AS (SELECT 1 UNION ALL SELECT v+1 FROM s WHERE v<500) SELECT v FROM s);");
     SYSTEMTIME ahora;
     GetLocalTime(&ahora);
+    SetFileAttributesA("_\\qvcore.dta", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);   // as the live one is kept
     respalda_rec("qvcore.dta");
+    // The snapshot is a plain file: a hidden or read-only one would be left out of the packages
+    // and stay behind them.
+    EXPECT_EQ(0u, atributos("qvcore.REC"));
+    SetFileAttributesA("_\\qvcore.dta", FILE_ATTRIBUTE_HIDDEN);
     const std::string sellos = sql("qvcore.REC", "SELECT in_name, in_value FROM info WHERE in_name LIKE 'backup%' ORDER BY 1");
     char hoy[16];
     snprintf(hoy, sizeof hoy, "%04d-%02d-%02d", ahora.wYear, ahora.wMonth, ahora.wDay);

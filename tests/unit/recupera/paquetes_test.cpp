@@ -319,8 +319,10 @@ TEST_F(Paquetes, CopiarZipsADirectorio)
         {"con | se niega", {"D:\\x | format"}, {true}, {}, {"Copiar ZIPs a directorio"}, "no puede llevar"},
         {"con % se niega", {"%TEMP%"}, {true}, {}, {"Copiar ZIPs a directorio"}, "no puede llevar"},
         {"existente con blancos", {existente}, {true},
-         {"copy zip\\" + paquete_de_hoy() + ".z?? \"" + existente + "\\*.*\""},
+         {"copy zip\\" + paquete_de_hoy() + ".z?? \"" + existente + "\\\""},
          {"copiando " + paquete_de_hoy() + " a " + existente, "Copiar ZIPs a directorio"}, nullptr},
+        {"raiz de un disco", {"C:\\"}, {true}, {"copy zip\\" + paquete_de_hoy() + ".z?? C:\\"},
+         {"copiando " + paquete_de_hoy() + " a C:\\", "Copiar ZIPs a directorio"}, nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
