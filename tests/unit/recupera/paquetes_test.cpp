@@ -376,3 +376,45 @@ TEST_F(Paquetes, BorrarConCopiaGuardaLaUltimaVersion)
     EXPECT_FALSE(existe("cost.dta"));
     EXPECT_FALSE(existe("RESPRECU\\cost.dta"));
 }
+
+TEST_F(Paquetes, ListasByteAByte)
+{
+    escribe_include_lst();
+    escribe_exclude_lst();
+    escribe_includel_lst();
+    EXPECT_EQ("art.*\r\ncost.*\r\nmods.*\r\n*.ca?\r\n*.jnv\r\n*.rin\r\nconfig.dta\r\n*.txt\r\nrela.*\r\n*.bat\r\n*.cmd\r\n"
+              "prov*.dta\r\nprov*.idx\r\n*.ven\r\n*.rve\r\n*.ff?\r\n*.cfg\r\n*.fol\r\nfol*.*\r\nuserqv*.*\r\nven*.dta\r\n"
+              "ven*.dtr\r\ncliente.dta\r\n*.cue\r\n*.cr\r\n*.frm\r\nqvcore.rec\r\nunid.*\r\nc:\\config.sys\r\n"
+              "c:\\autoexec.bat\r\nC:\\WINDOWS\\qv.ini\r\n",
+              lee_archivo("include.lst"));
+    EXPECT_EQ("*.exe\r\n*.o*\r\n*.log\r\n*.wks\r\n*.ima\r\n*.bak\r\n*.zip\r\n*.dll\r\n*.msi\r\ntel*.*\r\nqvdomi.rec\r\n"
+              "*.scr\r\n*.sys\r\n*.sym\r\n*.lst\r\n*.s__\r\nc0*.txt\r\n*.tmp\r\n*.ima\r\n*.com\r\n*.kao\r\n*.ca!\r\n"
+              "*.fon\r\n*.hlp\r\nnuevo.txt\r\ninstala.txt\r\nc0*.txt\r\n*.ne?\r\n!!LCD!!\r\n*.dxx\r\ntmp*\r\n",
+              lee_archivo("exclude.lst"));
+    EXPECT_EQ("qv*.log\r\ncorte*.log\r\nenviox.log\r\nerror.log\r\naudit.log\r\nvisita.log\r\nqv.dir\r\nextrep.rpt\r\n"
+              "version.txt\r\ncrit*.log\r\ncrash.htm\r\ninfo*.log\r\n",
+              lee_archivo("includel.lst"));
+}
+
+TEST_F(Paquetes, VersionDeWindowsDeVersionTxt)
+{
+    const struct { const char* texto; bool mayor; } casos[] = {
+        {"Sistema: Windows 3.1\r\n", false},
+        {"Windows 10.0 build 19045\r\n", true},
+        {"Windows/3.95\r\n", true},
+        {"Windows 10.0\r\nWindows 3.1\r\n", false},     // the last line that names Windows decides
+        {"Windows\r\nWindows 10.0\r\nNada\r\n", true},   // a line without a second piece changes nothing
+        {"version 10.0\r\n", false},
+    };
+    EXPECT_FALSE(windows_95_o_mayor());   // no version.txt
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        escribe_archivo("version.txt", c.texto);
+        EXPECT_EQ(c.mayor, windows_95_o_mayor());
+    }
+    escribe_archivo("version.txt", "Windows 3.1\r\n");
+    archivador(nullptr);
+    lista_diagnostico();
+    for (const std::string& c : comandos())
+        EXPECT_EQ(std::string::npos, c.find("extrep")) << "no extrep.rpt before Windows 3.95";
+}
