@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+""""Generar ZIP datos" of recupera on a demo installation grown to about 200 MB (the two databases
+about 100 MB together, the rest ordinary data files), chosen in recupera's window under Wine: the
+wall time of the whole command against the sum of its parts run alone (the two snapshots, then
+each archiver command line of the package through the command interpreter), so that what
+recupera itself adds shows. Prints figures; never a test.
+
+    bench/paquete_datos_bench.py [--dir /tmp/paquete-bench] [--mb 200]
+
+Uses a private Wine environment (tests/entorno_wine.py) and the win64 build.
+"""
+import argparse
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(RAIZ, "tests"))
+sys.path.insert(0, os.path.join(RAIZ, "tests", "e2e"))
+from entorno_wine import WINE64, entorno_wine  # noqa: E402
+
+BUILD = os.environ.get("RECUPERA_BUILD", os.path.join(RAIZ, "build", "win64"))
+WINCTL = os.path.join(BUILD, "tests", "tools", "winctl.exe")
+BASEDATOS = os.path.join(BUILD, "tests", "tools", "basedatos.exe")
+TITULO = "ZOLMET QV Restaurante [R20.15.20]"
+
+
+def crece(env, pos, megas):
+    """Grows the databases to about megas/2 MB together and adds data files for the rest."""
+    mitad = megas // 2
+    for base, parte in (("qvcore", 0.8), ("qvdomi", 0.2)):
+        filas = int(mitad * parte * 1024)   # rows of 1 KB
+        subprocess.run([WINE64, BASEDATOS, f"_\\{base}.dta",
+                        "CREATE TABLE IF NOT EXISTS relleno(d BLOB); INSERT INTO relleno "
+                        f"SELECT randomblob(1000) FROM (WITH RECURSIVE s(v) AS (SELECT 1 UNION ALL SELECT v+1 FROM s "
+                        f"WHERE v<{filas}) SELECT v FROM s);"], cwd=pos, env=env, check=True)
+    azar = random.Random(7)
+    for i in range(mitad // 4):
+        with open(os.path.join(pos, f"ven{i:04d}.dta"), "wb") as f:   # half text-like, half random
+            f.write(b"".join(b"venta %08d mesa %03d total %10.2f\r\n" % (n, n % 40, n * 1.5)
+                             for n in range(2 * 1024 * 1024 // 48 // 2)))
+            f.write(azar.randbytes(2 * 1024 * 1024))
+
+
+def segundos(orden, env, cwd):
+    inicio = time.monotonic()
+    subprocess.run(orden, env=env, cwd=cwd, check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.monotonic() - inicio
+
+
+def main():
+    a = argparse.ArgumentParser()
+    a.add_argument("--dir", default="/tmp/paquete-bench")
+    a.add_argument("--mb", type=int, default=200)
+    args = a.parse_args()
+    sys.path.insert(0, os.path.join(RAIZ, "standins", "instalacion"))
+    import crea_instalacion
+    import json
+    shutil.rmtree(args.dir, ignore_errors=True)
+    pos = os.path.join(args.dir, "POS")
+    with open(os.path.join(RAIZ, "standins", "instalacion", "demo.json"), encoding="utf-8") as f:
+        d = json.load(f)
+    d["unidad"], d["ruta"] = "Z", os.path.abspath(pos).replace("/", "\\")
+    crea_instalacion.crea(pos, d)
+    for p in ("recupera.exe", "zapak.exe", "unzapak.exe", "zapakc.exe", "instantaneas.exe",
+              "qvkrnl32.dll", "qvuser32.dll", "zolmet32.dll", "gardo32.dll"):
+        shutil.copy(os.path.join(BUILD, "bin", p), pos)
+    with entorno_wine() as env:
+        def basedatos(argumentos, carpeta):
+            subprocess.run([WINE64, BASEDATOS, *argumentos], cwd=carpeta, env=env, check=True)
+        crea_instalacion.crea_bases(pos, basedatos)
+        inicio = time.monotonic()
+        crece(env, pos, args.mb)
+        total = sum(os.path.getsize(os.path.join(r, n)) for r, _, ns in os.walk(pos) for n in ns)
+        print(f"instalación de {total / 1e6:.0f} MB preparada en {time.monotonic() - inicio:.0f} s", flush=True)
+
+        # The whole command, from the click in the window to the window shown again.
+        sesion = subprocess.Popen([WINE64, "recupera.exe"], cwd=pos, env=env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ctl = lambda *x: subprocess.run([WINE64, WINCTL, *x], cwd=pos, env=env, capture_output=True)  # noqa: E731
+        ctl("espera", "#32770", TITULO, "60")
+        ctl("boton", "#32770", TITULO, "40005")
+        ctl("espera", "#32770", "Verificar", "60")
+        inicio = time.monotonic()
+        ctl("boton", "#32770", "Verificar", "6")
+        ctl("espera", "#32770", TITULO, "3600")
+        todo = time.monotonic() - inicio
+        ctl("boton", "#32770", TITULO, "40001")
+        ctl("espera", "#32770", "Verificar", "60")
+        ctl("boton", "#32770", "Verificar", "6")
+        sesion.wait(timeout=120)
+
+        # The parts alone: the snapshots, then every archiver line the command journaled.
+        r = subprocess.run([WINE64, "instantaneas.exe"], cwd=pos, env=env, capture_output=True, text=True)
+        instantaneas = float(r.stdout.strip() or "nan")
+        lineas = [re.sub(r"^.*?recupera: ", "", l) for l in open(os.path.join(pos, "zapak.log"), encoding="cp1252")]
+        lineas = [l.strip() for l in lineas if l.strip()]
+        paquete = re.search(r"zip\\\S+\.zid\.", lineas[0]).group(0)
+        os.remove(os.path.join(pos, "ZIP", os.path.basename(paquete.replace("\\", "/"))[:-1]))
+        archivador = 0.0
+        for l in lineas:
+            if "manifest.txt" in l:
+                archivador += segundos([WINE64, "cmd", "/c", f"unzapak /v {paquete} > MANIFEST.TXT"], env, pos)
+            archivador += segundos([WINE64, "cmd", "/c", l], env, pos)
+        partes = instantaneas + archivador
+        tamano = os.path.getsize(os.path.join(pos, "ZIP", os.path.basename(paquete.replace("\\", "/"))[:-1]))
+        print(f"Generar ZIP datos completo:   {todo:8.1f} s (paquete de {tamano / 1e6:.0f} MB)")
+        print(f"  instantáneas solas:         {instantaneas:8.1f} s")
+        print(f"  archivador solo ({len(lineas) + 1} líneas): {archivador:8.1f} s")
+        print(f"  suma de las partes:         {partes:8.1f} s")
+        print(f"  lo que agrega recupera:     {todo - partes:8.1f} s ({(todo / partes - 1) * 100:+.1f} %)")
+
+
+if __name__ == "__main__":
+    main()
