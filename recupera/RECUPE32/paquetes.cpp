@@ -241,6 +241,16 @@ bool cierra_qvcore()
     return true;
 }
 
+bool con_qvcore_cerrado(fin_comando& fin)
+{
+    if (!cierra_qvcore()) {
+        fin.anota = false;
+        return false;
+    }
+    ir_a_instalacion();
+    return true;
+}
+
 void borra_rec(const char* nombre)
 {
     std::string copia, viva;
@@ -275,11 +285,8 @@ static void agrega_dir_programa(const std::string& paquete)
 
 void trabajo_zip_datos(estado_menu&, fin_comando& fin)
 {
-    if (!cierra_qvcore()) {
-        fin.anota = false;
+    if (!con_qvcore_cerrado(fin))
         return;
-    }
-    ir_a_instalacion();
     const std::string paquete = archivo_paquete("zid");
     escribe_exclude_lst();
     fputs("\n", stdout);
@@ -331,11 +338,8 @@ void trabajo_zip_logs(estado_menu&, fin_comando& fin)
 
 void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
 {
-    if (!cierra_qvcore()) {
-        fin.anota = false;
+    if (!con_qvcore_cerrado(fin))
         return;
-    }
-    ir_a_instalacion();
     const std::string paquete = archivo_paquete("zim");
     fputs("\n", stdout);
     _mkdir("ZIP");
@@ -358,11 +362,8 @@ void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
 
 void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
 {
-    if (!cierra_qvcore()) {
-        fin.anota = false;
+    if (!con_qvcore_cerrado(fin))
         return;
-    }
-    ir_a_instalacion();
     const std::string paquete = archivo_paquete("zic");
     DeleteFileA(paquete.c_str());
     respalda_rec(BASE_DOMI);

@@ -3,6 +3,7 @@
 // five package kinds of the menu.
 #pragma once
 #include <string>
+#include "menu.h"
 
 /// Today's package name: the station name's first two characters, then yymmdd.
 std::string nombre_paquete();
@@ -40,6 +41,10 @@ void agrega_manifiesto(const std::string& paquete);
 /// Closes the point-of-sale program QVCORE when it runs, after asking; true when the work may go
 /// on. Remembered for the run: the menu loop starts it again on leaving.
 bool cierra_qvcore();
+
+/// The start of a job on live data: cierra_qvcore, then the installation as the current
+/// directory. False when the user kept QVCORE open: the job ends without a journal line.
+bool con_qvcore_cerrado(fin_comando& fin);
 
 /// Deletes the snapshot of the database `nombre` (stem.REC).
 void borra_rec(const char* nombre);

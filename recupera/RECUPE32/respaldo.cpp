@@ -57,11 +57,8 @@ static void copia_todo(const std::string& destino)
 
 void trabajo_respaldar(estado_menu&, fin_comando& fin)
 {
-    if (!cierra_qvcore()) {
-        fin.anota = false;
+    if (!con_qvcore_cerrado(fin))
         return;
-    }
-    ir_a_instalacion();
     fputs("\n", stdout);
     _mkdir("Respaldo");
     copia_todo("respaldo");
@@ -74,11 +71,8 @@ void trabajo_respaldar(estado_menu&, fin_comando& fin)
 
 void trabajo_respaldar_c(estado_menu&, fin_comando& fin)
 {
-    if (!cierra_qvcore()) {
-        fin.anota = false;
+    if (!con_qvcore_cerrado(fin))
         return;
-    }
-    ir_a_instalacion();
     fputs("\n", stdout);
     _mkdir("c:\\mirvo");
     _mkdir("c:\\mirvo\\respaldo");
