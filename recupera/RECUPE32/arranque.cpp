@@ -9,6 +9,7 @@
 // the missing configuration to the maker's journal and puts PATH back.
 #include "arranque.h"
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "menu.h"
 #include "paquetes.h"
 #include "qvdb.h"
+#include "qvdbcor.h"
 #include "qvkrnl32.h"
 #include "zolmet32.h"
 
@@ -40,8 +42,9 @@ static const char CEROS_HAY_BASE[] = "No se puede poner en ceros el corte porque
                                      "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
 static const char CEROS_SIN_BAK[] = "No se puede poner en ceros el corte porque no existe .\\qvcore.bak\n"
                                     "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
-static const char CEROS_PENDIENTE[] = "Poner el corte en ceros todavia no esta disponible en esta version de recupera; "
-                                      "no se cambio nada.\n";
+static const char CEROS_INICIO[] = "INICIO /c poner corte en ceros";
+static const char CEROS_FIN[] = "FIN OK /c poner corte en ceros";
+static const char FOLIO_LEIDO[] = "FOLIO = %li\n";
 static const char DELTA[] = "Delta auto";
 static const char ENTRAR[] = "Entrar";
 static const char NO_ELEVA[] = "No se pudo correr DORODEVO con derechos de administrador.\n"
@@ -53,6 +56,7 @@ static const char FIRMA_MALA[] = "Firma incorrecta\n";
 static const char DIARIO_COMANDOS[] = "mysystem.log";
 static const char BASE_VIVA[] = "_\\qvcore.dta";
 static const char BASE_COPIA[] = ".\\qvcore.bak";
+static const char FOLIO_CORTE[] = "fol_cor.dta";
 static const char FLUJO_ALTERNO[] = ":SummaryInformationA";
 
 /// The console window's style when recupera started (0: none to give back).
@@ -180,9 +184,19 @@ static void opcion_c()
         fputs(CEROS_SIN_BAK, stdout);
         exit(1);
     }
-    // The cut deletion of the copy is not in this version: nothing is changed or taken over,
-    // and the job journals neither a start nor an end it did not reach.
-    fputs(CEROS_PENDIENTE, stdout);
+    anota_recupera(CEROS_INICIO, true);
+    borra_corte_base(BASE_COPIA);
+    if (FILE* f = fopen(FOLIO_CORTE, "rb")) {
+        unsigned char b[4] = {0, 0, 0, 0};
+        long folio = 0;
+        if (fread(b, 1, sizeof b, f) == sizeof b)
+            folio = static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
+        printf(FOLIO_LEIDO, folio);
+        if (folio)
+            pon_folio("folcor", static_cast<int>(folio));
+        fclose(f);
+    }
+    anota_recupera(CEROS_FIN, false);
 }
 
 /// /F<n>: the ticket folio moved by n (at least 1); /FZ: ticket and note folios back to 1.

@@ -2,6 +2,7 @@
 // reads each row: who may run it, the question asked first, the journal lines around the work.
 #include <cstdio>
 #include "arranque.h"
+#include "qvdbcor.h"
 #include "recursos.h"
 #include "trabajos.h"
 
@@ -19,6 +20,12 @@ static const int PASOS_TODOS[] = {CMD_ZIP_DATOS, CMD_ZIP_LOGS, CMD_ZIP_MINIMO, C
 void trabajo_pendiente(estado_menu&, fin_comando&)
 {
     fputs(PENDIENTE, stdout);
+}
+
+void trabajo_borra_corte(estado_menu&, fin_comando&)
+{
+    fputs("\n", stdout);
+    borra_corte_base("qvcore.dta");
 }
 
 void trabajo_avanzadas(estado_menu& estado, fin_comando& fin)
@@ -99,7 +106,7 @@ const comando comandos[] = {
     {CMD_CAMBIAR_FOLIO_VENTA, "Cambiar folio venta", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Cambiar Folios ?", nullptr,
      "Cambiar Folios", true, false, trabajo_cambia_folios},
     {CMD_BORRAR_CORTE, "Borrar corte diario", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Borrar Corte Diario ?", nullptr,
-     "Borrar Corte Diario", true, false, trabajo_pendiente},
+     "Borrar Corte Diario", true, false, trabajo_borra_corte},
     {CMD_BORRAR_CUENTAS, "Borrar cuentas", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Borrar Cuentas ?", nullptr,
      "Borrar Cuentas", true, false, trabajo_pendiente},
     {CMD_BORRAR_DOMICILIO, "Borrar clientes domicilio", GRUPO_B, LIBRE, nullptr, nullptr,

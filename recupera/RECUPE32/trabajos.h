@@ -7,6 +7,7 @@
 void trabajo_avanzadas(estado_menu& estado, fin_comando& fin);   ///< shows or hides the advanced options
 void trabajo_elevar(estado_menu& estado, fin_comando& fin);      ///< eleva
 void trabajo_zip_todos(estado_menu& estado, fin_comando& fin);   ///< the four packages, copy and upload
+void trabajo_borra_corte(estado_menu& estado, fin_comando& fin);  ///< the cut deletion of "qvcore.dta"
 /// A command whose work comes in a later version: says so in one line.
 void trabajo_pendiente(estado_menu& estado, fin_comando& fin);
 

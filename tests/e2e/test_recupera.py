@@ -250,3 +250,22 @@ def test_dos_corridas_de_f_a_la_vez_no_pierden_pasos(wine, pos):
         assert p.returncode == 0
     assert folios(wine, pos) == "folcuenta|1270\nfolnotac|310\n"
     assert diario(pos).count("Delta auto") == 4
+
+
+def test_opcion_c_pone_el_corte_en_ceros_en_la_copia_y_la_instala(wine, pos):
+    os.rename(pos / "_" / "qvcore.dta", pos / "qvcore.bak")   # an internet backup, not yet in place
+    (pos / "cuentasx.xml").write_bytes(b"<cuentas/>")
+    r = recupera(wine, pos, "/C", "/F5")
+    assert r.returncode == 0, r.stdout + r.stderr
+    salida = r.stdout.decode("cp1252").replace("\r", "")
+    assert salida.startswith("Se va a poner en ceros corte en qvcore.bak y se va a integrar fol_cor.dta.\n")
+    assert "FOLIO = 12\n" in salida   # the demo's fol_cor.dta
+    # the copy, its cut at zero, became the live database; the cut folio taken over; then /F5
+    assert sql(wine, pos, "SELECT cu_mesa FROM cuenta ORDER BY 1") == "B2\nM7\n"   # the open accounts only
+    assert sql(wine, pos, "SELECT in_name, in_value FROM info WHERE in_name IN "
+                          "('folcor', 'folcuenta', 'folturno', 'primerturno') ORDER BY 1") == \
+        "folcor|12\nfolcuenta|1255\nfolturno|1\nprimerturno|1\n"
+    assert not (pos / "cuentasx.xml").exists()
+    d = diario(pos)
+    assert d[0] == "INICIO /c poner corte en ceros" and "FIN OK /c poner corte en ceros" in d
+    assert d[-1] == "Delta auto"

@@ -14,6 +14,7 @@
 #include "instalacion.h"
 #include "menu.h"
 #include "qvdb.h"
+#include "qvdbcor.h"
 #include "qvkrnl32.h"
 #include "recursos.h"
 
@@ -471,6 +472,109 @@ TEST_F(Instalacion, SinConfiguracionNoSeAnotaNada)
     pon_folio("folcuenta", 5);
     EXPECT_FALSE(existe("recupera.log"));
     EXPECT_EQ("folcuenta|5\n", sql("_\\qvcore.dta", "SELECT * FROM info"));
+}
+
+// ------------------------------------------------------------------ cut deletion
+
+/// A cut: two paid accounts with lines, logs and payments, one open account, products blocked or
+/// not, sales, the cut's settings, printed and pending jobs, the time clock.
+static const char CORTE[] =
+    "INSERT INTO info VALUES('folcuenta', 120); INSERT INTO info VALUES('folturno', 4);"
+    "INSERT INTO info VALUES('fecha', '2024-03-05'); INSERT INTO info VALUES('turno1', 'x');"
+    "INSERT INTO info VALUES('TURNO2', 'y'); INSERT INTO info VALUES('corteenproceso_1', 1);"
+    "INSERT INTO info VALUES('corteenproceso', 1); INSERT INTO info VALUES('corteInicioUTC', 'z');"
+    "INSERT INTO cuenta(cu_id, cu_total, cu_pagada) VALUES (1, 10, 'p'), (2, 20, 'p'), (3, 30, NULL);"
+    "INSERT INTO lineaCuenta(lc_cuenta, pr_id, cantidad) VALUES (1, 1, 1), (2, 2, 1), (3, 3, 2);"
+    "INSERT INTO logcuenta(lc_cuenta, lg_texto) VALUES (1, 'a'), (3, 'b');"
+    "INSERT INTO pago(pa_cuenta, pa_monto) VALUES (1, 10), (3, 5);"
+    "INSERT INTO producto(pr_id, pr_bloqueado) VALUES (1, NULL), (2, -2), (3, 5), (4, 0), (5, 268435456);"
+    "INSERT INTO venta(pr_id, cantidad) VALUES (1, 3), (2, 1), (2, 1), (3, 1), (5, 1);"
+    "INSERT INTO guids VALUES('{A}'); INSERT INTO guids VALUES('');"
+    "INSERT INTO spool(sp_impresora, sp_printed) VALUES ('COCINA', 'si'), ('NUL', NULL), ('BARRA', NULL);"
+    "INSERT INTO relojChecador(re_usuario, re_fechaFin) VALUES (1, 'fin'), (2, NULL);"
+    "INSERT INTO movimiento(mo_monto) VALUES (1); INSERT INTO logQv(lq_texto) VALUES ('x');"
+    "INSERT INTO cliente(cl_nombre) VALUES ('c'); INSERT INTO notaConsumo(nc_folio) VALUES (9);";
+
+TEST_F(Instalacion, BorrarCorteDejaLasCuentasAbiertasYBloqueaLoVendido)
+{
+    crea_base(CORTE);
+    escribe_archivo("cuentasx.xml", "<cuentas/>");
+    borra_corte_base("qvcore.dta");
+    const char* consultas[][2] = {
+        {"SELECT cu_id FROM cuenta", "3\n"},
+        {"SELECT lc_cuenta FROM lineaCuenta", "3\n"},
+        {"SELECT lc_cuenta FROM logcuenta", "3\n"},
+        {"SELECT pa_cuenta FROM pago", "3\n"},
+        // NULL untouched; -2 with 2 sold ends 0; 5 with 1 sold is marked; 0 stays; the mark stays the mark
+        {"SELECT pr_id, pr_bloqueado FROM producto ORDER BY 1", "1|NULL\n2|0\n3|268435456\n4|0\n5|268435456\n"},
+        {"SELECT guid FROM guids", "\n"},
+        {"SELECT sp_impresora, sp_notaslog FROM spool", "BARRA|1\n"},
+        {"SELECT re_usuario FROM relojChecador", "2\n"},
+        {"SELECT count(*) FROM movimiento", "0\n"},
+        {"SELECT count(*) FROM logQv", "0\n"},
+        {"SELECT count(*) FROM cliente", "0\n"},
+        {"SELECT count(*) FROM notaConsumo", "0\n"},
+        {"SELECT in_name, in_value FROM info ORDER BY 1",
+         "corteenproceso|1\nfolcuenta|120\nfolturno|1\nprimerturno|1\n"},   // 'corteenproceso_%' needs one more
+    };
+    for (const auto& c : consultas)
+        EXPECT_EQ(c[1], sql("_\\qvcore.dta", c[0])) << c[0];
+    EXPECT_FALSE(existe("cuentasx.xml"));
+    EXPECT_NE(std::string::npos, bitacora_texto().find("borrando corte"));
+}
+
+TEST_F(Instalacion, GanchosDespuesDelCorteEnSuMismaTransaccion)
+{
+    const struct { const char* nombre; const char* ganchos; bool fatal; const char* info; } casos[] = {
+        {"un UPDATE valido corre al final",
+         "INSERT INTO info VALUES('post_corte_hook1', 'UPDATE info SET in_value = 7 WHERE in_name = ''folcuenta'';');",
+         false,
+         "folcuenta|7\nfolturno|1\npost_corte_hook1|UPDATE info SET in_value = 7 WHERE in_name = 'folcuenta';\n"
+         "primerturno|1\n"},
+        {"un gancho que pone folturno: ni folturno ni primerturno se escriben",
+         "INSERT INTO info VALUES('post_corte_hook', 'INSERT INTO info VALUES(''folturno'', 9);');", false,
+         "folcuenta|120\nfolturno|9\npost_corte_hook|INSERT INTO info VALUES('folturno', 9);\n"},
+        {"SQL invalido deshace todo el corte", "INSERT INTO info VALUES('post_corte_hook', 'UPDATE nada SET x=1;');",
+         true, nullptr},
+        {"dos ganchos sin punto y coma se juntan en uno invalido",
+         "INSERT INTO info VALUES('post_corte_hook_a', 'UPDATE info SET in_value=1 WHERE in_name=''a''');"
+         "INSERT INTO info VALUES('post_corte_hook_b', 'UPDATE info SET in_value=2 WHERE in_name=''b''');",
+         true, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        otra_instalacion(std::to_string(&c - casos));
+        crea_base("INSERT INTO info VALUES('folcuenta', 120); INSERT INTO cuenta(cu_pagada) VALUES ('p');");
+        EXPECT_EQ("", sql("_\\qvcore.dta", c.ganchos));
+        escribe_archivo("cuentasx.xml", "<cuentas/>");
+        bool fatal = false;
+        try {
+            borra_corte_base("qvcore.dta");
+        } catch (const falla_fatal& f) {
+            fatal = true;
+            EXPECT_EQ(std::string("_qvdb"), f.fuente);
+        }
+        EXPECT_EQ(c.fatal, fatal);
+        if (c.fatal) {
+            EXPECT_EQ("1\n", sql("_\\qvcore.dta", "SELECT count(*) FROM cuenta"));   // rolled back
+            EXPECT_EQ("", sql("_\\qvcore.dta", "SELECT * FROM info WHERE in_name IN ('folturno', 'primerturno')"));
+        } else {
+            EXPECT_EQ("0\n", sql("_\\qvcore.dta", "SELECT count(*) FROM cuenta"));
+            EXPECT_EQ(c.info, sql("_\\qvcore.dta", "SELECT in_name, in_value FROM info ORDER BY 1"));
+            EXPECT_FALSE(existe("cuentasx.xml"));
+        }
+    }
+}
+
+TEST_F(Instalacion, CuentasxSeBorraAunSinBaseUsable)
+{
+    CreateDirectoryA(DIR_DATOS, NULL);
+    EXPECT_EQ("", sql("_\\qvcore.dta", "CREATE TABLE otra(x);"));   // no settings table: not usable
+    escribe_archivo("cuentasx.xml", "<cuentas/>");
+    testing::internal::CaptureStdout();
+    borra_corte_base("qvcore.dta");
+    EXPECT_EQ("No se puede leer base de datos\n", testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(existe("cuentasx.xml"));
 }
 
 // ------------------------------------------------------------------ reliability figure
