@@ -62,6 +62,8 @@ bool ejecuta_comando(int id, grupo_comando grupo, estado_menu& estado)
     const char* linea = fin.otra_linea ? fin.otra_linea : fin.anota ? c->anota : nullptr;
     if (linea)
         anota_recupera(linea, c->pausa);
+    if (fin.despues)
+        fin.despues(estado);
     return fin.termina;
 }
 

@@ -20,14 +20,16 @@ enum regla_permiso {
     CON_FIRMA            ///< the control user's signature (verifica_firma)
 };
 
+struct fin_comando;
+typedef void (*trabajo_fn)(estado_menu& estado, fin_comando& fin);
+
 /// How a work function ended. By default the row's journal line is written.
 struct fin_comando {
     bool anota = true;                  ///< write the row's closing journal line
     const char* otra_linea = nullptr;   ///< write this line instead (with the row's pause)
     bool termina = false;               ///< the menu loop ends now, without the exit question
+    void (*despues)(estado_menu& estado) = nullptr;   ///< a follow-up run after the journal line
 };
-
-typedef void (*trabajo_fn)(estado_menu& estado, fin_comando& fin);
 
 struct comando {
     int id;

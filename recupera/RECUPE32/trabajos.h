@@ -44,3 +44,17 @@ void trabajo_respaldar_c(estado_menu& estado, fin_comando& fin);   ///< "c:\\mir
 void trabajo_restaurar(estado_menu& estado, fin_comando& fin);     ///< asks after showing the backup's date
 void trabajo_copiar_zips(estado_menu& estado, fin_comando& fin);
 void trabajo_eject(estado_menu& estado, fin_comando& fin);         ///< asks after the drive letter
+
+// borrados.cpp
+void trabajo_borra_cuentas(estado_menu& estado, fin_comando& fin);
+void trabajo_borra_domicilio(estado_menu& estado, fin_comando& fin);
+void trabajo_borra_kardex(estado_menu& estado, fin_comando& fin);
+void trabajo_borra_personas(estado_menu& estado, fin_comando& fin);
+void trabajo_borra_documentos(estado_menu& estado, fin_comando& fin);   ///< then the stock cards, asked
+void trabajo_borra_reportes(estado_menu& estado, fin_comando& fin);
+void trabajo_borra_term_trans(estado_menu& estado, fin_comando& fin);
+void trabajo_espacio_disco(estado_menu& estado, fin_comando& fin);
+
+// ceros.cpp
+void trabajo_ceros_caja(estado_menu& estado, fin_comando& fin);
+void trabajo_ceros_admin(estado_menu& estado, fin_comando& fin);

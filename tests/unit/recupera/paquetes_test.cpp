@@ -418,3 +418,90 @@ TEST_F(Paquetes, VersionDeWindowsDeVersionTxt)
     for (const std::string& c : comandos())
         EXPECT_EQ(std::string::npos, c.find("extrep")) << "no extrep.rpt before Windows 3.95";
 }
+
+// ---------------------------------------------------------------------------------------------
+// Deletions and the return to zero
+
+TEST_F(Paquetes, BorrarDocumentosGuardaCopiasYLuegoPreguntaPorElKardex)
+{
+    const char* guardados[] = {"_resto.fol", "comprasd.dta", "costosp.dta", "dcostos.dta", "fcierre.dta"};
+    const char* perdidos[] = {"doc.i01", "doc.j9x", "doc.m50", "cierre1.dta"};
+    const struct { const char* nombre; bool kardex; std::vector<std::string> diario; } casos[] = {
+        {"kardex no", false, {"Borrar docs"}},
+        {"kardex si", true, {"Borrar docs", "Borrar kardex"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA("recupera.log");
+        for (const char* n : guardados)
+            escribe_archivo(n, std::string("nuevo ") + n);
+        for (const char* n : perdidos)
+            escribe_archivo(n, "x");
+        escribe_archivo("inv.ka1", "kardex");
+        escribe_archivo("otro.txt", "queda");
+        const std::string salida = corre(CMD_BORRAR_DOCUMENTOS, {true, c.kardex});
+        for (const char* n : guardados) {
+            EXPECT_FALSE(existe(n)) << n;
+            EXPECT_EQ(std::string("nuevo ") + n, lee_archivo(std::string("RESPRECU\\") + n)) << n;
+        }
+        for (const char* n : perdidos) {
+            EXPECT_FALSE(existe(n)) << n;
+            EXPECT_FALSE(existe(std::string("RESPRECU\\") + n)) << n;
+        }
+        EXPECT_EQ(!c.kardex, existe("inv.ka1"));
+        EXPECT_TRUE(existe("otro.txt"));
+        EXPECT_EQ(c.diario, diario());
+        EXPECT_NE(std::string::npos, salida.find("IMPORTANTE: AL BORRAR DOCUMENTOS TAMBIEN HAY QUE BORRAR KARDEX...\n"));
+        EXPECT_EQ(0, guarda_borrados);
+    }
+}
+
+TEST_F(Paquetes, BorrarDatosTermTransDejaElMarcadorDeCajas)
+{
+    for (const char* n : {"art.dta", "cost.dta", "rela.dtr", "ff.ff", "mods.dta", "CAJA1.jnv", "1.caj", "1.caw",
+                          "userqv.dta"})
+        escribe_archivo(n, n);
+    corre(CMD_BORRAR_TERM_TRANS, {true});
+    EXPECT_EQ("No heredado\r\nNo heredado\r\n", lee_archivo("0.caj"));
+    for (const char* n : {"art.dta", "cost.dta", "rela.dtr", "ff.ff", "mods.dta"})
+        EXPECT_EQ(n, lee_archivo(std::string("RESPRECU\\") + n)) << n;
+    for (const char* n : {"CAJA1.jnv", "1.caj", "1.caw", "userqv.dta"})
+        EXPECT_FALSE(existe(std::string("RESPRECU\\") + n)) << n;
+    EXPECT_FALSE(existe("1.caw"));
+    EXPECT_EQ((std::vector<std::string>{"Borrar art+cost+inv"}), diario());
+}
+
+TEST_F(Paquetes, RegresarACerosEnSuOrden)
+{
+    const struct { const char* nombre; int id; std::vector<bool> respuestas; std::vector<std::string> lineas;
+                   std::vector<std::string> hechos; std::vector<std::string> diario; bool retrox; } casos[] = {
+        {"caja", CMD_CEROS_CAJA, {true, false, true}, {},
+         {"confirma \xBF Regresar a ceros ?", "corre stopall", "corre attrib *.wks -r", "corre attrib *.log -r",
+          "tecla", "confirma \xBF Crear paquete internet (PAQUEX) ?", "confirma \xBF Correr ENVIOX ?",
+          "corre ENVIOX.EXE", "tecla", "tecla"},
+         {"Iniciando regresar a ceros", "ENVIOX", "Regresar caja a ceros"}, true},
+        {"admin", CMD_CEROS_ADMIN, {true, true, false}, {},
+         {"confirma \xBF Regresar a ceros ?", "corre stopall", "corre attrib *.wks -r", "corre attrib *.log -r",
+          "confirma \xBF Borrar documentos ?", "tecla", "tecla", "confirma \xBF Borrar kardex ?", "tecla"},
+         {"Iniciando regresar a ceros", "Borrar docs", "Regresar caja a ceros"}, false},
+        {"no", CMD_CEROS_CAJA, {false}, {}, {"confirma \xBF Regresar a ceros ?"}, {}, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA("recupera.log");
+        DeleteFileA("retrox.log");
+        escribe_archivo("version.txt", "Windows 10.0");
+        corre(c.id, c.respuestas);
+        std::vector<std::string> hechos;
+        for (const std::string& h : g().hechos)
+            hechos.push_back(h.rfind("corre ", 0) == 0 ? "corre " + h.substr(h.find("|/c ") + 4) : h);
+        EXPECT_EQ(c.hechos, hechos);
+        EXPECT_EQ(c.diario, diario());
+        EXPECT_EQ(c.retrox ? "REGRESAR CAJA A CEROS, serie 0, mirvoId 0\r\n" : "", lee_archivo("retrox.log"));
+        EXPECT_EQ(c.respuestas.size() == 1, existe("version.txt"));
+    }
+}
