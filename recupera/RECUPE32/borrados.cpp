@@ -119,9 +119,9 @@ void borra_usuarios_marcados()
     free(marcados);
 }
 
-void marcador_caj()
+void marcador_caj(int linea)
 {
-    FILE* f = __critfopen("0.caj", "wt", FUENTE, LINEA_MARCADOR);
+    FILE* f = __critfopen("0.caj", "w+t", FUENTE, linea);
     fputs(NO_HEREDADO, f);
     fclose(f);
 }
@@ -136,7 +136,7 @@ void borra_term_trans()
         borra_con_copia(n);
     remove_wild("*.ca?");
     remove_wild("userqv*.dta");
-    marcador_caj();
+    marcador_caj(LINEA_MARCADOR);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -147,19 +147,6 @@ static void en_linea_nueva(void (*grupo)())
 {
     fputs("\n", stdout);
     grupo();
-}
-
-/// A group run with guarda_borrados on: what it deletes with borra_con_copia goes to "RESPRECU".
-static void guardando(void (*grupo)())
-{
-    guarda_borrados = 1;
-    try {
-        grupo();
-    } catch (...) {
-        guarda_borrados = 0;
-        throw;
-    }
-    guarda_borrados = 0;
 }
 
 void trabajo_borra_cuentas(estado_menu&, fin_comando&) { en_linea_nueva(borra_cuentas_abiertas); }

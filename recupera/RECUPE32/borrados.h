@@ -13,4 +13,5 @@ void borra_cortes();             ///< cut archives, mailboxes and temporary file
 void borra_reportes();           ///< "*.wks" (read-only ones too) and "*.csv"
 void borra_usuarios_marcados();  ///< the users the point of sale marked to be deleted
 void borra_term_trans();         ///< a transaction terminal's articles, costs and inventory
-void marcador_caj();             ///< "0.caj" with its two lines "No heredado"
+/// "0.caj" with its two lines "No heredado"; a file that cannot be created is fatal at `linea`.
+void marcador_caj(int linea);

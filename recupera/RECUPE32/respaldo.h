@@ -4,6 +4,20 @@
 /// While set, borra_con_copia moves files into "RESPRECU" instead of deleting them.
 extern short guarda_borrados;
 
+/// Runs `trabajo` with guarda_borrados on, and off again however it ends.
+template <typename F>
+void guardando(F trabajo)
+{
+    guarda_borrados = 1;
+    try {
+        trabajo();
+    } catch (...) {
+        guarda_borrados = 0;
+        throw;
+    }
+    guarda_borrados = 0;
+}
+
 /// Deletes `nombre` (relative to the current directory); while guarda_borrados is set the file
 /// is moved into "RESPRECU" first, replacing an older copy of the same name.
 void borra_con_copia(const char* nombre);

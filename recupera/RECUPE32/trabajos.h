@@ -58,3 +58,10 @@ void trabajo_espacio_disco(estado_menu& estado, fin_comando& fin);
 // ceros.cpp
 void trabajo_ceros_caja(estado_menu& estado, fin_comando& fin);
 void trabajo_ceros_admin(estado_menu& estado, fin_comando& fin);
+
+// sucursal.cpp
+void trabajo_recibe_sucursal(estado_menu& estado, fin_comando& fin);
+void trabajo_recupera_sucursal(estado_menu& estado, fin_comando& fin);   ///< asks after listing "resp-dat"
+void trabajo_borra_sucursal(estado_menu& estado, fin_comando& fin);
+/// Copies `origen` + `nombre` to `nombre` without the source's first byte.
+void copia_sin_primer_byte(const char* nombre, const char* origen);

@@ -1,6 +1,7 @@
 // recupera's packages and backups in one process: the command lines in order, the archiver
 // journal, the checks and the journal lines, with a scripted console whose runner leaves the
 // package files the archiver would.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "paquetes.h"
 #include "recursos.h"
 #include "respaldo.h"
+#include "trabajos.h"
 #include "zolmet32.h"
 
 /// Today's package name of the station "CAJA1", worked out here.
@@ -504,4 +506,88 @@ TEST_F(Paquetes, RegresarACerosEnSuOrden)
         EXPECT_EQ(c.retrox ? "REGRESAR CAJA A CEROS, serie 0, mirvoId 0\r\n" : "", lee_archivo("retrox.log"));
         EXPECT_EQ(c.respuestas.size() == 1, existe("version.txt"));
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Branch sales data
+
+/// The box files ("*.caj", "*.caw") of a directory, sorted, as "name=content".
+static std::vector<std::string> cajas(const std::string& dir)
+{
+    std::vector<std::string> r;
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((dir + "\\*.ca?").c_str(), &d);
+    if (h != INVALID_HANDLE_VALUE) {
+        do
+            r.push_back(std::string(d.cFileName) + "=" + lee_archivo(dir + "\\" + d.cFileName));
+        while (FindNextFileA(h, &d));
+        FindClose(h);
+    }
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+TEST_F(Paquetes, CopiaSinPrimerByte)
+{
+    CreateDirectoryA("medio", NULL);
+    std::string fuente(6400, '\0');
+    for (size_t i = 0; i < fuente.size(); ++i)
+        fuente[i] = static_cast<char>(i * 7);
+    escribe_archivo("medio\\art.dta", fuente);
+    escribe_archivo("medio\\cost.dta", "");
+    escribe_archivo("ff.ff", "local");
+    copia_sin_primer_byte("art.dta", "medio\\");
+    copia_sin_primer_byte("cost.dta", "medio\\");
+    copia_sin_primer_byte("ff.ff", "medio\\");   // no such source: the local file stays
+    EXPECT_EQ(fuente.substr(1), lee_archivo("art.dta"));
+    EXPECT_TRUE(existe("cost.dta"));
+    EXPECT_EQ("", lee_archivo("cost.dta"));
+    EXPECT_EQ("local", lee_archivo("ff.ff"));
+}
+
+TEST_F(Paquetes, RecibirDatosSucursalHastaLaPrimeraCajaQueFalta)
+{
+    CreateDirectoryA("medio", NULL);
+    snprintf(ruta_respaldo, sizeof ruta_respaldo, "%s\\medio\\", dir.c_str());
+    config_registro.campo[CAMPO_HASH] = 0;
+    escribe_archivo("medio\\art.dta", "Xarticulos");
+    escribe_archivo("medio\\art_hash.dta", "Xhash");
+    escribe_archivo("art_hash.dta", "hash local");
+    for (int i = 0; i <= 2; ++i) {
+        escribe_archivo("medio\\" + std::to_string(i) + ".caj", "nueva " + std::to_string(i));
+        escribe_archivo("medio\\" + std::to_string(i) + ".caw", "nuevo " + std::to_string(i));
+    }
+    for (int i = 0; i <= 5; ++i)
+        escribe_archivo(std::to_string(i) + ".caj", "local " + std::to_string(i));
+    corre(CMD_RECIBIR_SUCURSAL, {true});
+    EXPECT_EQ("articulos", lee_archivo("art.dta"));
+    EXPECT_EQ("hash local", lee_archivo("art_hash.dta"));   // hash option off: not touched
+    EXPECT_EQ((std::vector<std::string>{"0.caj=nueva 0", "0.caw=nuevo 0", "1.caj=nueva 1", "1.caw=nuevo 1",
+                                        "2.caj=nueva 2", "2.caw=nuevo 2", "4.caj=local 4", "5.caj=local 5"}),
+              cajas(dir));
+    EXPECT_EQ((std::vector<std::string>{"3.caj=local 3"}), cajas(dir + "\\RESPRECU"));
+    EXPECT_EQ((std::vector<std::string>{"Recibir art y cost"}), diario());
+    EXPECT_EQ(0, guarda_borrados);
+}
+
+TEST_F(Paquetes, RecuperarSinCajasNoDejaNingunaYBorrarDejaElMarcador)
+{
+    CreateDirectoryA("resp-dat", NULL);
+    escribe_archivo("resp-dat\\art.dta", "Xcopia");
+    escribe_archivo("art.dta", "local");
+    escribe_archivo("1.caj", "local 1");
+    corre(CMD_RECUPERAR_SUCURSAL, {true});
+    EXPECT_EQ("dir resp-dat /w", comandos().at(0));
+    EXPECT_EQ("copia", lee_archivo("art.dta"));
+    EXPECT_EQ("local", lee_archivo("RESPRECU\\art.dta"));
+    EXPECT_TRUE(cajas(dir).empty());   // the placeholder went again with the box loop
+    EXPECT_EQ((std::vector<std::string>{"0.caj=No heredado\r\nNo heredado\r\n"}), cajas(dir + "\\RESPRECU"));
+
+    escribe_archivo("3.caj", "x");
+    escribe_archivo("3.caw", "x");
+    escribe_archivo("mods.dta", "modificadores");
+    corre(CMD_BORRAR_SUCURSAL, {true});
+    EXPECT_EQ((std::vector<std::string>{"0.caj=No heredado\r\nNo heredado\r\n"}), cajas(dir));
+    EXPECT_EQ("modificadores", lee_archivo("RESPRECU\\mods.dta"));
+    EXPECT_EQ((std::vector<std::string>{"Recuperar respaldo art y cost", "Borrar art y cost"}), diario());
 }
