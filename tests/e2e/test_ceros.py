@@ -39,6 +39,8 @@ def test_regresar_caja_a_ceros(wine, pos):
     assert diario(pos) == ["folio folcuenta = 500", "folio folnotac = 40", "PAQUEX", "Regresar caja a ceros",
                            "Saliendo de recupera"]
     assert "Poner en ceros autorizado por GERENTE" in (pos / "qv.log").read_text(encoding="cp1252")
+    usuarios = wine.run("bibliotecas", "usuarios", cwd=pos).stdout.decode("cp1252")
+    assert "GERENTE" in usuarios and "MESERO" not in usuarios   # marked by the point of sale: deleted
 
 
 def test_borrar_clientes_domicilio_deja_a_los_clientes(wine, pos):
