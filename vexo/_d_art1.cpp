@@ -27,6 +27,11 @@ void muestra_art_disco(FILE* salida)
     archivo_datos art, cost;
     if (!abre_datos(art, ARCH_ART, FUENTE) || !abre_datos(cost, ARCH_COST, FUENTE))
         return;
+    recorre_art_disco(salida, art, cost);
+}
+
+void recorre_art_disco(FILE* salida, archivo_datos& art, archivo_datos& cost)
+{
     fputs(TXT_ORDEN_ARCHIVO, salida);
     bytes_art r;
     int tecla = 0;

@@ -54,6 +54,7 @@ static void linea_articulo(FILE* salida, archivo_datos& cost, const art_dta& a, 
             a.num_listado, a.clave);
 }
 
+/// The walk from the root; the files hold at least one record.
 static void recorre_arbol(FILE* salida, archivo_datos& art, archivo_datos& cost, int modo)
 {
     const long maximo = registros_en(art, ART_TAMANO);
@@ -112,7 +113,16 @@ void muestra_arbol_art(FILE* salida, int modo)
     archivo_datos art, cost;
     const bool hay_art = abre_datos(art, ARCH_ART, FUENTE);
     const bool hay_cost = abre_datos(cost, ARCH_COST, FUENTE);
-    if (!hay_art || !hay_cost || art.tamano < static_cast<long>(ART_TAMANO)) {
+    if (!hay_art || !hay_cost) {
+        fputs(TXT_NO_HAY_ARTICULOS, salida);
+        return;
+    }
+    recorre_arbol_art(salida, art, cost, modo);
+}
+
+void recorre_arbol_art(FILE* salida, archivo_datos& art, archivo_datos& cost, int modo)
+{
+    if (art.tamano < static_cast<long>(ART_TAMANO)) {   // not even the root
         fputs(TXT_NO_HAY_ARTICULOS, salida);
         return;
     }
@@ -225,7 +235,16 @@ void catalogo_xml(FILE* salida)
     archivo_datos art, cost;
     const bool hay_art = abre_datos(art, ARCH_ART, FUENTE);
     const bool hay_cost = abre_datos(cost, ARCH_COST, FUENTE);
-    if (!hay_art || !hay_cost || art.tamano < static_cast<long>(ART_TAMANO)) {
+    if (!hay_art || !hay_cost) {
+        fputs(TXT_NO_HAY_ARTICULOS, salida);
+        return;
+    }
+    escribe_catalogo_xml(salida, art, cost);
+}
+
+void escribe_catalogo_xml(FILE* salida, archivo_datos& art, archivo_datos& cost)
+{
+    if (art.tamano < static_cast<long>(ART_TAMANO)) {   // not even the root
         fputs(TXT_NO_HAY_ARTICULOS, salida);
         return;
     }

@@ -2,6 +2,7 @@
 // the links line, money texts, the journal, fatal failures and the reading of the data files.
 #include <cmath>
 #include <cstdarg>
+#include <cstring>
 #include <io.h>
 #include "textos.h"
 #include "vexo.h"
@@ -89,6 +90,15 @@ bool abre_datos(archivo_datos& a, const char* nombre, const char* fuente)
     return true;
 }
 
+void abre_en_memoria(archivo_datos& a, const char* nombre, const char* fuente, const unsigned char* datos, long largo)
+{
+    a.nombre = nombre;
+    a.fuente = fuente;
+    a.memoria = datos;
+    a.tamano = largo;
+    a.posicion = 0;
+}
+
 bool enlace_valido(const archivo_datos& a, long desplazamiento, size_t largo)
 {
     const long l = static_cast<long>(largo);
@@ -97,6 +107,13 @@ bool enlace_valido(const archivo_datos& a, long desplazamiento, size_t largo)
 
 void lee_registro(archivo_datos& a, long desplazamiento, unsigned char* destino, size_t largo, int linea)
 {
+    if (a.memoria) {
+        if (desplazamiento < 0 || desplazamiento > a.tamano - static_cast<long>(largo))
+            falla(ERR_LEER, a.fuente, linea);
+        memcpy(destino, a.memoria + desplazamiento, largo);
+        a.posicion = desplazamiento + static_cast<long>(largo);
+        return;
+    }
     // A walk in file order reads each record where the previous one ended: no seek is needed
     // then, and the stream keeps its buffer.
     if (desplazamiento != a.posicion) {
@@ -116,6 +133,15 @@ void lee_registro(archivo_datos& a, long desplazamiento, unsigned char* destino,
 
 bool lee_siguiente(archivo_datos& a, unsigned char* destino, size_t largo, int linea)
 {
+    if (a.memoria) {
+        if (a.posicion > a.tamano - static_cast<long>(largo)) {
+            a.posicion = a.tamano;
+            return false;
+        }
+        memcpy(destino, a.memoria + a.posicion, largo);
+        a.posicion += static_cast<long>(largo);
+        return true;
+    }
     const size_t leidos = fread(destino, 1, largo, a.f);
     a.posicion += static_cast<long>(leidos);
     if (leidos == largo)

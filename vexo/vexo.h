@@ -139,9 +139,12 @@ struct falla_vexo {
 
 // ------------------------------------------------------------------------------- data files
 
-/// A data file open for a view, with its size when it was opened. Closed with the record.
+/// A data file open for a view, with its size when it was opened. Closed with the record. The
+/// walks read it through the functions below only, so that they read bytes already in memory the
+/// same way (abre_en_memoria).
 struct archivo_datos {
     FILE* f = nullptr;
+    const unsigned char* memoria = nullptr;   ///< the file's bytes, when it is read from memory
     const char* nombre = "";
     const char* fuente = "";   ///< the view's source name, for its fatal reports
     long tamano = 0;
@@ -154,6 +157,9 @@ struct archivo_datos {
 
 /// Opens `nombre` for update ("r+b", never written by the views). False when it cannot.
 bool abre_datos(archivo_datos& a, const char* nombre, const char* fuente);
+
+/// The file `nombre` as the bytes `datos` (`largo` of them) already in memory.
+void abre_en_memoria(archivo_datos& a, const char* nombre, const char* fuente, const unsigned char* datos, long largo);
 
 /// True when `desplazamiento` is the start of a whole record of `largo` bytes inside the file:
 /// not negative, a whole number of records from the start, the record ending within the file.
@@ -174,12 +180,16 @@ inline long registros_en(const archivo_datos& a, size_t largo)
 }
 
 // ------------------------------------------------------------------------------- the views
+// Each view opens its files and then shows them through its walk, which works on the open files.
 
 /// Articles in file order (_d_art1). Menu 40003.
 void muestra_art_disco(FILE* salida);
+void recorre_art_disco(FILE* salida, archivo_datos& art, archivo_datos& cost);
 
 /// The article tree (_d_art2): mode 0 plain, 1 with the links, 2 the key list. Menu 40002, /A, /C.
 void muestra_arbol_art(FILE* salida, int modo);
+void recorre_arbol_art(FILE* salida, archivo_datos& art, archivo_datos& cost, int modo);
 
 /// The XML catalogue of the articles (_d_art2). Switch /X.
 void catalogo_xml(FILE* salida);
+void escribe_catalogo_xml(FILE* salida, archivo_datos& art, archivo_datos& cost);
