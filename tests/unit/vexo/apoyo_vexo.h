@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
-#include <io.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -110,6 +109,7 @@ inline void copia_fijo(const std::string& instalacion)
 class EnVexo : public EnCarpeta {
 protected:
     FILE* salida = nullptr;
+    long inicio = 0;   ///< where the text of texto() begins in `salida`
     void SetUp() override
     {
         EnCarpeta::SetUp();
@@ -129,23 +129,22 @@ protected:
         EnCarpeta::TearDown();
     }
     guion_vexo& g() { return el_guion_vexo(); }
-    /// Everything written to `salida` so far.
+    /// Everything written to `salida` since the last vacia().
     std::string texto()
     {
         fflush(salida);
         const long fin = ftell(salida);
-        std::string t(static_cast<size_t>(fin > 0 ? fin : 0), '\0');
-        fseek(salida, 0, SEEK_SET);
+        std::string t(static_cast<size_t>(fin > inicio ? fin - inicio : 0), '\0');
+        fseek(salida, inicio, SEEK_SET);
         t.resize(fread(t.data(), 1, t.size(), salida));
         fseek(salida, 0, SEEK_END);
         return t;
     }
-    /// Empties `salida`.
+    /// Starts `salida` anew (what was written before is no longer part of texto()).
     void vacia()
     {
         fflush(salida);
-        fseek(salida, 0, SEEK_SET);
-        _chsize(_fileno(salida), 0);
+        inicio = ftell(salida);
     }
     /// The texts of "vexo.log", one per line, without the stamp and the program's name.
     std::vector<std::string> diario()

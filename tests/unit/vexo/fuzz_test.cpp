@@ -98,29 +98,31 @@ static size_t cuenta(const std::string& texto, const std::string& parte)
     return n;
 }
 
-/// Bytes against a page that cannot be read: reading one byte past their end (or, with
-/// `al_principio`, one before their start) crashes.
-struct bytes_cercados {
+/// One page between two pages that cannot be read. The bytes of an input are placed against one
+/// of the fences: reading one byte past their end (or, placed at the start, one before it) crashes.
+struct pagina_cercada {
+    size_t pagina = 0;
     unsigned char* base = nullptr;
-    unsigned char* datos = nullptr;
-    long largo = 0;
-    bytes_cercados(const std::string& s, bool al_principio)
+    pagina_cercada()
     {
         SYSTEM_INFO si;
         GetSystemInfo(&si);
-        const size_t pagina = si.dwPageSize;
-        const size_t paginas = (s.size() + pagina - 1) / pagina + 2;   // a fence on each side
-        base = static_cast<unsigned char*>(VirtualAlloc(NULL, paginas * pagina, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        pagina = si.dwPageSize;
+        base = static_cast<unsigned char*>(VirtualAlloc(NULL, 3 * pagina, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         DWORD antes;
         VirtualProtect(base, pagina, PAGE_NOACCESS, &antes);
-        VirtualProtect(base + (paginas - 1) * pagina, pagina, PAGE_NOACCESS, &antes);
-        datos = al_principio ? base + pagina : base + (paginas - 1) * pagina - s.size();
-        memcpy(datos, s.data(), s.size());
-        largo = static_cast<long>(s.size());
+        VirtualProtect(base + 2 * pagina, pagina, PAGE_NOACCESS, &antes);
     }
-    ~bytes_cercados() { VirtualFree(base, 0, MEM_RELEASE); }
-    bytes_cercados(const bytes_cercados&) = delete;
-    bytes_cercados& operator=(const bytes_cercados&) = delete;
+    ~pagina_cercada() { VirtualFree(base, 0, MEM_RELEASE); }
+    pagina_cercada(const pagina_cercada&) = delete;
+    pagina_cercada& operator=(const pagina_cercada&) = delete;
+    /// Places `s` (at most a page) against the start or the end of the page; its first byte.
+    const unsigned char* coloca(const std::string& s, bool al_principio)
+    {
+        unsigned char* datos = al_principio ? base + pagina : base + 2 * pagina - s.size();
+        memcpy(datos, s.data(), s.size());
+        return datos;
+    }
 };
 
 /// The input being shown, for the report of a crash.
@@ -144,6 +146,7 @@ TEST_F(Fuzz, CadaVistaTerminaDentroDeSusRegistros)
     std::mt19937 azar(20240307);
     const std::vector<entrada> todas = entradas(azar);
     ASSERT_GE(todas.size(), 10000u);
+    pagina_cercada pagina_art, pagina_cost;
     config_vexo.campo[CAMPO_DECIMALES] = 2;
     const int teclas_posibles[] = {13, 13, 13, 'x', 27, 0, 224};
     size_t con_xml_leido = 0;
@@ -151,7 +154,10 @@ TEST_F(Fuzz, CadaVistaTerminaDentroDeSusRegistros)
         const entrada& e = todas[i];
         entrada_en_curso = std::string(e.clase) + " #" + std::to_string(i);
         SCOPED_TRACE(entrada_en_curso);
-        const bytes_cercados art(e.art, i % 2), cost(e.cost, i / 2 % 2);
+        ASSERT_LE(e.art.size(), pagina_art.pagina);
+        ASSERT_LE(e.cost.size(), pagina_cost.pagina);
+        const unsigned char* art = pagina_art.coloca(e.art, i % 2);
+        const unsigned char* cost = pagina_cost.coloca(e.cost, i / 2 % 2);
         const long registros = static_cast<long>(e.art.size() / ART_TAMANO);
         ver_borrados = static_cast<short>(azar() % 2);
         modo_debug = static_cast<int>(azar() % 2);
@@ -177,8 +183,8 @@ TEST_F(Fuzz, CadaVistaTerminaDentroDeSusRegistros)
         /// Each walk over the two files, opened anew.
         auto recorre = [&](auto&& paso) {
             archivo_datos a, c;
-            abre_en_memoria(a, "art.dta", "fuzz", art.datos, art.largo);
-            abre_en_memoria(c, "cost.dta", "fuzz", cost.datos, cost.largo);
+            abre_en_memoria(a, "art.dta", "fuzz", art, static_cast<long>(e.art.size()));
+            abre_en_memoria(c, "cost.dta", "fuzz", cost, static_cast<long>(e.cost.size()));
             paso(a, c);
         };
         vista([&] { recorre([&](archivo_datos& a, archivo_datos& c) { recorre_art_disco(salida, a, c); }); }, true);

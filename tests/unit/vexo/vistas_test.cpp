@@ -558,6 +558,42 @@ TEST_F(Vistas, EnlacesEnCicloDetienenElRecorrido)
     EXPECT_NE(t.find("Enlaces en ciclo en art.dta: recorrido detenido tras 10 nodos\n"), std::string::npos) << t;
 }
 
+/// One record of "art.dta" written by this test.
+static std::string nodo(const char* nombre, int32_t pad, int32_t her, int32_t hij, int16_t term)
+{
+    std::string r(ART_TAMANO, '\0');
+    strncpy(&r[ART_NOMBRE], nombre, ART_LARGO_NOMBRE - 1);
+    for (auto [campo, valor] : {std::pair<size_t, int32_t>{ART_PAD, pad}, {ART_HER, her}, {ART_HIJ, hij}})
+        for (int i = 0; i < 4; ++i)
+            r[campo + i] = static_cast<char>((static_cast<uint32_t>(valor) >> (8 * i)) & 0xFF);
+    r[ART_TERM] = static_cast<char>(term);
+    return r;
+}
+
+TEST_F(Vistas, UnArbolMuyHondoNoAgotaLaPila)
+{
+    // 100,000 divisions, each the only child of the one before, and an article at the bottom.
+    const int hondo = 100000;
+    std::string art;
+    art.reserve(static_cast<size_t>(hondo) * ART_TAMANO);
+    for (int i = 0; i < hondo - 1; ++i)
+        art += nodo("D", (i - 1) * 64, -1, (i + 1) * 64, 0);
+    art += nodo("FONDO", (hondo - 2) * 64, -1, 0, 2);
+    escribe_archivo("art.dta", art);
+    muestra_arbol_art(salida, 2);   // the key list: divisions print nothing
+    EXPECT_EQ(texto(), "FONDO               \t0\t1001\n");
+    EXPECT_EQ(g().teclas_leidas, hondo);
+    vacia();
+    catalogo_xml(salida);
+    const std::string x = texto();
+    EXPECT_NE(x.find("<item nombre=\"FONDO\""), std::string::npos);
+    EXPECT_NE(x.find("precio=\"25.50\""), std::string::npos);
+    size_t cierres = 0;
+    for (size_t p = x.find("</div>"); p != std::string::npos; p = x.find("</div>", p + 6))
+        ++cierres;
+    EXPECT_EQ(cierres, static_cast<size_t>(hondo - 1));
+}
+
 TEST_F(Vistas, UnArchivoCortadoMuestraLoQueTiene)
 {
     escribe_archivo("art.dta", lee_archivo("art.dta").substr(0, PAN + 20));   // inside the last record
