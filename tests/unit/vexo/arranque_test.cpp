@@ -450,7 +450,29 @@ TEST_F(Arranque, UnaLecturaFallidaSeReportaYTerminaElPrograma)
     EXPECT_EQ(diario(), (std::vector<std::string>{"Entrando a VEXO", "Articulos disco 0"}));
 }
 
+/// Helper process without a console: three keys from the real key reader; 0 when each was Enter.
+static int teclas_sin_consola(const std::vector<std::string>&)
+{
+    for (int i = 0; i < 3; ++i)
+        if (plataforma_vexo_windows.tecla() != 13)
+            return 1;
+    return 0;
+}
+
+TEST(Teclado, SinConsolaNadaEsperaUnaTecla)
+{
+    // A run without a console (a scheduled task writing to NUL) has no keyboard: the end prompt
+    // and the views must not wait for ever.
+    std::string linea = "\"" + programa_propio() + "\" --sin_consola";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessA(NULL, linea.data(), NULL, NULL, FALSE, DETACHED_PROCESS, NULL, NULL, &si, &pi));
+    CloseHandle(pi.hThread);
+    EXPECT_EQ(espera_ayudante(pi.hProcess, 30000), 0u);
+}
+
 int main(int argc, char** argv)
 {
-    return main_de_pruebas(argc, argv, {{"vexo", vexo_con_archivo_cortado}});
+    return main_de_pruebas(argc, argv, {{"vexo", vexo_con_archivo_cortado}, {"sin_consola", teclas_sin_consola}});
 }
