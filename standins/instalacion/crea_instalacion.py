@@ -210,7 +210,7 @@ def crea(destino, d):
         for k, n in enumerate(nodo.get("cajas", [])[:8]):
             cajas[k] = n + 1
         r[36:44] = bytes(cajas)
-        struct.pack_into("<h", r, 44, i + 1)
+        struct.pack_into("<H", r, 44, (i + 1) & 0xFFFF)   # num_listado: a 16-bit field, wraps past 65535
         struct.pack_into("<ih", r, 58, nodo.get("clave", 1000 + i), 3)
         art += r
         a = bytearray(128)

@@ -1,11 +1,14 @@
 // winctl: finds a top-level window by class and/or caption and acts on it, for the end-to-end
 // tests (a second Win32 process answering message boxes and dialogs of the program under test).
 //
-//   winctl espera  <clase|*> <titulo|*> [segundos]   waits for the window; prints its caption
+//   winctl espera  <clase|*> <titulo|*> [segundos] [id]  waits for the window; prints its caption.
+//                  With id: a window that has a control with that number (a message box's
+//                  button 6 or 7); with -id: one that has none (the dialog of the same caption)
 //   winctl boton   <clase|*> <titulo|*> <id>         presses a button / chooses a command (WM_COMMAND id)
 //   winctl escribe <clase|*> <titulo|*> <id> <texto> types into the edit control with that id
 //   winctl lee     <clase|*> <titulo|*> <id>         prints the text of the control with that id
 //   winctl cierra  <clase|*> <titulo|*>              sends WM_CLOSE
+//   winctl sistema <clase|*> <titulo|*> <codigo>     a system command (61536: the close box)
 //   winctl color   <clase|*> <titulo|*> <x> <y>      prints the colour of client pixel (x, y) as RRGGBB
 //   winctl captura <clase|*> <titulo|*> <archivo>    saves the whole window as a 24-bit BMP
 //
@@ -86,12 +89,37 @@ static bool captura(HWND w, const char* archivo)
     return bien;
 }
 
-static HWND busca(const char* clase, const char* titulo, int segundos)
+/// What a window must be to be found.
+struct busqueda {
+    const char* clase;
+    const char* titulo;
+    int control;   ///< > 0: it has that control; < 0: it has not -control; 0: either
+    HWND hallada;
+};
+
+static BOOL CALLBACK prueba_ventana(HWND w, LPARAM l)
+{
+    busqueda& b = *reinterpret_cast<busqueda*>(l);
+    char clase[256] = "", titulo[1024] = "";
+    GetClassNameA(w, clase, sizeof clase);
+    GetWindowTextA(w, titulo, sizeof titulo);
+    if (!IsWindowVisible(w) || (b.clase && strcmp(clase, b.clase) != 0) || (b.titulo && strcmp(titulo, b.titulo) != 0))
+        return TRUE;
+    if (b.control > 0 && !GetDlgItem(w, b.control))
+        return TRUE;
+    if (b.control < 0 && GetDlgItem(w, -b.control))
+        return TRUE;
+    b.hallada = w;
+    return FALSE;
+}
+
+static HWND busca(const char* clase, const char* titulo, int segundos, int control)
 {
     for (int i = 0; i < segundos * 10; ++i) {
-        HWND w = FindWindowA(nulo_si_comodin(clase), nulo_si_comodin(titulo));
-        if (w && IsWindowVisible(w))
-            return w;
+        busqueda b = {nulo_si_comodin(clase), nulo_si_comodin(titulo), control, NULL};
+        EnumWindows(prueba_ventana, reinterpret_cast<LPARAM>(&b));
+        if (b.hallada)
+            return b.hallada;
         Sleep(100);
     }
     return NULL;
@@ -100,12 +128,14 @@ static HWND busca(const char* clase, const char* titulo, int segundos)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        fputs("uso: winctl espera|boton|escribe|lee|cierra|color <clase|*> <titulo|*> ...\n", stderr);
+        fputs("uso: winctl espera|boton|escribe|lee|cierra|sistema|color|captura <clase|*> <titulo|*> ...\n", stderr);
         return 1;
     }
     const char* orden = argv[1];
-    const int segundos = (strcmp(orden, "espera") == 0 && argc > 4) ? atoi(argv[4]) : 10;
-    HWND w = busca(argv[2], argv[3], segundos);
+    const bool espera = strcmp(orden, "espera") == 0;
+    const int segundos = (espera && argc > 4) ? atoi(argv[4]) : 10;
+    const int control = (espera && argc > 5) ? atoi(argv[5]) : 0;
+    HWND w = busca(argv[2], argv[3], segundos, control);
     if (!w) {
         fprintf(stderr, "winctl: no aparece la ventana %s / %s\n", argv[2], argv[3]);
         return 2;
@@ -141,6 +171,8 @@ int main(int argc, char** argv)
         }
     } else if (strcmp(orden, "cierra") == 0) {
         PostMessageA(w, WM_CLOSE, 0, 0);
+    } else if (strcmp(orden, "sistema") == 0 && argc > 4) {
+        PostMessageA(w, WM_SYSCOMMAND, static_cast<WPARAM>(strtoul(argv[4], NULL, 10)), 0);
     } else {
         return 1;
     }

@@ -1,0 +1,283 @@
+"""vexo run for real under Wine on installations made by the installation maker from
+tests/fixtures/vexo/catalogo.json: the dump switches byte for byte, the XML catalogue read back on
+this side, the station listing, the usage error, a damaged catalogue, the menu session through a
+real console (its window driven by winctl from a second process) and the function keys through
+the console. What runs in one process (every view, the loop, the window's menu) is tested in
+tests/unit/vexo."""
+import json
+import os
+import shutil
+import struct
+import sys
+import xml.etree.ElementTree as ET
+
+import pytest
+
+from conftest import BUILD, RAIZ
+
+sys.path.insert(0, os.path.join(RAIZ, "standins", "instalacion"))
+import crea_instalacion  # noqa: E402
+
+BIN = os.path.join(BUILD, "bin")
+PROGRAMAS = ["vexo.exe", "qvkrnl32.dll", "qvuser32.dll", "zolmet32.dll", "gardo32.dll"]
+DIALOGO = "#32770"
+
+
+def descripcion(**cambios):
+    with open(os.path.join(RAIZ, "tests", "fixtures", "vexo", "catalogo.json"), encoding="utf-8") as f:
+        d = json.load(f)
+    d.update(cambios)
+    return d
+
+
+def instalacion(carpeta, d=None):
+    crea_instalacion.crea(str(carpeta), d or descripcion())
+    for p in PROGRAMAS:
+        shutil.copy(os.path.join(BIN, p), carpeta)
+    return carpeta
+
+
+@pytest.fixture
+def pos(tmp_path):
+    return instalacion(tmp_path / "POS")
+
+
+def vexo(wine, carpeta, *args):
+    return wine.run(os.path.join(str(carpeta), "vexo.exe"), *args, cwd=carpeta, timeout=60)
+
+
+def diario(carpeta):
+    """The texts of vexo.log without their stamp and the program's name."""
+    ruta = carpeta / "vexo.log"
+    if not ruta.exists():
+        return []
+    return [l.split(": ", 1)[1] for l in ruta.read_bytes().decode("cp1252").splitlines()]
+
+
+def crlf(texto):
+    return texto.replace("\n", "\r\n").encode("cp1252")
+
+
+# The fixture's tree as the dumps give it: deleted records shown, no decimals (the
+# configuration is not read).
+ARBOL = crlf(
+    "BEBIDAS               1 100\n"
+    "  CALIENTES             2 110\n"
+    "    CAFE                 $         26 TZA 16.00%  3 111\n"
+    "    @TE                  $         18 TZA 16.00%  4 112\n"
+    "    CHOCOLATE            $         32 TZA 16.50%  5 113\n"
+    "  @FRIAS                6 120\n"
+    "    JUGO                 $         30 VSO 16.00%  7 121\n"
+    "  AGUA                 $         12 BOT 0.00%  8 130\n"
+    "POSTRES               9 200\n"
+    "PAN & <MIEL>         $    1234568 PZA 8.00% 10 300\n")
+
+CLAVES = crlf(
+    "CAFE                \t111\t1001\n"
+    "@TE                 \t112\t1002\n"
+    "CHOCOLATE           \t113\t1003\n"
+    "JUGO                \t121\t1201\n"
+    "AGUA                \t130\t1301\n"
+    "PAN & <MIEL>        \t300\t3000\n")
+
+
+@pytest.mark.parametrize("args,esperado,linea", [
+    (["/A"], ARBOL, "Articulos arbol "),
+    (["/a", "/Z"], ARBOL, "Articulos arbol "),
+    (["/Z", "/A"], ARBOL, "Articulos arbol "),
+    (["/C"], CLAVES, "Articulos arbol Clave"),
+])
+def test_volcados(wine, pos, args, esperado, linea):
+    r = vexo(wine, pos, *args)
+    assert r.returncode == 0, r.stderr
+    assert r.stdout == esperado
+    assert diario(pos) == [linea]
+
+
+def test_catalogo_xml_leido_de_este_lado(wine, tmp_path):
+    d = descripcion(lista_xml=1, lista_precio=2)
+    d["articulos"][0]["hijos"][2]["articulo"] = "AGUA DE PIÑA"   # a name in Windows-1252
+    pos = instalacion(tmp_path / "POS", d)
+    r = vexo(wine, pos, "/X")
+    assert r.returncode == 0, r.stderr
+    assert r.stdout.endswith(b"</catalogo>\r\n\r\n")
+    raiz = ET.fromstring(r.stdout.decode("cp1252"))
+
+    def describe(e, nivel=0):
+        filas = ["  " * nivel + e.tag + "".join(f" {k}={v}" for k, v in e.attrib.items())]
+        for h in e:
+            filas += describe(h, nivel + 1)
+        return filas
+
+    assert describe(raiz) == [
+        "catalogo",
+        "  div nombre=BEBIDAS clave=100",
+        "    div nombre=CALIENTES clave=110",
+        "      item nombre=CAFE clave=111 clave_publica=1001 precio=20.25 porc_impuesto=16.00",
+        "      item nombre=@TE clave=112 clave_publica=1002 precio=16.00 porc_impuesto=16.00",
+        "      item nombre=CHOCOLATE clave=113 clave_publica=1003 precio=29.50 porc_impuesto=16.50",
+        "    div nombre=@FRIAS clave=120",
+        "      item nombre=JUGO clave=121 clave_publica=1201 precio=0.00 porc_impuesto=16.00",
+        "    item nombre=AGUA DE PIÑA clave=130 clave_publica=1301 precio=10.00 porc_impuesto=0.00",
+        "  div nombre=POSTRES clave=200",
+        "  item nombre=PAN & <MIEL> clave=300 clave_publica=3000 precio=2.50 porc_impuesto=8.00",
+    ]
+    assert diario(pos) == ["Articulos arbol xml"]
+
+
+def test_lista_de_estaciones(wine, pos):
+    r = vexo(wine, pos, "/s")
+    assert r.returncode == 0, r.stderr
+    assert r.stdout == crlf("nombre      /s compraqv\n"
+                            "CAJA1        1       0\n"
+                            "caja1        2       0\n"
+                            "BAR          3       1\n"
+                            "Bar          4       1\n"
+                            "COCINA       5       2\n")
+    assert diario(pos) == []
+
+
+def test_forma_de_uso(wine, pos):
+    r = vexo(wine, pos, "/Z", "ABC")
+    assert r.returncode == 0
+    programa = "Z:" + str(pos / "vexo.exe").replace("/", "\\")
+    assert r.stdout == crlf(f"\nError, Forma de uso : \n\t\t {programa} [Nombre]\n")
+    assert diario(pos) == ["Parametros incorrectos"]
+
+
+def test_sin_configuracion(wine, pos):
+    (pos / "config.dta").unlink()
+    r = vexo(wine, pos, "/X")
+    assert r.returncode == 1
+    assert r.stdout == b"No se pudo abrir config.dta"
+    assert diario(pos) == []
+
+
+def test_catalogos_danados_terminan(wine, pos):
+    art = bytearray((pos / "art.dta").read_bytes())
+    struct.pack_into("<i", art, 448 + 24, 0)   # AGUA's next sibling: back to the root
+    (pos / "art.dta").write_bytes(bytes(art))
+    r = vexo(wine, pos, "/A")
+    assert r.returncode == 0, r.stderr
+    assert r.stdout.endswith(b"  BEBIDAS               1 100\r\n    CALIENTES             2 110\r\n"
+                             b"Enlaces en ciclo en art.dta: recorrido detenido tras 10 nodos\r\n")
+    (pos / "art.dta").write_bytes(bytes(art[:600]))   # cut inside the last record, too
+    (pos / "cost.dta").write_bytes(os.urandom(300))
+    r = vexo(wine, pos, "/C")
+    assert r.returncode == 0, r.stderr
+    assert r.stderr == b""
+
+
+# ---------------------------------------------------------------------------------------------
+# Through a real console
+
+
+class Sesion:
+    """vexo without switches in a pseudo-terminal, its standard output in a file; the
+    authorization and the menu window driven by winctl."""
+
+    def __init__(self, wine, carpeta):
+        self.wine, self.carpeta = wine, carpeta
+        self.salida = carpeta / "salida.txt"
+        self.p = wine.pty(os.path.join(str(carpeta), "vexo.exe"), cwd=carpeta, salida=self.salida)
+
+    def ctl(self, *args):
+        r = self.wine.run("winctl", *args, cwd=self.carpeta, timeout=60)
+        assert r.returncode == 0, (args, r.stderr)
+        return r
+
+    def autoriza(self, usuario, clave):
+        self.ctl("espera", DIALOGO, "Autorizacion", "30")
+        self.ctl("escribe", DIALOGO, "Autorizacion", "1001", usuario)
+        self.ctl("escribe", DIALOGO, "Autorizacion", "1002", clave)
+        self.ctl("boton", DIALOGO, "Autorizacion", "1")
+
+    def elige(self, comando):
+        """Waits for the menu window (the "VEXO" window without a No button) and chooses."""
+        self.ctl("espera", DIALOGO, "VEXO", "30", "-7")
+        self.ctl("boton", DIALOGO, "VEXO", str(comando))
+
+    def contesta(self, si):
+        """Answers "¿ Seguro quiere salir ?" (the "VEXO" box with its Yes and No buttons)."""
+        self.ctl("espera", DIALOGO, "VEXO", "30", "7")
+        self.ctl("boton", DIALOGO, "VEXO", "6" if si else "7")
+
+    def fin(self):
+        self.p.expect("codigo=", timeout=60)
+        return int(self.p.readline().strip())
+
+    def cierra(self):
+        if self.p.isalive():
+            self.p.terminate(force=True)
+
+
+def test_sesion_del_menu(wine, pos):
+    s = Sesion(wine, pos)
+    try:
+        s.autoriza("1", "1234")
+        s.elige(40009)                 # Debug twice: as it was
+        s.elige(40009)
+        s.elige(40002)                 # Articulos/Arbol, plain
+        s.ctl("espera", DIALOGO, "VEXO", "30", "-7")
+        s.ctl("sistema", DIALOGO, "VEXO", "61536")   # the close box asks
+        s.contesta(False)              # No: the window again, no end prompt
+        s.elige(1)                     # Enter: the bell and the end prompt
+        s.elige(2)                     # Esc: nothing
+        s.elige(40003)                 # Articulos/Disco
+        s.elige(40008)
+        s.contesta(True)
+        assert s.fin() == 0
+    finally:
+        s.cierra()
+    # Standard output is a file: no view and no end prompt waited for a key.
+    assert s.salida.read_bytes() == crlf(
+        "Utileria que despliega los archivos de : CAJA1 (arin = 1244)\n"
+        "Version 20.15.20.0 (qvkrnl32)\n"
+        "BEBIDAS               1 100\n"
+        "  CALIENTES             2 110\n"
+        "    CAFE                 $      25.50 TZA 16.00%  3 111\n"
+        "    CHOCOLATE            $      32.00 TZA 16.50%  5 113\n"
+        "  AGUA                 $      12.00 BOT 0.00%  8 130\n"
+        "POSTRES               9 200\n"
+        "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n"
+        "\n\nFin, presione <ENTER>\n"
+        "\a"
+        "\n\nFin, presione <ENTER>\n"
+        "\n\nDesplegando articulos en orden del archivo\n\n"
+        "Div : BEBIDAS               1 100\n"
+        "Div : CALIENTES             2 110\n"
+        "Art : CAFE                 costo : $      25.50 TZA 16.00%  3 111\n"
+        "Art : CHOCOLATE            costo : $      32.00 TZA 16.50%  5 113\n"
+        "Art : JUGO                 costo : $      30.00 VSO 16.00%  7 121\n"
+        "Art : AGUA                 costo : $      12.00 BOT 0.00%  8 130\n"
+        "Div : POSTRES               9 200\n"
+        "Art : PAN & <MIEL>         costo : $ 1234567.89 PZA 8.00% 10 300\n"
+        "\n\nFin, presione <ENTER>\n")
+    assert diario(pos) == ["Entrando a VEXO", "Articulos arbol 0", "Articulos arbol ", "Articulos disco 0", "Salir"]
+
+
+def test_clave_negada(wine, pos):
+    s = Sesion(wine, pos)
+    try:
+        s.ctl("espera", DIALOGO, "Autorizacion", "30")
+        s.ctl("boton", DIALOGO, "Autorizacion", "2")   # cancelled
+        assert s.fin() == 0
+    finally:
+        s.cierra()
+    assert diario(pos) == ["Entrando a VEXO", "Error en clave"]
+
+
+def test_teclas_de_funcion_en_la_consola(wine, tmp_path):
+    """The key reader through a real console: F1 and F10 reach it (the C library's _getch under
+    Wine drops them); a lone ESC byte starts a sequence, so Esc is sent twice."""
+    salida = tmp_path / "teclas.txt"
+    p = wine.pty("teclas_vexo", cwd=tmp_path, salida=salida)
+    try:
+        p.waitnoecho(timeout=30)
+        for tecla in ["\x1bOP", "\x1b[21~", "a", "\x1b\x1b", "\r"]:
+            p.send(tecla)
+        p.expect("codigo=", timeout=60)
+    finally:
+        if p.isalive():
+            p.terminate(force=True)
+    assert salida.read_bytes() == crlf("tecla=15104\ntecla=17408\ntecla=97\ntecla=27\ntecla=13\n")

@@ -1,0 +1,177 @@
+// What vexo's in-process tests share: a scripted console (keys, window results, answers,
+// authorizations, everything asked noted in order), the installations made by the installation
+// maker at build time, a file that stands for standard output, and the journal's lines.
+#pragma once
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include <windows.h>
+#include "apoyo.h"
+#include "vexo.h"
+
+struct guion_vexo {
+    std::deque<int> teclas;        ///< key codes as _getch gives them; none left: Enter
+    std::deque<int> ventanas;      ///< results of the menu window; none left: -1
+    std::deque<bool> respuestas;   ///< Yes/No answers; none left: No
+    std::deque<bool> permisos;     ///< authorizations; none left: refused
+    /// What was asked, in order: "ventana", "sistema <order>", "confirma <question>|<caption>",
+    /// "autoriza". Keys are counted, not noted.
+    std::vector<std::string> hechos;
+    int teclas_leidas = 0;
+    /// More keys than this means a walk that would not end: the read throws.
+    int limite_teclas = 100000;
+    /// Runs before each key is given, with the number of keys read so far (0 for the first).
+    std::function<void(int)> antes_de_tecla;
+};
+
+inline guion_vexo& el_guion_vexo()
+{
+    static guion_vexo g;
+    return g;
+}
+
+template <typename T>
+inline T saca(std::deque<T>& cola, T omision)
+{
+    if (cola.empty())
+        return omision;
+    T v = cola.front();
+    cola.pop_front();
+    return v;
+}
+
+/// Thrown by the scripted key reader past its limit.
+struct sin_fin : std::runtime_error {
+    sin_fin() : std::runtime_error("se leyeron mas teclas que las que caben en el recorrido") {}
+};
+
+inline const plataforma_vexo& plataforma_guion_vexo()
+{
+    static const plataforma_vexo p = {
+        [] {
+            guion_vexo& g = el_guion_vexo();
+            if (g.antes_de_tecla)
+                g.antes_de_tecla(g.teclas_leidas);
+            if (++g.teclas_leidas > g.limite_teclas)
+                throw sin_fin();
+            return saca(g.teclas, 13);
+        },
+        [](const char* orden) {
+            el_guion_vexo().hechos.push_back(std::string("sistema ") + orden);
+            return 0;
+        },
+        [](const char* pregunta, const char* titulo) {
+            el_guion_vexo().hechos.push_back(std::string("confirma ") + pregunta + "|" + titulo);
+            return saca(el_guion_vexo().respuestas, false);
+        },
+        [] {
+            el_guion_vexo().hechos.push_back("ventana");
+            return saca(el_guion_vexo().ventanas, -1);
+        },
+        [] {
+            el_guion_vexo().hechos.push_back("autoriza");
+            return saca(el_guion_vexo().permisos, false);
+        },
+    };
+    return p;
+}
+
+/// Cuts the file `ruta` to `largo` bytes through a handle of its own (as another program would
+/// while vexo has it open).
+inline void corta_archivo(const char* ruta, long largo)
+{
+    HANDLE h = CreateFileA(ruta, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+    SetFilePointer(h, largo, NULL, FILE_BEGIN);
+    SetEndOfFile(h);
+    CloseHandle(h);
+}
+
+/// The fixture installation `nombre` (made by the installation maker from
+/// tests/fixtures/vexo/<nombre>.json): the path of one of its files.
+inline std::string fijo(const std::string& instalacion, const std::string& archivo)
+{
+    return std::string(FIJOS_VEXO) + "\\" + instalacion + "\\" + archivo;
+}
+
+/// Copies the files of fixture installation `instalacion` that vexo reads into the current
+/// directory.
+inline void copia_fijo(const std::string& instalacion)
+{
+    for (const char* a : {"art.dta", "cost.dta", "config.dta"})
+        escribe_archivo(a, lee_archivo(fijo(instalacion, a)));
+}
+
+/// A test in its own current directory, with a fresh script in use and the program state as a
+/// start leaves it; `salida` stands for standard output.
+class EnVexo : public EnCarpeta {
+protected:
+    FILE* salida = nullptr;
+    long inicio = 0;   ///< where the text of texto() begins in `salida`
+    void SetUp() override
+    {
+        EnCarpeta::SetUp();
+        el_guion_vexo() = guion_vexo();
+        usa_plataforma_vexo(&plataforma_guion_vexo());
+        config_vexo = registro_config{};
+        sin_espera = 0;
+        ver_borrados = 0;
+        modo_debug = 0;
+        salida = fopen("salida.txt", "w+b");
+    }
+    void TearDown() override
+    {
+        if (salida)
+            fclose(salida);
+        usa_plataforma_vexo(nullptr);
+        EnCarpeta::TearDown();
+    }
+    guion_vexo& g() { return el_guion_vexo(); }
+    /// Everything written to `salida` since the last vacia().
+    std::string texto()
+    {
+        fflush(salida);
+        const long fin = ftell(salida);
+        std::string t(static_cast<size_t>(fin > inicio ? fin - inicio : 0), '\0');
+        fseek(salida, inicio, SEEK_SET);
+        t.resize(fread(t.data(), 1, t.size(), salida));
+        fseek(salida, 0, SEEK_END);
+        return t;
+    }
+    /// Starts `salida` anew (what was written before is no longer part of texto()).
+    void vacia()
+    {
+        fflush(salida);
+        inicio = ftell(salida);
+    }
+    /// The texts of "vexo.log", one per line, without the stamp and the program's name.
+    std::vector<std::string> diario()
+    {
+        std::vector<std::string> lineas;
+        const std::string t = lee_archivo("vexo.log");
+        for (size_t i = 0; i < t.size();) {
+            size_t fin = t.find('\n', i);
+            if (fin == std::string::npos)
+                fin = t.size();
+            std::string l = t.substr(i, fin - i);
+            if (!l.empty() && l.back() == '\r')
+                l.pop_back();
+            const size_t texto = l.find(": ");
+            lineas.push_back(texto == std::string::npos ? l : l.substr(texto + 2));
+            i = fin + 1;
+        }
+        return lineas;
+    }
+    /// arranca_vexo with these arguments after the program's name.
+    int vexo(std::vector<std::string> argumentos)
+    {
+        argumentos.insert(argumentos.begin(), "vexo");
+        std::vector<char*> argv;
+        for (std::string& a : argumentos)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        return arranca_vexo(static_cast<int>(argumentos.size()), argv.data(), salida);
+    }
+};

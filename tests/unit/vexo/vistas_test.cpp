@@ -1,0 +1,695 @@
+// vexo's article views in one process, on "art.dta" and "cost.dta" written by the installation
+// maker (tests/fixtures/vexo/catalogo.json): the layouts as both sides encode them, each view's
+// text byte for byte, the keys of the tree walk, the XML catalogue read back, and what damaged
+// files do to the walks.
+//
+// The catalogue of the fixture, in file order (offset, record):
+//     0 BEBIDAS (division)         64 CALIENTES (division)     128 CAFE
+//   192 @TE (deleted)             256 CHOCOLATE               320 @FRIAS (deleted division)
+//   384 JUGO (inside @FRIAS)      448 AGUA                    512 POSTRES (empty division)
+//   576 PAN & <MIEL>
+// BEBIDAS, POSTRES and PAN & <MIEL> are the root level; CALIENTES, @FRIAS and AGUA are the
+// children of BEBIDAS; CAFE, @TE and CHOCOLATE those of CALIENTES.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+#include <mxml.h>
+#include "apoyo_vexo.h"
+#include "registros.h"
+
+/// Offsets of the fixture's nodes.
+enum {
+    BEBIDAS = 0, CALIENTES = 64, CAFE = 128, TE = 192, CHOCOLATE = 256, FRIAS = 320, JUGO = 384, AGUA = 448,
+    POSTRES = 512, PAN = 576, FIN_ART = 640, FIN_COST = 444
+};
+
+/// A 32-bit link of "art.dta" changed in place: the field at `campo` of the node at `nodo`.
+static void cambia_enlace(int nodo, size_t campo, int32_t valor)
+{
+    std::string art = lee_archivo("art.dta");
+    for (int i = 0; i < 4; ++i)
+        art[nodo + campo + i] = static_cast<char>((static_cast<uint32_t>(valor) >> (8 * i)) & 0xFF);
+    escribe_archivo("art.dta", art);
+}
+
+class Vistas : public EnVexo {
+protected:
+    void SetUp() override
+    {
+        EnVexo::SetUp();
+        copia_fijo("catalogo");
+        config_vexo.campo[CAMPO_DECIMALES] = 2;
+    }
+};
+
+// ------------------------------------------------------------------------------- the layouts
+
+TEST(Registros, LosNodosQueEscribeElCreadorDeInstalaciones)
+{
+    struct nodo { const char* nombre; int32_t pad, her, hij; int16_t term, num_listado; int32_t clave; uint8_t caja0, caja1; };
+    const nodo esperados[] = {
+        {"BEBIDAS", -1, POSTRES, CALIENTES, 0, 1, 100, 255, 255},
+        {"CALIENTES", BEBIDAS, FRIAS, CAFE, 0, 2, 110, 255, 255},
+        {"CAFE", CALIENTES, TE, 0, 2, 3, 111, 1, 3},
+        {"@TE", CALIENTES, CHOCOLATE, 74, 2, 4, 112, 255, 255},
+        {"CHOCOLATE", CALIENTES, -1, 148, 2, 5, 113, 255, 255},
+        {"@FRIAS", BEBIDAS, AGUA, JUGO, 0, 6, 120, 255, 255},
+        {"JUGO", FRIAS, -1, 222, 2, 7, 121, 255, 255},
+        {"AGUA", BEBIDAS, -1, 296, 2, 8, 130, 255, 255},
+        {"POSTRES", -1, PAN, -1, 0, 9, 200, 255, 255},
+        {"PAN & <MIEL>", -1, -1, 370, 2, 10, 300, 255, 255},
+    };
+    const std::string art = lee_archivo(fijo("catalogo", "art.dta"));
+    ASSERT_EQ(art.size(), sizeof esperados / sizeof esperados[0] * ART_TAMANO);
+    for (size_t i = 0; i < sizeof esperados / sizeof esperados[0]; ++i) {
+        const nodo& e = esperados[i];
+        SCOPED_TRACE(e.nombre);
+        bytes_art r;
+        memcpy(r.data(), art.data() + i * ART_TAMANO, ART_TAMANO);
+        const art_dta a = decodifica_art(r);
+        EXPECT_STREQ(a.nombre, e.nombre);
+        EXPECT_EQ(a.pad, e.pad);
+        EXPECT_EQ(a.her, e.her);
+        EXPECT_EQ(a.hij, e.hij);
+        EXPECT_EQ(a.term, e.term);
+        EXPECT_EQ(es_division(a), e.term < 2);
+        EXPECT_EQ(es_borrado(a), e.nombre[0] == '@');
+        EXPECT_EQ(a.num_listado, e.num_listado);
+        EXPECT_EQ(a.clave, e.clave);
+        EXPECT_EQ(a.cajas_art[0], e.caja0);
+        EXPECT_EQ(a.cajas_art[1], e.caja1);
+        EXPECT_EQ(a.cajas_art[7], 255);
+        EXPECT_EQ(a.version_art, 3);
+    }
+}
+
+TEST(Registros, LosPreciosQueEscribeElCreadorDeInstalaciones)
+{
+    struct precio { double precio, clave_publica; const char* unidad; int16_t porc; double precio_1, precio_2; };
+    const precio esperados[] = {
+        {25.5, 1001, "TZA", 1600, 22.0, 20.25},     {18.0, 1002, "TZA", 1600, 17.0, 16.0},
+        {32.0, 1003, "TZA", 1650, 30.0, 29.5},      {30.0, 1201, "VSO", 1600, 0.0, 0.0},
+        {12.0, 1301, "BOT", 0, 11.0, 10.0},         {1234567.891, 3000, "PZA", 800, 1.5, 2.5},
+    };
+    const std::string cost = lee_archivo(fijo("catalogo", "cost.dta"));
+    ASSERT_EQ(cost.size(), sizeof esperados / sizeof esperados[0] * COST_TAMANO);
+    for (size_t i = 0; i < sizeof esperados / sizeof esperados[0]; ++i) {
+        SCOPED_TRACE(i);
+        bytes_cost r;
+        memcpy(r.data(), cost.data() + i * COST_TAMANO, COST_TAMANO);
+        const cost_dta c = decodifica_cost(r);
+        EXPECT_EQ(c.precio, esperados[i].precio);
+        EXPECT_EQ(c.clave_publica, esperados[i].clave_publica);
+        EXPECT_STREQ(c.unidad, esperados[i].unidad);
+        EXPECT_EQ(c.receta, -1);
+        EXPECT_EQ(c.porc_impuesto, esperados[i].porc);
+        EXPECT_EQ(c.precio_1, esperados[i].precio_1);
+        EXPECT_EQ(c.precio_2, esperados[i].precio_2);
+        EXPECT_EQ(c.rendimiento, 1.0);
+    }
+}
+
+TEST(Registros, UnTextoSinTerminadorSeCortaEnSuCampo)
+{
+    bytes_art r;
+    r.fill('X');
+    const art_dta a = decodifica_art(r);
+    EXPECT_EQ(std::string(a.nombre), std::string(ART_LARGO_NOMBRE, 'X'));
+    bytes_cost c;
+    c.fill('Y');
+    EXPECT_EQ(std::string(decodifica_cost(c).unidad), "YYYY");
+}
+
+TEST(Registros, LosEnterosSonLittleEndianConSigno)
+{
+    bytes_art r{};
+    const unsigned char her[] = {0xFE, 0xFF, 0xFF, 0xFF};   // -2
+    const unsigned char hij[] = {0x40, 0x01, 0x00, 0x00};   // 320
+    const unsigned char term[] = {0x00, 0x80};              // -32768
+    memcpy(r.data() + ART_HER, her, 4);
+    memcpy(r.data() + ART_HIJ, hij, 4);
+    memcpy(r.data() + ART_TERM, term, 2);
+    const art_dta a = decodifica_art(r);
+    EXPECT_EQ(a.her, -2);
+    EXPECT_EQ(a.hij, 320);
+    EXPECT_EQ(a.term, -32768);
+    EXPECT_TRUE(es_division(a));
+}
+
+// ------------------------------------------------------------------------------- file order
+
+static const char DISCO[] =
+    "\n\nDesplegando articulos en orden del archivo\n\n"
+    "Div : BEBIDAS               1 100\n"
+    "Div : CALIENTES             2 110\n"
+    "Art : CAFE                 costo : $      25.50 TZA 16.00%  3 111\n"
+    "Art : CHOCOLATE            costo : $      32.00 TZA 16.50%  5 113\n"
+    "Art : JUGO                 costo : $      30.00 VSO 16.00%  7 121\n"
+    "Art : AGUA                 costo : $      12.00 BOT 0.00%  8 130\n"
+    "Div : POSTRES               9 200\n"
+    "Art : PAN & <MIEL>         costo : $ 1234567.89 PZA 8.00% 10 300\n";
+
+static const char DISCO_TODO[] =
+    "\n\nDesplegando articulos en orden del archivo\n\n"
+    "Div : BEBIDAS               1 100\n"
+    "\t\t[     0]      pad:    -1  her:   512 hij:    64\n"
+    "Div : CALIENTES             2 110\n"
+    "\t\t[    64]      pad:     0  her:   320 hij:   128\n"
+    "Art : CAFE                 costo : $      25.50 TZA 16.00%  3 111\n"
+    "\t\t[   128]      pad:    64  her:   192 hij:     0\n"
+    "Art : @TE                  costo : $      18.00 TZA 16.00%  4 112\n"
+    "\t\t[   192]      pad:    64  her:   256 hij:    74\n"
+    "Art : CHOCOLATE            costo : $      32.00 TZA 16.50%  5 113\n"
+    "\t\t[   256]      pad:    64  her:    -1 hij:   148\n"
+    "Div : @FRIAS                6 120\n"
+    "\t\t[   320]      pad:     0  her:   448 hij:   384\n"
+    "Art : JUGO                 costo : $      30.00 VSO 16.00%  7 121\n"
+    "\t\t[   384]      pad:   320  her:    -1 hij:   222\n"
+    "Art : AGUA                 costo : $      12.00 BOT 0.00%  8 130\n"
+    "\t\t[   448]      pad:     0  her:    -1 hij:   296\n"
+    "Div : POSTRES               9 200\n"
+    "\t\t[   512]      pad:    -1  her:   576 hij:    -1\n"
+    "Art : PAN & <MIEL>         costo : $ 1234567.89 PZA 8.00% 10 300\n"
+    "\t\t[   576]      pad:    -1  her:    -1 hij:   370\n";
+
+TEST_F(Vistas, EnOrdenDelArchivo)
+{
+    struct caso { short borrados; int debug; const char* esperado; int teclas; };
+    const caso casos[] = {
+        {0, 0, DISCO, 8},        // the deleted ones skipped without a key
+        {1, 1, DISCO_TODO, 10},  // every record with its links line
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.borrados);
+        vacia();
+        g().teclas_leidas = 0;
+        ver_borrados = c.borrados;
+        modo_debug = c.debug;
+        muestra_art_disco(salida);
+        EXPECT_EQ(texto(), c.esperado);
+        EXPECT_EQ(g().teclas_leidas, c.teclas);
+    }
+}
+
+TEST_F(Vistas, EnOrdenDelArchivoEscTermina)
+{
+    g().teclas = {13, 'x', 27};
+    muestra_art_disco(salida);
+    EXPECT_EQ(texto(),
+              "\n\nDesplegando articulos en orden del archivo\n\n"
+              "Div : BEBIDAS               1 100\n"
+              "Div : CALIENTES             2 110\n"
+              "Art : CAFE                 costo : $      25.50 TZA 16.00%  3 111\n");
+    EXPECT_EQ(g().teclas_leidas, 3);
+}
+
+TEST_F(Vistas, EnOrdenDelArchivoSinArchivosNoDiceNada)
+{
+    for (const char* falta : {"art.dta", "cost.dta"}) {
+        SCOPED_TRACE(falta);
+        copia_fijo("catalogo");
+        DeleteFileA(falta);
+        vacia();
+        muestra_art_disco(salida);
+        EXPECT_EQ(texto(), "");
+    }
+}
+
+// ------------------------------------------------------------------------------- the tree
+
+static const char ARBOL[] =
+    "BEBIDAS               1 100\n"
+    "  CALIENTES             2 110\n"
+    "    CAFE                 $      25.50 TZA 16.00%  3 111\n"
+    "    CHOCOLATE            $      32.00 TZA 16.50%  5 113\n"
+    "  AGUA                 $      12.00 BOT 0.00%  8 130\n"
+    "POSTRES               9 200\n"
+    "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n";
+
+static const char ARBOL_ENLACES[] =
+    "BEBIDAS               1 100\n"
+    "\t\t[     0]      pad:    -1  her:   512 hij:    64\n"
+    "  CALIENTES             2 110\n"
+    "\t\t[    64]      pad:     0  her:   320 hij:   128\n"
+    "    CAFE                 $      25.50 TZA 16.00%  3 111\n"
+    "\t\t[   128]      pad:    64  her:   192 hij:     0\n"
+    "    @TE                  $      18.00 TZA 16.00%  4 112\n"
+    "\t\t[   192]      pad:    64  her:   256 hij:    74\n"
+    "    CHOCOLATE            $      32.00 TZA 16.50%  5 113\n"
+    "\t\t[   256]      pad:    64  her:    -1 hij:   148\n"
+    "  @FRIAS                6 120\n"
+    "\t\t[   320]      pad:     0  her:   448 hij:   384\n"
+    "    JUGO                 $      30.00 VSO 16.00%  7 121\n"
+    "\t\t[   384]      pad:   320  her:    -1 hij:   222\n"
+    "  AGUA                 $      12.00 BOT 0.00%  8 130\n"
+    "\t\t[   448]      pad:     0  her:    -1 hij:   296\n"
+    "POSTRES               9 200\n"
+    "\t\t[   512]      pad:    -1  her:   576 hij:    -1\n"
+    "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n"
+    "\t\t[   576]      pad:    -1  her:    -1 hij:   370\n";
+
+static const char CLAVES[] =
+    "CAFE                \t111\t1001\n"
+    "@TE                 \t112\t1002\n"
+    "CHOCOLATE           \t113\t1003\n"
+    "JUGO                \t121\t1201\n"
+    "AGUA                \t130\t1301\n"
+    "PAN & <MIEL>        \t300\t3000\n";
+
+/// /A: the configuration is not read, so no decimals.
+static const char ARBOL_SIN_DECIMALES[] =
+    "BEBIDAS               1 100\n"
+    "  CALIENTES             2 110\n"
+    "    CAFE                 $         26 TZA 16.00%  3 111\n"
+    "    @TE                  $         18 TZA 16.00%  4 112\n"
+    "    CHOCOLATE            $         32 TZA 16.50%  5 113\n"
+    "  @FRIAS                6 120\n"
+    "    JUGO                 $         30 VSO 16.00%  7 121\n"
+    "  AGUA                 $         12 BOT 0.00%  8 130\n"
+    "POSTRES               9 200\n"
+    "PAN & <MIEL>         $    1234568 PZA 8.00% 10 300\n";
+
+TEST_F(Vistas, ElArbolEnSusTresModos)
+{
+    struct caso { int modo; short borrados; short decimales; const char* esperado; int teclas; const char* diario; };
+    const caso casos[] = {
+        // A deleted division is not descended, but its sibling follows; a deleted article
+        // reads no key.
+        {0, 0, 2, ARBOL, 7, "Articulos arbol "},
+        {1, 1, 2, ARBOL_ENLACES, 10, "Articulos arbol Dir"},
+        // Divisions print nothing in the key list, but still read their key.
+        {2, 1, 2, CLAVES, 10, "Articulos arbol Clave"},
+        {0, 1, 0, ARBOL_SIN_DECIMALES, 10, "Articulos arbol "},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.modo);
+        vacia();
+        DeleteFileA("vexo.log");
+        g().teclas_leidas = 0;
+        ver_borrados = c.borrados;
+        config_vexo.campo[CAMPO_DECIMALES] = c.decimales;
+        muestra_arbol_art(salida, c.modo);
+        EXPECT_EQ(texto(), c.esperado);
+        EXPECT_EQ(g().teclas_leidas, c.teclas);
+        EXPECT_EQ(diario(), std::vector<std::string>{c.diario});
+    }
+}
+
+TEST_F(Vistas, EscEnElArbolTerminaSoloSuNivel)
+{
+    struct caso { const char* nombre; std::deque<int> teclas; const char* esperado; };
+    const caso casos[] = {
+        {"Esc en un articulo hondo: sigue el hermano de su division", {13, 13, 27},
+         "BEBIDAS               1 100\n"
+         "  CALIENTES             2 110\n"
+         "    CAFE                 $      25.50 TZA 16.00%  3 111\n"
+         "  AGUA                 $      12.00 BOT 0.00%  8 130\n"
+         "POSTRES               9 200\n"
+         "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n"},
+        {"Esc en una division: no se entra y su nivel termina", {13, 27},
+         "BEBIDAS               1 100\n"
+         "  CALIENTES             2 110\n"
+         "POSTRES               9 200\n"
+         "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n"},
+        {"Esc en la raiz: termina todo", {27}, "BEBIDAS               1 100\n"},
+        {"otras teclas siguen; una gris da dos codigos", {'a', 224, 72, 0, 59, 13, 13}, ARBOL},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vacia();
+        g().teclas = c.teclas;
+        muestra_arbol_art(salida, 0);
+        EXPECT_EQ(texto(), c.esperado);
+    }
+}
+
+TEST_F(Vistas, RaizSolaEsUnaLinea)
+{
+    copia_fijo("raiz_sola");
+    muestra_arbol_art(salida, 0);
+    EXPECT_EQ(texto(), "UNICA                 1 7\n");
+    vacia();
+    catalogo_xml(salida);
+    // Mini-XML ends the text with a line end, and the catalogue adds its own.
+    EXPECT_EQ(texto(), "<catalogo><div nombre=\"UNICA\" clave=\"7\" /></catalogo>\n\n");
+}
+
+TEST_F(Vistas, SinArticulosLoDice)
+{
+    struct caso { const char* nombre; const char* borra; const char* vacia; };
+    const caso casos[] = {
+        {"sin art.dta", "art.dta", nullptr},
+        {"sin cost.dta", "cost.dta", nullptr},
+        {"art.dta vacio", nullptr, "art.dta"},
+        {"art.dta sin un registro entero", nullptr, nullptr},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        copia_fijo("catalogo");
+        if (c.borra)
+            DeleteFileA(c.borra);
+        if (c.vacia)
+            escribe_archivo(c.vacia, "");
+        if (!c.borra && !c.vacia)
+            escribe_archivo("art.dta", lee_archivo("art.dta").substr(0, 63));
+        vacia();
+        muestra_arbol_art(salida, 0);
+        catalogo_xml(salida);
+        EXPECT_EQ(texto(), "No hay articulos\nNo hay articulos\n");
+    }
+}
+
+// ------------------------------------------------------------------------------- XML
+
+/// The XML read back by Mini-XML, one element a line (comments too), attributes in order.
+static void describe_xml(mxml_node_t* nodo, int nivel, std::string& texto)
+{
+    texto += std::string(2 * nivel, ' ') + mxmlGetElement(nodo);
+    for (int i = 0; i < mxmlElementGetAttrCount(nodo); ++i) {
+        const char* nombre = nullptr;
+        const char* valor = mxmlElementGetAttrByIndex(nodo, i, &nombre);
+        texto += std::string(" ") + nombre + "=" + valor;
+    }
+    texto += "\n";
+    for (mxml_node_t* h = mxmlGetFirstChild(nodo); h; h = mxmlGetNextSibling(h))
+        if (mxmlGetType(h) == MXML_ELEMENT)
+            describe_xml(h, nivel + 1, texto);
+}
+
+static std::string lee_xml(const std::string& texto)
+{
+    mxml_node_t* raiz = mxmlLoadString(nullptr, texto.c_str(), MXML_OPAQUE_CALLBACK);
+    if (!raiz)
+        return "(no es XML)";
+    std::string d;
+    describe_xml(raiz, 0, d);
+    mxmlDelete(raiz);
+    return d;
+}
+
+TEST_F(Vistas, CatalogoXmlConLaListaDePrecios)
+{
+    struct caso { short lista_xml, lista; const char* cafe; const char* agua; const char* pan; };
+    const caso casos[] = {
+        {0, 2, "25.50", "12.00", "1234567.89"},   // field 5 off: the price itself, whatever field 72
+        {1, 1, "22.00", "11.00", "1.50"},
+        {1, 2, "20.25", "10.00", "2.50"},
+        {1, 3, "0.00", "0.00", "0.00"},
+        {1, 0, "25.50", "12.00", "1234567.89"},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.lista);
+        vacia();
+        DeleteFileA("vexo.log");
+        config_vexo.campo[CAMPO_LISTA_XML] = c.lista_xml;
+        config_vexo.campo[CAMPO_LISTA_PRECIO] = c.lista;
+        catalogo_xml(salida);
+        const std::string x = texto();
+        ASSERT_FALSE(x.empty());
+        EXPECT_EQ(x.back(), '\n');
+        EXPECT_EQ(lee_xml(x), std::string("catalogo\n"
+                                          "  div nombre=BEBIDAS clave=100\n"
+                                          "    div nombre=CALIENTES clave=110\n"
+                                          "      item nombre=CAFE clave=111 clave_publica=1001 precio=") +
+                                  c.cafe + " porc_impuesto=16.00\n" +
+                                  "      item nombre=CHOCOLATE clave=113 clave_publica=1003 precio=" +
+                                  (c.lista_xml && c.lista == 1   ? "30.00"
+                                   : c.lista_xml && c.lista == 2 ? "29.50"
+                                   : c.lista_xml && c.lista == 3 ? "0.00"
+                                                                 : "32.00") +
+                                  " porc_impuesto=16.50\n"
+                                  "    item nombre=AGUA clave=130 clave_publica=1301 precio=" +
+                                  c.agua + " porc_impuesto=0.00\n" +
+                                  "  div nombre=POSTRES clave=200\n"
+                                  "  item nombre=PAN & <MIEL> clave=300 clave_publica=3000 precio=" +
+                                  c.pan + " porc_impuesto=8.00\n");
+        EXPECT_NE(x.find("nombre=\"PAN &amp; &lt;MIEL&gt;\""), std::string::npos) << x;
+        EXPECT_EQ(diario(), std::vector<std::string>{"Articulos arbol xml"});
+    }
+}
+
+TEST_F(Vistas, CatalogoXmlConBorradosLlevaSuArroba)
+{
+    ver_borrados = 1;
+    catalogo_xml(salida);
+    EXPECT_EQ(lee_xml(texto()),
+              "catalogo\n"
+              "  div nombre=BEBIDAS clave=100\n"
+              "    div nombre=CALIENTES clave=110\n"
+              "      item nombre=CAFE clave=111 clave_publica=1001 precio=25.50 porc_impuesto=16.00\n"
+              "      item nombre=@TE clave=112 clave_publica=1002 precio=18.00 porc_impuesto=16.00\n"
+              "      item nombre=CHOCOLATE clave=113 clave_publica=1003 precio=32.00 porc_impuesto=16.50\n"
+              "    div nombre=@FRIAS clave=120\n"
+              "      item nombre=JUGO clave=121 clave_publica=1201 precio=30.00 porc_impuesto=16.00\n"
+              "    item nombre=AGUA clave=130 clave_publica=1301 precio=12.00 porc_impuesto=0.00\n"
+              "  div nombre=POSTRES clave=200\n"
+              "  item nombre=PAN & <MIEL> clave=300 clave_publica=3000 precio=1234567.89 porc_impuesto=8.00\n");
+    EXPECT_EQ(g().teclas_leidas, 0);   // the catalogue reads no keys
+}
+
+// ------------------------------------------------------------------------------- damaged files
+
+TEST_F(Vistas, UnEnlaceFueraDelArchivoTerminaSuNivelConUnaLinea)
+{
+    struct caso { const char* nombre; int nodo; size_t campo; int32_t valor; const char* arbol; const char* nota_xml; };
+    const caso casos[] = {
+        {"hermano -2", CALIENTES, ART_HER, -2,
+         "BEBIDAS               1 100\n"
+         "  CALIENTES             2 110\n"
+         "    CAFE                 $      25.50 TZA 16.00%  3 111\n"
+         "    CHOCOLATE            $      32.00 TZA 16.50%  5 113\n"
+         "  Enlace no valido a art.dta: -2\n"
+         "POSTRES               9 200\n"
+         "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n",
+         "Enlace no valido a art.dta: -2"},
+        {"hijo en el fin del archivo", CALIENTES, ART_HIJ, FIN_ART,
+         "BEBIDAS               1 100\n"
+         "  CALIENTES             2 110\n"
+         "    Enlace no valido a art.dta: 640\n"
+         "  AGUA                 $      12.00 BOT 0.00%  8 130\n"
+         "POSTRES               9 200\n"
+         "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n",
+         "Enlace no valido a art.dta: 640"},
+        {"hermano mas alla del fin", POSTRES, ART_HER, 0x7FFFFFC0,
+         "BEBIDAS               1 100\n"
+         "  CALIENTES             2 110\n"
+         "    CAFE                 $      25.50 TZA 16.00%  3 111\n"
+         "    CHOCOLATE            $      32.00 TZA 16.50%  5 113\n"
+         "  AGUA                 $      12.00 BOT 0.00%  8 130\n"
+         "POSTRES               9 200\n"
+         "Enlace no valido a art.dta: 2147483584\n",
+         "Enlace no valido a art.dta: 2147483584"},
+        {"hermano a mitad de un registro", CAFE, ART_HER, TE + 1,
+         "BEBIDAS               1 100\n"
+         "  CALIENTES             2 110\n"
+         "    CAFE                 $      25.50 TZA 16.00%  3 111\n"
+         "    Enlace no valido a art.dta: 193\n"
+         "  AGUA                 $      12.00 BOT 0.00%  8 130\n"
+         "POSTRES               9 200\n"
+         "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n",
+         "Enlace no valido a art.dta: 193"},
+        {"precio en el fin de cost.dta", CAFE, ART_HIJ, FIN_COST,
+         "BEBIDAS               1 100\n"
+         "  CALIENTES             2 110\n"
+         "    CAFE                 Enlace no valido a cost.dta: 444\n"
+         "    CHOCOLATE            $      32.00 TZA 16.50%  5 113\n"
+         "  AGUA                 $      12.00 BOT 0.00%  8 130\n"
+         "POSTRES               9 200\n"
+         "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n",
+         "Enlace no valido a cost.dta: 444"},
+        {"precio negativo", AGUA, ART_HIJ, -74,
+         "BEBIDAS               1 100\n"
+         "  CALIENTES             2 110\n"
+         "    CAFE                 $      25.50 TZA 16.00%  3 111\n"
+         "    CHOCOLATE            $      32.00 TZA 16.50%  5 113\n"
+         "  AGUA                 Enlace no valido a cost.dta: -74\n"
+         "POSTRES               9 200\n"
+         "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n",
+         "Enlace no valido a cost.dta: -74"},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        copia_fijo("catalogo");
+        cambia_enlace(c.nodo, c.campo, c.valor);
+        vacia();
+        muestra_arbol_art(salida, 0);
+        EXPECT_EQ(texto(), c.arbol);
+        vacia();
+        catalogo_xml(salida);
+        const std::string x = texto();
+        EXPECT_NE(x.find(std::string("<!-- ") + c.nota_xml + " -->"), std::string::npos) << x;
+        EXPECT_NE(lee_xml(x), "(no es XML)") << x;
+    }
+}
+
+TEST_F(Vistas, EnlacesEnCicloDetienenElRecorrido)
+{
+    cambia_enlace(AGUA, ART_HER, BEBIDAS);   // the last child of BEBIDAS leads back to it
+    ver_borrados = 1;
+    muestra_arbol_art(salida, 0);
+    EXPECT_EQ(texto(),
+              "BEBIDAS               1 100\n"
+              "  CALIENTES             2 110\n"
+              "    CAFE                 $      25.50 TZA 16.00%  3 111\n"
+              "    @TE                  $      18.00 TZA 16.00%  4 112\n"
+              "    CHOCOLATE            $      32.00 TZA 16.50%  5 113\n"
+              "  @FRIAS                6 120\n"
+              "    JUGO                 $      30.00 VSO 16.00%  7 121\n"
+              "  AGUA                 $      12.00 BOT 0.00%  8 130\n"
+              "  BEBIDAS               1 100\n"
+              "    CALIENTES             2 110\n"
+              "Enlaces en ciclo en art.dta: recorrido detenido tras 10 nodos\n");
+    EXPECT_EQ(g().teclas_leidas, 10);
+    vacia();
+    catalogo_xml(salida);
+    const std::string x = texto();
+    EXPECT_NE(x.find("<!-- Enlaces en ciclo en art.dta: recorrido detenido tras 10 nodos -->"), std::string::npos) << x;
+    EXPECT_NE(lee_xml(x), "(no es XML)") << x;
+    // A division that is its own child ends the same way, in every mode.
+    copia_fijo("catalogo");
+    cambia_enlace(POSTRES, ART_HIJ, POSTRES);
+    vacia();
+    muestra_arbol_art(salida, 2);
+    const std::string t = texto();
+    EXPECT_EQ(t.find("PAN"), std::string::npos) << t;   // the walk stopped before the next sibling
+    EXPECT_NE(t.find("Enlaces en ciclo en art.dta: recorrido detenido tras 10 nodos\n"), std::string::npos) << t;
+}
+
+/// One record of "art.dta" written by this test.
+static std::string nodo(const char* nombre, int32_t pad, int32_t her, int32_t hij, int16_t term)
+{
+    std::string r(ART_TAMANO, '\0');
+    strncpy(&r[ART_NOMBRE], nombre, ART_LARGO_NOMBRE - 1);
+    for (auto [campo, valor] : {std::pair<size_t, int32_t>{ART_PAD, pad}, {ART_HER, her}, {ART_HIJ, hij}})
+        for (int i = 0; i < 4; ++i)
+            r[campo + i] = static_cast<char>((static_cast<uint32_t>(valor) >> (8 * i)) & 0xFF);
+    r[ART_TERM] = static_cast<char>(term);
+    return r;
+}
+
+TEST_F(Vistas, UnArbolMuyHondoNoAgotaLaPila)
+{
+    // 100,000 divisions, each the only child of the one before, and an article at the bottom.
+    const int hondo = 100000;
+    std::string art;
+    art.reserve(static_cast<size_t>(hondo) * ART_TAMANO);
+    for (int i = 0; i < hondo - 1; ++i)
+        art += nodo("D", (i - 1) * 64, -1, (i + 1) * 64, 0);
+    art += nodo("FONDO", (hondo - 2) * 64, -1, 0, 2);
+    escribe_archivo("art.dta", art);
+    muestra_arbol_art(salida, 2);   // the key list: divisions print nothing
+    EXPECT_EQ(texto(), "FONDO               \t0\t1001\n");
+    EXPECT_EQ(g().teclas_leidas, hondo);
+    vacia();
+    catalogo_xml(salida);
+    const std::string x = texto();
+    EXPECT_NE(x.find("<item nombre=\"FONDO\""), std::string::npos);
+    EXPECT_NE(x.find("precio=\"25.50\""), std::string::npos);
+    size_t cierres = 0;
+    for (size_t p = x.find("</div>"); p != std::string::npos; p = x.find("</div>", p + 6))
+        ++cierres;
+    EXPECT_EQ(cierres, static_cast<size_t>(hondo - 1));
+}
+
+TEST_F(Vistas, UnArchivoCortadoMuestraLoQueTiene)
+{
+    escribe_archivo("art.dta", lee_archivo("art.dta").substr(0, PAN + 20));   // inside the last record
+    muestra_arbol_art(salida, 0);
+    EXPECT_EQ(texto(),
+              "BEBIDAS               1 100\n"
+              "  CALIENTES             2 110\n"
+              "    CAFE                 $      25.50 TZA 16.00%  3 111\n"
+              "    CHOCOLATE            $      32.00 TZA 16.50%  5 113\n"
+              "  AGUA                 $      12.00 BOT 0.00%  8 130\n"
+              "POSTRES               9 200\n"
+              "Enlace no valido a art.dta: 576\n");
+    vacia();
+    muestra_art_disco(salida);   // file order ends at the short read
+    EXPECT_EQ(texto(), std::string(DISCO).substr(0, std::string(DISCO).find("Art : PAN")));
+}
+
+TEST_F(Vistas, UnArchivoAlAzarTerminaSinFalla)
+{
+    std::mt19937 azar(14);
+    for (int vuelta = 0; vuelta < 20; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        std::string art(64 * (1 + vuelta % 7) + vuelta % 3, '\0'), cost(74 * 5, '\0');
+        for (char& c : art)
+            c = static_cast<char>(azar());
+        for (char& c : cost)
+            c = static_cast<char>(azar());
+        escribe_archivo("art.dta", art);
+        escribe_archivo("cost.dta", cost);
+        g().teclas_leidas = 0;
+        g().limite_teclas = 64;
+        ver_borrados = vuelta % 2;
+        modo_debug = 1;
+        EXPECT_NO_THROW({
+            muestra_arbol_art(salida, vuelta % 3);
+            muestra_art_disco(salida);
+            catalogo_xml(salida);
+        });
+    }
+}
+
+TEST_F(Vistas, UnArchivoQueSeAcortaMientrasSeVeEsFatal)
+{
+    // Another program cuts the file while the technician reads the view. The stream still holds
+    // what it had read; the first read that goes to the disk (after a seek past a skipped record)
+    // comes up short.
+    struct caso { const char* nombre; vista_fn vista; const char* archivo; int tecla; long largo; const char* fuente; };
+    const caso casos[] = {
+        {"arbol, art.dta antes de AGUA", [](FILE* s) { muestra_arbol_art(s, 0); }, "art.dta", 3, FRIAS + 64, "_d_art2"},
+        {"arbol, el precio de CHOCOLATE", [](FILE* s) { muestra_arbol_art(s, 0); }, "cost.dta", 2, 74, "_d_art2"},
+        {"disco, el precio de CHOCOLATE", muestra_art_disco, "cost.dta", 2, 74, "_d_art1"},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        copia_fijo("catalogo");
+        g().antes_de_tecla = [&c](int n) {
+            if (n == c.tecla)
+                corta_archivo(c.archivo, c.largo);
+        };
+        g().teclas_leidas = 0;
+        bool fallo = false;
+        try {
+            c.vista(salida);
+        } catch (const falla_vexo& f) {
+            fallo = true;
+            EXPECT_EQ(f.mensaje, "Error al leer");
+            EXPECT_STREQ(f.fuente, c.fuente);
+            EXPECT_GT(f.linea, 0);
+        }
+        EXPECT_TRUE(fallo);
+        EXPECT_EQ(g().teclas_leidas, c.tecla + 1);
+    }
+}
+
+TEST_F(Vistas, ImportesQueNoCabenNoDesbordan)
+{
+    struct caso { double valor; short decimales; const char* esperado; };
+    // Through the number texts of the utility library: at most 15 decimals, none below 0.
+    const caso casos[] = {
+        {25.5, 2, "25.50"}, {25.5, 0, "26"}, {-3.26, 1, "-3.3"}, {123456789.0, 0, "123456789"},
+        {25.5, 40, "25.500000000000000"}, {25.5, -3, "26"},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        config_vexo.campo[CAMPO_DECIMALES] = c.decimales;
+        char buffer[100];
+        EXPECT_STREQ(texto_dinero(buffer, c.valor), c.esperado);
+    }
+    // What a damaged record may hold: written in exponent form, within the 100 bytes.
+    config_vexo.campo[CAMPO_DECIMALES] = 15;
+    for (double v : {1e300, -1e60, 1e50, std::nan(""), HUGE_VAL}) {
+        SCOPED_TRACE(v);
+        char buffer[100];
+        const std::string t = texto_dinero(buffer, v);
+        EXPECT_LT(t.size(), 40u);
+        EXPECT_TRUE(t.find('e') != std::string::npos || t.find("nan") != std::string::npos ||
+                    t.find("inf") != std::string::npos) << t;
+    }
+}

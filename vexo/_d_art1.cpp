@@ -1,0 +1,50 @@
+// vexo: the articles in the order of "art.dta", each division and article on its line, an
+// article with the price record its `hij` points to in "cost.dta".
+#include "textos.h"
+#include "vexo.h"
+
+static const char FUENTE[] = "_d_art1";
+
+/// An article's line: its price record when its link reads one, otherwise the link that does not.
+static void linea_articulo(FILE* salida, archivo_datos& cost, const art_dta& a)
+{
+    if (!enlace_valido(cost, a.hij, COST_TAMANO)) {
+        fprintf(salida, FMT_DISCO_ART_SIN_COSTO, a.nombre);
+        fprintf(salida, FMT_ENLACE_MALO, ARCH_COST, static_cast<long>(a.hij));
+        fputc('\n', salida);
+        return;
+    }
+    bytes_cost r;
+    lee_registro(cost, a.hij, r.data(), r.size(), __LINE__);
+    const cost_dta c = decodifica_cost(r);
+    char precio[100];
+    fprintf(salida, FMT_DISCO_ART, a.nombre, texto_dinero(precio, c.precio), c.unidad, c.porc_impuesto / 100.0,
+            a.num_listado, a.clave);
+}
+
+void muestra_art_disco(FILE* salida)
+{
+    archivo_datos art, cost;
+    if (!abre_datos(art, ARCH_ART, FUENTE) || !abre_datos(cost, ARCH_COST, FUENTE))
+        return;
+    recorre_art_disco(salida, art, cost);
+}
+
+void recorre_art_disco(FILE* salida, archivo_datos& art, archivo_datos& cost)
+{
+    fputs(TXT_ORDEN_ARCHIVO, salida);
+    bytes_art r;
+    int tecla = 0;
+    while (tecla != TECLA_ESC && lee_siguiente(art, r.data(), r.size(), __LINE__)) {
+        const art_dta a = decodifica_art(r);
+        if (es_borrado(a) && !ver_borrados)
+            continue;
+        if (es_division(a))
+            fprintf(salida, FMT_DISCO_DIV, a.nombre, a.num_listado, a.clave);
+        else
+            linea_articulo(salida, cost, a);
+        if (modo_debug)
+            linea_enlaces(salida, art.posicion - static_cast<long>(ART_TAMANO), a.pad, a.her, a.hij);
+        tecla = pausa_registro(salida);
+    }
+}

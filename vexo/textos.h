@@ -1,0 +1,94 @@
+// vexo: every text the user sees and every journal line, in one place. Windows-1252 (the sources
+// are UTF-8, compiled to Windows-1252).
+#pragma once
+
+// ------------------------------------------------------------------------------- start-up
+inline constexpr char TXT_USO[] = "\nError, Forma de uso : \n\t\t %s [Nombre]\n";
+inline constexpr char TXT_SIN_CONFIG[] = "No se pudo abrir config.dta";
+inline constexpr char FMT_ESTACIONES_CABEZA[] = "%-10s %3s %7s\n";
+inline constexpr char FMT_ESTACION[] = "%-10s %3i %7i\n";
+inline constexpr char TXT_COL_NOMBRE[] = "nombre";
+inline constexpr char TXT_COL_S[] = "/s";
+inline constexpr char TXT_COL_COMPRA[] = "compraqv";
+inline constexpr char FMT_BANNER[] = "Utileria que despliega los archivos de : %s (arin = %i)\n";
+inline constexpr char FMT_VERSION[] = "Version %s\n";
+inline constexpr char TXT_COMENTARIO_EXTENDIDO[] = "\n\tComentario extendido\n";
+
+// ------------------------------------------------------------------------------- menu loop
+inline constexpr char TITULO_VEXO[] = "VEXO";
+inline constexpr char TXT_SEGURO_SALIR[] = "¿ Seguro quiere salir ?";
+inline constexpr char TXT_FIN_VISTA[] = "\n\nFin, presione <ENTER>\n";
+inline constexpr char TXT_DEBUG[] = "&Debug";
+inline constexpr char TXT_SIN_VENTANA[] = "No se pudo mostrar la ventana de vexo.\n";
+inline constexpr char TXT_VISTA_PENDIENTE[] = "Esta vista todavia no esta disponible en esta version de vexo.\n";
+inline constexpr char ORDEN_BORRA_PANTALLA[] = "cls";
+
+// ------------------------------------------------------------------------------- journal "vexo.log"
+inline constexpr char DIARIO_VEXO[] = "vexo.log";
+inline constexpr char DIA_PARAMETROS[] = "Parametros incorrectos";
+inline constexpr char DIA_ENTRANDO[] = "Entrando a VEXO";
+inline constexpr char DIA_ERROR_CLAVE[] = "Error en clave";
+inline constexpr char DIA_SALIR[] = "Salir";
+inline constexpr char DIA_ARTICULOS_ARBOL[] = "Articulos arbol %i";
+inline constexpr char DIA_ARTICULOS_DISCO[] = "Articulos disco %i";
+inline constexpr char DIA_INV_ARBOL[] = "Inv arbol %s %i";
+inline constexpr char DIA_INV_ARCH[] = "Inv arch %s %i";
+inline constexpr char DIA_RECETAS[] = "Recetas";
+inline constexpr char DIA_CORTE_ARBOL[] = "Corte arbol %s %i";
+inline constexpr char DIA_CORTE_ARCH[] = "Corte arch %s %i";
+inline constexpr char DIA_VENTA_MESAS[] = "Venta mesas";
+inline constexpr char DIA_CANCELACIONES[] = "Cancelaciones";
+inline constexpr char DIA_CUENTAS_ARBOL[] = "Cuentas arbol";
+inline constexpr char DIA_CUENTAS_ARCH[] = "Cuentas arch";
+inline constexpr char DIA_MOD_PROGRAMADOS[] = "Modificadores programados";
+inline constexpr char DIA_MOD_ASIGNADOS[] = "Modificadores asignados";
+inline constexpr char DIA_FF[] = "Ff.ff";
+inline constexpr char DIA_FOLIOS[] = "Folios";
+inline constexpr char DIA_USUARIOS[] = "Usuarios";
+inline constexpr char DIA_TRANSACCIONES[] = "Transacciones";
+inline constexpr char DIA_VISTA_ARBOL_ART[] = "Articulos arbol %s";
+inline constexpr char DIA_XML[] = "Articulos arbol xml";
+inline constexpr char TXT_MODO_CLAVE[] = "Clave";
+inline constexpr char TXT_MODO_DIR[] = "Dir";
+
+// ------------------------------------------------------------------------------- fatal reports
+inline constexpr char ERR_BUSCAR[] = "Error al buscar";
+inline constexpr char ERR_LEER[] = "Error al leer";
+inline constexpr char ERR_ESCRIBIR[] = "Error al escribir";
+inline constexpr char ERR_MEMORIA[] = "Error de memoria";
+
+// ------------------------------------------------------------------------------- every view
+inline constexpr char FMT_ENLACES[] = "\t\t[%6li]      pad:%6li  her:%6li hij:%6li\n";
+/// A link that reads no record of its file (negative but not -1, not at a record's start, or
+/// past the end): the walk of that level ends with this line.
+inline constexpr char FMT_ENLACE_MALO[] = "Enlace no valido a %s: %li";
+/// More nodes visited than the file holds records: the links form a cycle; the walk ends.
+inline constexpr char FMT_CICLO[] = "Enlaces en ciclo en %s: recorrido detenido tras %li nodos";
+
+// ------------------------------------------------------------------------------- articles
+inline constexpr char ARCH_ART[] = "art.dta";
+inline constexpr char ARCH_COST[] = "cost.dta";
+inline constexpr char TXT_ORDEN_ARCHIVO[] = "\n\nDesplegando articulos en orden del archivo\n\n";
+inline constexpr char FMT_DISCO_DIV[] = "Div : %-20s %2i %i\n";
+inline constexpr char FMT_DISCO_ART[] = "Art : %-20s costo : $%11s %s %.2lf%% %2i %i\n";
+inline constexpr char FMT_DISCO_ART_SIN_COSTO[] = "Art : %-20s ";
+inline constexpr char TXT_NO_HAY_ARTICULOS[] = "No hay articulos\n";
+inline constexpr char FMT_ARBOL_DIV[] = "%-20s %2i %i\n";
+inline constexpr char FMT_ARBOL_ART[] = "%-20s $%11s %s %.2lf%% %2i %i\n";
+inline constexpr char FMT_ARBOL_CLAVE[] = "%-20s\t%li\t%.0lf\n";
+inline constexpr char FMT_ARBOL_SIN_COSTO[] = "%-20s ";
+
+// The XML catalogue: element and attribute names, number formats.
+inline constexpr char XML_CATALOGO[] = "catalogo";
+inline constexpr char XML_DIV[] = "div";
+inline constexpr char XML_ITEM[] = "item";
+inline constexpr char XML_NOMBRE[] = "nombre";
+inline constexpr char XML_CLAVE[] = "clave";
+inline constexpr char XML_CLAVE_PUBLICA[] = "clave_publica";
+inline constexpr char XML_PRECIO[] = "precio";
+inline constexpr char XML_PORC_IMPUESTO[] = "porc_impuesto";
+inline constexpr char FMT_XML_ENTERO[] = "%i";
+inline constexpr char FMT_XML_CLAVE_PUBLICA[] = "%.0lf";
+inline constexpr char FMT_XML_IMPORTE[] = "%.2lf";
+/// A note inside the catalogue (Mini-XML writes an element named so as a comment).
+inline constexpr char FMT_XML_NOTA[] = "!-- %s --";

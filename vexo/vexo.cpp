@@ -1,0 +1,210 @@
+// vexo: start-up and the command line.
+//
+// The order of the start-up matters: the pool of number texts; whether standard output is a
+// console (when it is not, no view waits for keys); the arguments from left to right, the dump
+// switches /A, /C and /X acting the moment they are reached; an unknown switch reported once all
+// were read; the configuration and the station table; the banner; the authorization; the menu.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <io.h>
+#include "gardo32.h"
+#include "mayuscula_1252.h"
+#include "qvkrnl32.h"
+#include "textos.h"
+#include "vexo.h"
+#include "zolmet32.h"
+
+char nombre_estacion[LARGO_ESTACION];
+registro_config config_vexo;
+short columnas_compra;
+int arin;
+short sin_espera;
+short ver_borrados;
+int modo_debug;
+
+/// Inventory record: a fixed part and one block per column.
+enum { ARIN_BASE = 320, ARIN_COLUMNA = 308 };
+
+/// Every run starts from the same state (the tests run vexo many times in one process).
+static void reinicia_estado()
+{
+    memset(nombre_estacion, 0, sizeof nombre_estacion);
+    config_vexo = registro_config{};
+    columnas_compra = 1;
+    arin = ARIN_BASE + ARIN_COLUMNA;
+    sin_espera = 0;
+    ver_borrados = 0;
+    modo_debug = 0;
+}
+
+/// lee_config into config_vexo, and with `completa` into the station name and the terminal list
+/// too. True when read; an exception inside the library counts as not read.
+static bool lee_configuracion(bool completa, char** terminales)
+{
+    config_dta config = {};
+    char ruta[LARGO_RUTA] = "";
+    char disco[LARGO_DISCO] = "A:\\";
+    config.ranura[CONFIG_REGISTRO] = &config_vexo;
+    if (completa) {
+        config.ranura[CONFIG_ESTACION] = nombre_estacion;
+        config.ranura[CONFIG_RUTA] = ruta;
+        config.ranura[CONFIG_DISCO] = disco;
+        config.ranura[CONFIG_TERMINALES] = terminales;
+    }
+    int leida = 0;
+    try {
+        leida = lee_config(&config);
+    } catch (...) {
+        leida = 0;
+    }
+    nombre_estacion[LARGO_ESTACION - 1] = '\0';
+    return leida > 0;
+}
+
+/// Two station names are the same without regard to case.
+static bool mismo_nombre(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        if (mayuscula_1252(static_cast<unsigned char>(*a)) != mayuscula_1252(static_cast<unsigned char>(*b)))
+            return false;
+        if (!*a)
+            return true;
+    }
+}
+
+/// The station table from the terminal list (`cuenta` names of LARGO_TERMINAL bytes; entry 0 is
+/// the station itself): the other stations, each once, in order of first appearance. With
+/// `lista`, one line per terminal: its name, its number from 1 and its column (0: none).
+/// Sets columnas_compra, field 71 and arin.
+static void arma_estaciones(const char* terminales, int cuenta, bool lista, FILE* salida)
+{
+    static char tabla[ESTACIONES_MAX][LARGO_ENTRADA_ESTACION];
+    int en_tabla = 0;
+    for (int d = 1; terminales && d < cuenta; ++d) {
+        char nombre[LARGO_TERMINAL + 1] = "";
+        memcpy(nombre, terminales + static_cast<size_t>(d) * LARGO_TERMINAL, LARGO_TERMINAL);
+        if (mismo_nombre(nombre, nombre_estacion)) {
+            if (lista)
+                fprintf(salida, FMT_ESTACION, nombre, d + 1, 0);
+            continue;
+        }
+        int h = 0;
+        while (h < en_tabla && !mismo_nombre(tabla[h], nombre))
+            ++h;
+        if (lista)
+            fprintf(salida, FMT_ESTACION, nombre, d + 1, h + 1);
+        // A table already full takes no more names: the stations past 200 share its last column.
+        if (h == en_tabla && en_tabla < ESTACIONES_MAX) {
+            snprintf(tabla[en_tabla], LARGO_ENTRADA_ESTACION, "%s", nombre);
+            ++en_tabla;
+        }
+    }
+    columnas_compra = static_cast<short>(en_tabla + 1);
+    config_vexo.campo[CAMPO_TERMINALES] = columnas_compra;
+    arin = ARIN_BASE + ARIN_COLUMNA * columnas_compra;
+}
+
+/// A dump of the switches /A, /C and /X: deleted records shown, no key waited for.
+static int volcado(FILE* salida, int modo_arbol, bool xml)
+{
+    ver_borrados = 1;
+    sin_espera = 1;
+    if (xml)
+        catalogo_xml(salida);
+    else
+        muestra_arbol_art(salida, modo_arbol);
+    return 0;
+}
+
+/// Start-up steps 2 to 14 (the pool of number texts is the caller's).
+static int corrida(int argc, char** argv, FILE* salida)
+{
+    int pedido_sin_espera = _isatty(_fileno(salida)) ? 0 : 1;
+    bool lista = false, uso_malo = false;
+    char nombre_argumento[LARGO_NOMBRE_ARGUMENTO + 1] = "";
+    bool hay_nombre = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (a[0] != '/') {
+            snprintf(nombre_argumento, sizeof nombre_argumento, "%s", a);   // the last one wins
+            hay_nombre = true;
+            continue;
+        }
+        switch (toupper(static_cast<unsigned char>(a[1]))) {
+        case 'A':
+            return volcado(salida, 0, false);
+        case 'B':
+            ver_borrados = 1;
+            break;
+        case 'C':
+            return volcado(salida, 2, false);
+        case 'S':
+            lista = true;
+            break;
+        case 'W':
+            pedido_sin_espera = 1;
+            break;
+        case 'X':
+            if (!lee_configuracion(false, nullptr)) {
+                fputs(TXT_SIN_CONFIG, salida);
+                return 1;
+            }
+            return volcado(salida, 0, true);
+        default:
+            uso_malo = true;
+            break;
+        }
+    }
+    if (uso_malo) {
+        fprintf(salida, TXT_USO, argc > 0 ? argv[0] : "");
+        anota_vexo("%s", DIA_PARAMETROS);
+        return 0;
+    }
+
+    char* terminales = nullptr;
+    if (!lee_configuracion(true, &terminales)) {
+        free(terminales);
+        fputs(TXT_SIN_CONFIG, salida);
+        return 1;
+    }
+    if (hay_nombre)
+        snprintf(nombre_estacion, sizeof nombre_estacion, "%s", nombre_argumento);
+    if (lista) {
+        fprintf(salida, FMT_ESTACIONES_CABEZA, TXT_COL_NOMBRE, TXT_COL_S, TXT_COL_COMPRA);
+        fprintf(salida, FMT_ESTACION, nombre_estacion, 1, 0);
+    }
+    arma_estaciones(terminales, config_vexo.campo[CAMPO_TERMINALES], lista, salida);
+    free(terminales);
+    if (lista)
+        return 0;
+
+    fprintf(salida, FMT_BANNER, nombre_estacion, arin);
+    fprintf(salida, FMT_VERSION, str_version_long(0));
+    if (config_vexo.campo[CAMPO_DESCRIPCION])
+        fputs(TXT_COMENTARIO_EXTENDIDO, salida);
+    anota_vexo("%s", DIA_ENTRANDO);
+    fflush(salida);
+    if (plat_vexo().autoriza())
+        ciclo_vexo(pedido_sin_espera, nombre_estacion, salida);
+    else
+        anota_vexo("%s", DIA_ERROR_CLAVE);
+    return 0;
+}
+
+int arranca_vexo(int argc, char** argv, FILE* salida)
+{
+    init_bfl_st();
+    reinicia_estado();
+    int codigo = 0;
+    try {
+        codigo = corrida(argc, argv, salida);
+    } catch (const falla_vexo& f) {
+        fflush(salida);
+        __werr2__(f.mensaje.c_str(), f.fuente, f.linea, 1);
+        codigo = CODIGO_FALLA;   // not reached: the report ends the program
+    }
+    fflush(salida);
+    free_bfl_st();
+    return codigo;
+}

@@ -1,0 +1,195 @@
+// vexo: the viewer's state and the conventions every view shares.
+//
+// Everything vexo asks of the console and of the system goes through one record of functions,
+// `plataforma_vexo`: one key as the console gives it, a command of the interpreter, the Yes/No
+// box, the menu window and the authorization. The program runs with the real record; the unit
+// tests put a scripted one in its place, so that the start-up, the menu loop and every view run
+// in one process. Views print to the FILE* they are given and read their keys through
+// lee_tecla_ext. A fatal failure inside a view travels out as a falla_vexo (closing the files
+// on its way) and is reported through the maker's fault reporter at the top.
+#pragma once
+#include <cstdio>
+#include <string>
+#include "qvkrnl32.h"
+#include "recursos.h"
+#include "registros.h"
+
+// ------------------------------------------------------------------------------- program state
+
+/// Station name: from the configuration, or the command line's name (its first 7 characters).
+extern char nombre_estacion[LARGO_ESTACION];
+/// The installation's configuration record (all zero when it was not read).
+extern registro_config config_vexo;
+/// Inventory columns: the other stations of the station table + 1 (also in field 71).
+extern short columnas_compra;
+/// Size in bytes of one inventory record: 320 + 308 x columnas_compra.
+extern int arin;
+/// No-wait mode: every key read is Enter.
+extern short sin_espera;
+/// Records marked as deleted are shown.
+extern short ver_borrados;
+/// The Debug toggle: views add positions and links.
+extern int modo_debug;
+
+/// Most terminals the station table holds.
+enum { ESTACIONES_MAX = 200, LARGO_ENTRADA_ESTACION = 10, LARGO_NOMBRE_ARGUMENTO = 7 };
+
+
+// ------------------------------------------------------------------------------- platform
+
+struct plataforma_vexo {
+    /// One code of a key without echo, as the C library's _getch gives it: 0 or 224 announce a
+    /// second code that the next call returns. Enter (13) when there is no console to read.
+    int (*tecla)();
+    /// The C library's system() ("cls").
+    int (*sistema)(const char* orden);
+    /// Yes/No box with a question icon owned by the console window; true for Yes.
+    bool (*confirma)(const char* pregunta, const char* titulo);
+    /// The menu window (dialog 102) over the console: the chosen command, -1 when it could not
+    /// be shown.
+    int (*ventana)();
+    /// verifica_autorizacion with the console window, the configuration, an empty rectangle,
+    /// -1, level 406 and an empty title; true when granted.
+    bool (*autoriza)();
+};
+
+/// The real console, dialogs and authorization.
+extern const plataforma_vexo plataforma_vexo_windows;
+
+/// The record in use (plataforma_vexo_windows unless a test put another one).
+const plataforma_vexo& plat_vexo();
+
+/// Puts `p` in use; null puts plataforma_vexo_windows back.
+void usa_plataforma_vexo(const plataforma_vexo* p);
+
+// ------------------------------------------------------------------------------- start-up, loop
+
+/// The whole program after the fault reporter: start-up steps, switches, the session; prints to
+/// `salida` (standard output in the program). Returns the exit code.
+int arranca_vexo(int argc, char** argv, FILE* salida);
+
+/// The menu loop until "Salir" is confirmed. `pedido_sin_espera`: the no-wait request.
+void ciclo_vexo(int pedido_sin_espera, const char* estacion, FILE* salida);
+
+/// The menu window over `dueno` (null: none): the chosen command, -1 when it could not be shown.
+int muestra_menu_vexo(HWND dueno);
+
+/// A view: prints to `salida`, reads its keys through lee_tecla_ext.
+typedef void (*vista_fn)(FILE* salida);
+
+/// What the journal line of a menu row carries after its text.
+enum datos_diario {
+    SOLO_TEXTO,            ///< nothing
+    CON_DEBUG,             ///< "%i": modo_debug
+    CON_ESTACION_Y_DEBUG   ///< "%s %i": the station name and modo_debug
+};
+
+/// One command of the menu that runs a view: its number, the journal line written before the
+/// view, and the view.
+struct fila_menu {
+    int id;
+    const char* diario;
+    datos_diario datos;
+    vista_fn vista;
+};
+
+extern const fila_menu filas_menu[];
+extern const size_t num_filas_menu;
+
+/// The row of command `id`, or null.
+const fila_menu* busca_fila(int id);
+
+// ------------------------------------------------------------------------------- conventions
+
+/// The key reader of every view. In no-wait mode 13 at once. Otherwise one key: a first code
+/// other than 0 as a signed 8-bit value (224 gives -32, and the next call its second code); a
+/// first code 0 gives the second code x 256 (F1 15104 ... F10 17408).
+short lee_tecla_ext();
+
+/// The codes _getch gives for one key event of the console (0, 1 or 2 codes into `codigos`):
+/// the character when it has one; otherwise the function and grey keys as 0 or 224 and a second
+/// code, by the Alt, Ctrl and Shift state; nothing for a key that gives no code (Shift alone).
+int codigos_de_tecla(const KEY_EVENT_RECORD& evento, int codigos[2]);
+
+/// Keys that views treat specially.
+enum { TECLA_ENTER = 13, TECLA_ESC = 27, TECLA_F1 = 15104, TECLA_F10 = 17408 };
+
+/// After a record: what was printed reaches the screen, then one key (convention 1).
+int pausa_registro(FILE* salida);
+
+/// The links line of a node (convention 3).
+void linea_enlaces(FILE* salida, long propio, long pad, long her, long hij);
+
+/// A money amount as text with the decimals of field 60 (convention 4).
+const char* texto_dinero(char (&buffer)[100], double valor);
+
+/// One line of the journal "vexo.log", formatted like printf.
+void anota_vexo(const char* formato, ...);
+
+// ------------------------------------------------------------------------------- fatal failures
+
+struct falla_vexo {
+    std::string mensaje;
+    const char* fuente;   ///< the view's source name: "_d_art1", "_d_art2", ...
+    int linea;
+};
+
+/// Raises the fatal failure `mensaje` of `fuente` at `linea`; does not return.
+[[noreturn]] void falla(const char* mensaje, const char* fuente, int linea);
+
+// ------------------------------------------------------------------------------- data files
+
+/// A data file open for a view, with its size when it was opened. Closed with the record. The
+/// walks read it through the functions below only, so that they read bytes already in memory the
+/// same way (abre_en_memoria).
+struct archivo_datos {
+    FILE* f = nullptr;
+    const unsigned char* memoria = nullptr;   ///< the file's bytes, when it is read from memory
+    const char* nombre = "";
+    const char* fuente = "";   ///< the view's source name, for its fatal reports
+    long tamano = 0;
+    long posicion = 0;         ///< where the next read starts
+    archivo_datos() = default;
+    archivo_datos(const archivo_datos&) = delete;
+    archivo_datos& operator=(const archivo_datos&) = delete;
+    ~archivo_datos();
+};
+
+/// Opens `nombre` for update ("r+b", never written by the views). False when it cannot.
+bool abre_datos(archivo_datos& a, const char* nombre, const char* fuente);
+
+/// The file `nombre` as the bytes `datos` (`largo` of them) already in memory.
+void abre_en_memoria(archivo_datos& a, const char* nombre, const char* fuente, const unsigned char* datos, long largo);
+
+/// True when `desplazamiento` is the start of a whole record of `largo` bytes inside the file:
+/// not negative, a whole number of records from the start, the record ending within the file.
+bool enlace_valido(const archivo_datos& a, long desplazamiento, size_t largo);
+
+/// Reads the record at `desplazamiento` (one enlace_valido accepted). A failed seek is "Error al
+/// buscar", a short read "Error al leer" (fatal, with the view's source name and `linea`).
+void lee_registro(archivo_datos& a, long desplazamiento, unsigned char* destino, size_t largo, int linea);
+
+/// Reads the next record in file order. False at the end (a short read at the end of the file);
+/// a read error is "Error al leer".
+bool lee_siguiente(archivo_datos& a, unsigned char* destino, size_t largo, int linea);
+
+/// Records that the file holds whole.
+inline long registros_en(const archivo_datos& a, size_t largo)
+{
+    return a.tamano / static_cast<long>(largo);
+}
+
+// ------------------------------------------------------------------------------- the views
+// Each view opens its files and then shows them through its walk, which works on the open files.
+
+/// Articles in file order (_d_art1). Menu 40003.
+void muestra_art_disco(FILE* salida);
+void recorre_art_disco(FILE* salida, archivo_datos& art, archivo_datos& cost);
+
+/// The article tree (_d_art2): mode 0 plain, 1 with the links, 2 the key list. Menu 40002, /A, /C.
+void muestra_arbol_art(FILE* salida, int modo);
+void recorre_arbol_art(FILE* salida, archivo_datos& art, archivo_datos& cost, int modo);
+
+/// The XML catalogue of the articles (_d_art2). Switch /X.
+void catalogo_xml(FILE* salida);
+void escribe_catalogo_xml(FILE* salida, archivo_datos& art, archivo_datos& cost);
