@@ -6,9 +6,9 @@
 #include <cstdarg>
 #include <cstring>
 #include "textos.h"
+#include "ventana_a_cubrir.h"
 #include "vexo.h"
 
-static const char CLASE_PSEUDOCONSOLA[] = "PseudoConsoleWindow";
 static const char CAMPANA = '\a';
 
 // ------------------------------------------------------------------------------- the table
@@ -54,20 +54,6 @@ const fila_menu* busca_fila(int id)
 }
 
 // ------------------------------------------------------------------------------- the window
-
-/// The window the menu covers: the dialog's owner (the console window) or, when that is the
-/// hidden pseudo console of a terminal, the terminal's window that owns it. Null when none.
-static HWND ventana_a_cubrir(HWND dialogo)
-{
-    HWND dueno = GetWindow(dialogo, GW_OWNER);
-    if (!dueno)
-        return NULL;
-    char clase[64] = "";
-    GetClassNameA(dueno, clase, sizeof clase);
-    if (strcmp(clase, CLASE_PSEUDOCONSOLA) == 0)
-        dueno = GetWindow(dueno, GW_OWNER);
-    return dueno;
-}
 
 static INT_PTR CALLBACK procedimiento(HWND dialogo, UINT mensaje, WPARAM w, LPARAM)
 {

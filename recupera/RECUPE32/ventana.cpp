@@ -13,6 +13,7 @@
 #include "gardo32.h"
 #include "qvkrnl32.h"
 #include "recursos.h"
+#include "ventana_a_cubrir.h"
 
 // ------------------------------------------------------------------------------- texts and names
 
@@ -40,7 +41,6 @@ static const char FUENTE[] = "RECUPE32";
 
 static const char SERVICIO_WINDOWS_UPDATE[] = "wuauserv";
 static const char ARCHIVO_CONFIG_TERM[] = "term\\config.dta";
-static const char CLASE_PSEUDOCONSOLA[] = "PseudoConsoleWindow";
 static const char CLASE_BARRA_TAREAS[] = "Shell_TrayWnd";
 static const char CLAVE_INTERFACES[] = "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces";
 
@@ -369,20 +369,6 @@ void arma_menu(HMENU menu, const estado_menu& estado)
 }
 
 // ------------------------------------------------------------------------------- the window
-
-/// The window that the main window covers: its owner (the console window) or, when that is the
-/// hidden pseudo console of a terminal, the terminal's window that owns it. Null when none.
-static HWND ventana_a_cubrir(HWND dialogo)
-{
-    HWND dueno = GetWindow(dialogo, GW_OWNER);
-    if (!dueno)
-        return NULL;
-    char clase[64] = "";
-    GetClassNameA(dueno, clase, sizeof clase);
-    if (strcmp(clase, CLASE_PSEUDOCONSOLA) == 0)
-        dueno = GetWindow(dueno, GW_OWNER);
-    return dueno;
-}
 
 /// Moves the window to the top-left corner of the console, at least as large as the console, so
 /// that it covers it; without repainting. Left where it is when there is no console window.

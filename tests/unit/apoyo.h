@@ -12,6 +12,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -59,6 +60,17 @@ inline void borra_arbol(const std::string& ruta)
         FindClose(h);
     }
     RemoveDirectoryA(ruta.c_str());
+}
+
+/// The first value of a test's scripted queue, taken out; `omision` when the queue is empty.
+template <typename T>
+inline T saca(std::deque<T>& cola, T omision)
+{
+    if (cola.empty())
+        return omision;
+    T v = cola.front();
+    cola.pop_front();
+    return v;
 }
 
 /// A new empty folder under the system's temporary directory, removed with all it holds when the

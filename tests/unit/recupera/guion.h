@@ -39,16 +39,6 @@ inline guion& el_guion()
     return g;
 }
 
-template <typename T>
-inline T saca(std::deque<T>& cola, T omision)
-{
-    if (cola.empty())
-        return omision;
-    T v = cola.front();
-    cola.pop_front();
-    return v;
-}
-
 inline const plataforma& plataforma_guion()
 {
     static const plataforma p = {

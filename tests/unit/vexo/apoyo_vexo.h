@@ -33,16 +33,6 @@ inline guion_vexo& el_guion_vexo()
     return g;
 }
 
-template <typename T>
-inline T saca(std::deque<T>& cola, T omision)
-{
-    if (cola.empty())
-        return omision;
-    T v = cola.front();
-    cola.pop_front();
-    return v;
-}
-
 /// Thrown by the scripted key reader past its limit.
 struct sin_fin : std::runtime_error {
     sin_fin() : std::runtime_error("se leyeron mas teclas que las que caben en el recorrido") {}
