@@ -27,6 +27,24 @@ inline std::string lee_archivo(const std::string& ruta)
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+/// The lines of a text file without their line ends ("\r\n" or "\n"); none when it cannot be read.
+inline std::vector<std::string> lineas_de(const std::string& ruta)
+{
+    std::vector<std::string> lineas;
+    const std::string t = lee_archivo(ruta);
+    for (size_t i = 0; i < t.size();) {
+        size_t fin = t.find('\n', i);
+        if (fin == std::string::npos)
+            fin = t.size();
+        std::string l = t.substr(i, fin - i);
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        lineas.push_back(l);
+        i = fin + 1;
+    }
+    return lineas;
+}
+
 /// Writes `datos` as the whole file (created or truncated).
 inline void escribe_archivo(const std::string& ruta, const std::string& datos)
 {

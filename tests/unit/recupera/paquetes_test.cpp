@@ -79,18 +79,12 @@ protected:
                 c.push_back(h.substr(h.find("|/c ") + 4));
         return c;
     }
+    /// The lines of `archivo`, each from its character `desde` on.
     std::vector<std::string> lineas(const char* archivo, size_t desde = 0)
     {
         std::vector<std::string> r;
-        const std::string t = lee_archivo(archivo);
-        for (size_t i = 0; i < t.size();) {
-            size_t fin = t.find('\n', i);
-            std::string l = t.substr(i, fin - i);
-            if (!l.empty() && l.back() == '\r')
-                l.pop_back();
+        for (const std::string& l : lineas_de(archivo))
             r.push_back(l.substr(std::min(desde, l.size())));
-            i = fin == std::string::npos ? t.size() : fin + 1;
-        }
         return r;
     }
     std::vector<std::string> diario() { return lineas("recupera.log", 15); }

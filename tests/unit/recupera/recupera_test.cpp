@@ -43,17 +43,8 @@ protected:
     std::vector<std::string> diario()
     {
         std::vector<std::string> lineas;
-        const std::string t = lee_archivo("recupera.log");
-        for (size_t i = 0; i < t.size();) {
-            size_t fin = t.find('\n', i);
-            if (fin == std::string::npos)
-                fin = t.size();
-            std::string l = t.substr(i, fin - i);
-            if (!l.empty() && l.back() == '\r')
-                l.pop_back();
+        for (const std::string& l : lineas_de("recupera.log"))
             lineas.push_back(l.size() > 15 ? l.substr(15) : l);
-            i = fin + 1;
-        }
         return lineas;
     }
 };

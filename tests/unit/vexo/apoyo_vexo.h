@@ -12,6 +12,19 @@
 #include "apoyo.h"
 #include "vexo.h"
 
+/// The article tree of the fixture with deleted records, as the dumps give it (no decimals).
+inline constexpr char ARBOL_VOLCADO[] =
+    "BEBIDAS               1 100\n"
+    "  CALIENTES             2 110\n"
+    "    CAFE                 $         26 TZA 16.00%  3 111\n"
+    "    @TE                  $         18 TZA 16.00%  4 112\n"
+    "    CHOCOLATE            $         32 TZA 16.50%  5 113\n"
+    "  @FRIAS                6 120\n"
+    "    JUGO                 $         30 VSO 16.00%  7 121\n"
+    "  AGUA                 $         12 BOT 0.00%  8 130\n"
+    "POSTRES               9 200\n"
+    "PAN & <MIEL>         $    1234568 PZA 8.00% 10 300\n";
+
 struct guion_vexo {
     std::deque<int> teclas;        ///< key codes as _getch gives them; none left: Enter
     std::deque<int> ventanas;      ///< results of the menu window; none left: -1
@@ -140,17 +153,9 @@ protected:
     std::vector<std::string> diario()
     {
         std::vector<std::string> lineas;
-        const std::string t = lee_archivo("vexo.log");
-        for (size_t i = 0; i < t.size();) {
-            size_t fin = t.find('\n', i);
-            if (fin == std::string::npos)
-                fin = t.size();
-            std::string l = t.substr(i, fin - i);
-            if (!l.empty() && l.back() == '\r')
-                l.pop_back();
+        for (const std::string& l : lineas_de("vexo.log")) {
             const size_t texto = l.find(": ");
             lineas.push_back(texto == std::string::npos ? l : l.substr(texto + 2));
-            i = fin + 1;
         }
         return lineas;
     }

@@ -17,19 +17,6 @@ static std::string banner(const std::string& nombre, int arin = 1244)
            "Version " + str_version_long(0) + "\n";
 }
 
-/// The article tree of the fixture with deleted records, as the dumps give it (no decimals).
-static const char ARBOL_VOLCADO[] =
-    "BEBIDAS               1 100\n"
-    "  CALIENTES             2 110\n"
-    "    CAFE                 $         26 TZA 16.00%  3 111\n"
-    "    @TE                  $         18 TZA 16.00%  4 112\n"
-    "    CHOCOLATE            $         32 TZA 16.50%  5 113\n"
-    "  @FRIAS                6 120\n"
-    "    JUGO                 $         30 VSO 16.00%  7 121\n"
-    "  AGUA                 $         12 BOT 0.00%  8 130\n"
-    "POSTRES               9 200\n"
-    "PAN & <MIEL>         $    1234568 PZA 8.00% 10 300\n";
-
 /// The articles in file order with the deleted ones, without links.
 static const char DISCO_CON_BORRADOS[] =
     "\n\nDesplegando articulos en orden del archivo\n\n"

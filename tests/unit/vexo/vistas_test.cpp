@@ -259,19 +259,6 @@ static const char CLAVES[] =
     "AGUA                \t130\t1301\n"
     "PAN & <MIEL>        \t300\t3000\n";
 
-/// /A: the configuration is not read, so no decimals.
-static const char ARBOL_SIN_DECIMALES[] =
-    "BEBIDAS               1 100\n"
-    "  CALIENTES             2 110\n"
-    "    CAFE                 $         26 TZA 16.00%  3 111\n"
-    "    @TE                  $         18 TZA 16.00%  4 112\n"
-    "    CHOCOLATE            $         32 TZA 16.50%  5 113\n"
-    "  @FRIAS                6 120\n"
-    "    JUGO                 $         30 VSO 16.00%  7 121\n"
-    "  AGUA                 $         12 BOT 0.00%  8 130\n"
-    "POSTRES               9 200\n"
-    "PAN & <MIEL>         $    1234568 PZA 8.00% 10 300\n";
-
 TEST_F(Vistas, ElArbolEnSusTresModos)
 {
     struct caso { int modo; short borrados; short decimales; const char* esperado; int teclas; const char* diario; };
@@ -282,7 +269,7 @@ TEST_F(Vistas, ElArbolEnSusTresModos)
         {1, 1, 2, ARBOL_ENLACES, 10, "Articulos arbol Dir"},
         // Divisions print nothing in the key list, but still read their key.
         {2, 1, 2, CLAVES, 10, "Articulos arbol Clave"},
-        {0, 1, 0, ARBOL_SIN_DECIMALES, 10, "Articulos arbol "},
+        {0, 1, 0, ARBOL_VOLCADO, 10, "Articulos arbol "},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.modo);
