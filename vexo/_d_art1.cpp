@@ -10,8 +10,7 @@ static void linea_articulo(FILE* salida, archivo_datos& cost, const art_dta& a)
 {
     if (!enlace_valido(cost, a.hij, COST_TAMANO)) {
         fprintf(salida, FMT_DISCO_ART_SIN_COSTO, a.nombre);
-        fprintf(salida, FMT_ENLACE_MALO, ARCH_COST, static_cast<long>(a.hij));
-        fputc('\n', salida);
+        linea_enlace_malo(salida, ARCH_COST, a.hij);
         return;
     }
     bytes_cost r;

@@ -27,13 +27,6 @@ struct nivel_arbol {
     int ultima_tecla;
 };
 
-/// "Enlace no valido a <archivo>: <offset>" on its line.
-static void linea_enlace_malo(FILE* salida, const char* archivo, long desplazamiento)
-{
-    fprintf(salida, FMT_ENLACE_MALO, archivo, desplazamiento);
-    fputc('\n', salida);
-}
-
 /// An article's line with its price record, or the link to it that reads none.
 static void linea_articulo(FILE* salida, archivo_datos& cost, const art_dta& a, int modo)
 {
@@ -74,8 +67,7 @@ static void recorre_arbol(FILE* salida, archivo_datos& art, archivo_datos& cost,
             continue;
         }
         if (visitados == maximo) {
-            fprintf(salida, FMT_CICLO, ARCH_ART, visitados);
-            fputc('\n', salida);
+            linea_ciclo(salida, ARCH_ART, visitados);
             return;
         }
         ++visitados;

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <io.h>
+#include "gardo32.h"
 #include "textos.h"
 #include "vexo.h"
 #include "zolmet32.h"
@@ -42,7 +43,11 @@ void linea_enlaces(FILE* salida, long propio, long pad, long her, long hij)
 
 const char* texto_dinero(char (&buffer)[100], double valor)
 {
-    const short decimales = config_vexo.campo[CAMPO_DECIMALES];
+    return texto_numero(buffer, valor, config_vexo.campo[CAMPO_DECIMALES]);
+}
+
+const char* texto_numero(char (&buffer)[100], double valor, short decimales)
+{
     const short d = decimales < 0 ? 0 : decimales > DECIMALES_MAX ? DECIMALES_MAX : decimales;
     // A damaged record can hold any bit pattern: what would not fit the 100 bytes the number
     // texts are given (or is no number at all) is written here in exponent form instead.
@@ -76,11 +81,12 @@ archivo_datos::~archivo_datos()
         fclose(f);
 }
 
-bool abre_datos(archivo_datos& a, const char* nombre, const char* fuente)
+/// Takes the stream `f` of `nombre` into `a` with its size. False when there is none.
+static bool toma_archivo(archivo_datos& a, const char* nombre, const char* fuente, FILE* f)
 {
     a.nombre = nombre;
     a.fuente = fuente;
-    a.f = fopen(nombre, "r+b");
+    a.f = f;
     if (!a.f)
         return false;
     const long long tamano = _filelengthi64(_fileno(a.f));
@@ -88,6 +94,11 @@ bool abre_datos(archivo_datos& a, const char* nombre, const char* fuente)
     a.tamano = tamano < 0 ? 0 : tamano > 0x7FFFFFFFLL ? 0x7FFFFFFFL : static_cast<long>(tamano);
     a.posicion = 0;
     return true;
+}
+
+bool abre_datos(archivo_datos& a, const char* nombre, const char* fuente)
+{
+    return toma_archivo(a, nombre, fuente, fopen(nombre, "r+b"));
 }
 
 void abre_en_memoria(archivo_datos& a, const char* nombre, const char* fuente, const unsigned char* datos, long largo)
@@ -101,8 +112,7 @@ void abre_en_memoria(archivo_datos& a, const char* nombre, const char* fuente, c
 
 bool enlace_valido(const archivo_datos& a, long desplazamiento, size_t largo)
 {
-    const long l = static_cast<long>(largo);
-    return desplazamiento >= 0 && desplazamiento % l == 0 && desplazamiento <= a.tamano - l;
+    return enlace_valido(a, desplazamiento, largo, 0);
 }
 
 void lee_registro(archivo_datos& a, long desplazamiento, unsigned char* destino, size_t largo, int linea)
@@ -149,4 +159,73 @@ bool lee_siguiente(archivo_datos& a, unsigned char* destino, size_t largo, int l
     if (ferror(a.f))
         falla(ERR_LEER, a.fuente, linea);
     return false;
+}
+
+// ------------------------------------------------------------------------------- files read only,
+// records after a header, chains of links
+
+bool abre_lectura(archivo_datos& a, const char* nombre, const char* fuente)
+{
+    return toma_archivo(a, nombre, fuente, fopen(nombre, MODO_SOLO_LECTURA));
+}
+
+void abre_critico(archivo_datos& a, const char* nombre, const char* fuente, int linea)
+{
+    toma_archivo(a, nombre, fuente, __critfopen(nombre, MODO_SOLO_LECTURA, fuente, linea));
+}
+
+bool esta_abierto(const archivo_datos& a)
+{
+    return a.f || a.memoria;
+}
+
+bool enlace_valido(const archivo_datos& a, long desplazamiento, size_t largo, size_t cabecera)
+{
+    const long l = static_cast<long>(largo), c = static_cast<long>(cabecera);
+    return desplazamiento >= c && (desplazamiento - c) % l == 0 && desplazamiento <= a.tamano - l;
+}
+
+void situa(archivo_datos& a, long desplazamiento, int linea)
+{
+    if (!a.memoria && desplazamiento != a.posicion && fseek(a.f, desplazamiento, SEEK_SET) != 0) {
+        a.posicion = -1;
+        falla(ERR_BUSCAR, a.fuente, linea);
+    }
+    a.posicion = desplazamiento;
+}
+
+void linea_enlace_malo(FILE* salida, const char* archivo, long desplazamiento)
+{
+    fprintf(salida, FMT_ENLACE_MALO, archivo, desplazamiento);
+    fputc('\n', salida);
+}
+
+void linea_ciclo(FILE* salida, const char* archivo, long visitados)
+{
+    fprintf(salida, FMT_CICLO, archivo, visitados);
+    fputc('\n', salida);
+}
+
+bool sigue_cadena(FILE* salida, cadena& c, long desplazamiento)
+{
+    if (!enlace_valido(*c.archivo, desplazamiento, c.largo, c.cabecera)) {
+        linea_enlace_malo(salida, c.archivo->nombre, desplazamiento);
+        return false;
+    }
+    if (c.visitados == registros_en(*c.archivo, c.largo, c.cabecera)) {
+        linea_ciclo(salida, c.archivo->nombre, c.visitados);
+        return false;
+    }
+    ++c.visitados;
+    return true;
+}
+
+bool lee_vacio(archivo_datos& a, int32_t& vacio, int linea)
+{
+    bytes_registro<CUENTAS_CABECERA> r;
+    if (a.tamano < static_cast<long>(r.size()))
+        return false;
+    lee_registro(a, 0, r.data(), r.size(), linea);
+    vacio = campo_i32<0>(r);
+    return true;
 }

@@ -187,3 +187,265 @@ inline cost_dta decodifica_cost(const bytes_cost& r)
     c.llevado = campo_i32<COST_LLEVADO>(r);
     return c;
 }
+
+// ------------------------------------------------------------------------------- open accounts
+// Three files, each present twice: the live copy ".cue" and the second copy ".cr", which holds the
+// same records at the same offsets. Every link is an offset into its own file, -1 for none.
+
+/// "hash_c": the bucket table, 1000 int32 heads of the chains of "info_c" (-1: empty bucket). The
+/// bucket of an account is the whole part of the remainder of its number divided by 1000.
+enum : size_t { HASH_CUBETAS = 1000, HASH_ENTRADA = 4 };
+
+/// "info_c" and "cuentas" begin with the int32 `vacio` (first free record, -1 for none); their
+/// records follow it. Free records are chained through `sig` like the others.
+enum : size_t { CUENTAS_CABECERA = 4 };
+
+/// "info_c": one header per account.
+enum : size_t {
+    INFO_TAMANO = 512,
+    INFO_CUENTA = 0,           ///< double: account number
+    INFO_TOTAL = 8,            ///< double: total of the account (money)
+    INFO_DESCUENTO = 24,       ///< double: discount amount (money)
+    INFO_TEXTO_1 = 120,        ///< text: first short text
+    INFO_LARGO_TEXTO_1 = 9,
+    INFO_TEXTO_2 = 129,        ///< text: second short text
+    INFO_LARGO_TEXTO_2 = 7,
+    INFO_NUMERO = 136,         ///< int16: number shown in 5 columns
+    INFO_CUEN = 140,           ///< int32: the account's first line in "cuentas", -1 for none
+    INFO_SIG = 144,            ///< int32: next header of the bucket, or next free record
+    INFO_DIRA = 148,           ///< int32: the record's own offset
+    INFO_PORC_DESCUENTO = 188, ///< double: discount percentage applied to every line
+    INFO_FOLIO = 196,          ///< int32: folio of the account
+    INFO_OTRO_NUMERO = 272     ///< int32: number shown after the account number
+};
+static_assert(INFO_CUENTA + 8 <= INFO_TOTAL && INFO_TOTAL + 8 <= INFO_DESCUENTO && INFO_DESCUENTO + 8 <= INFO_TEXTO_1 &&
+                  INFO_TEXTO_1 + INFO_LARGO_TEXTO_1 <= INFO_TEXTO_2 && INFO_TEXTO_2 + INFO_LARGO_TEXTO_2 <= INFO_NUMERO,
+              "number, total, discount, the two texts");
+static_assert(INFO_NUMERO + 2 <= INFO_CUEN && INFO_CUEN + 4 <= INFO_SIG && INFO_SIG + 4 <= INFO_DIRA &&
+                  INFO_DIRA + 4 <= INFO_PORC_DESCUENTO && INFO_PORC_DESCUENTO + 8 <= INFO_FOLIO &&
+                  INFO_FOLIO + 4 <= INFO_OTRO_NUMERO && INFO_OTRO_NUMERO + 4 <= INFO_TAMANO,
+              "every field of info_c inside its 512 bytes");
+
+using bytes_info = bytes_registro<INFO_TAMANO>;
+
+/// One account header of "info_c", decoded.
+struct info_cuentas_disco {
+    double cuenta, total, descuento;
+    char texto_1[INFO_LARGO_TEXTO_1 + 1];
+    char texto_2[INFO_LARGO_TEXTO_2 + 1];
+    int16_t numero;
+    int32_t cuen, sig, dira;
+    double porc_descuento;
+    int32_t folio;
+    int32_t otro_numero;
+};
+
+inline info_cuentas_disco decodifica_info(const bytes_info& r)
+{
+    info_cuentas_disco i;
+    i.cuenta = campo_f64<INFO_CUENTA>(r);
+    i.total = campo_f64<INFO_TOTAL>(r);
+    i.descuento = campo_f64<INFO_DESCUENTO>(r);
+    campo_texto<INFO_TEXTO_1, INFO_LARGO_TEXTO_1>(r, i.texto_1);
+    campo_texto<INFO_TEXTO_2, INFO_LARGO_TEXTO_2>(r, i.texto_2);
+    i.numero = campo_i16<INFO_NUMERO>(r);
+    i.cuen = campo_i32<INFO_CUEN>(r);
+    i.sig = campo_i32<INFO_SIG>(r);
+    i.dira = campo_i32<INFO_DIRA>(r);
+    i.porc_descuento = campo_f64<INFO_PORC_DESCUENTO>(r);
+    i.folio = campo_i32<INFO_FOLIO>(r);
+    i.otro_numero = campo_i32<INFO_OTRO_NUMERO>(r);
+    return i;
+}
+
+/// "cuentas": the account lines.
+enum : size_t {
+    LINEA_TAMANO = 668,
+    LINEA_PRECIO = 0,          ///< double: unit price (money)
+    LINEA_NOMBRE = 8,          ///< text: the article's name, as its node in "art.dta" has it
+    LINEA_LARGO_NOMBRE = 20,
+    LINEA_CANTIDAD = 28,       ///< double: quantity
+    LINEA_DIR = 38,            ///< int32: the article's node in "art.dta"
+    LINEA_FACTOR = 42,         ///< double: third factor of the line's amount
+    LINEA_SIG = 50,            ///< int32: next line of the account, or next free record
+    LINEA_SUBENTRADAS = 68,    ///< 20 sub-entries of 30 bytes: a double at +0, an int32 at +8 (0: empty)
+    LINEA_NUM_SUBENTRADAS = 20,
+    LINEA_SUBENTRADA = 30,
+    SUBENTRADA_VALOR = 0,
+    SUBENTRADA_NUMERO = 8
+};
+static_assert(LINEA_PRECIO + 8 <= LINEA_NOMBRE && LINEA_NOMBRE + LINEA_LARGO_NOMBRE <= LINEA_CANTIDAD &&
+                  LINEA_CANTIDAD + 8 <= LINEA_DIR && LINEA_DIR + 4 <= LINEA_FACTOR && LINEA_FACTOR + 8 <= LINEA_SIG &&
+                  LINEA_SIG + 4 <= LINEA_SUBENTRADAS,
+              "price, name, quantity, article, factor, next");
+static_assert(SUBENTRADA_VALOR + 8 <= SUBENTRADA_NUMERO && SUBENTRADA_NUMERO + 4 <= LINEA_SUBENTRADA &&
+                  LINEA_SUBENTRADAS + LINEA_NUM_SUBENTRADAS * LINEA_SUBENTRADA == LINEA_TAMANO,
+              "the sub-entries fill the 668 bytes");
+
+using bytes_linea = bytes_registro<LINEA_TAMANO>;
+
+/// One sub-entry of an account line.
+struct subentrada_cuenta {
+    double valor;
+    int32_t numero;
+};
+
+/// One account line of "cuentas", decoded.
+struct cuentas_disco {
+    double precio;
+    char nombre[LINEA_LARGO_NOMBRE + 1];
+    double cantidad;
+    int32_t dir;
+    double factor;
+    int32_t sig;
+    subentrada_cuenta subentradas[LINEA_NUM_SUBENTRADAS];
+};
+
+/// Sub-entry `k` of a line's bytes (the offsets are fixed at compile time by the index).
+template <size_t K>
+inline void decodifica_subentradas(const bytes_linea& r, subentrada_cuenta* s)
+{
+    if constexpr (K < LINEA_NUM_SUBENTRADAS) {
+        s[K].valor = campo_f64<LINEA_SUBENTRADAS + K * LINEA_SUBENTRADA + SUBENTRADA_VALOR>(r);
+        s[K].numero = campo_i32<LINEA_SUBENTRADAS + K * LINEA_SUBENTRADA + SUBENTRADA_NUMERO>(r);
+        decodifica_subentradas<K + 1>(r, s);
+    }
+}
+
+inline cuentas_disco decodifica_linea(const bytes_linea& r)
+{
+    cuentas_disco l;
+    l.precio = campo_f64<LINEA_PRECIO>(r);
+    campo_texto<LINEA_NOMBRE, LINEA_LARGO_NOMBRE>(r, l.nombre);
+    l.cantidad = campo_f64<LINEA_CANTIDAD>(r);
+    l.dir = campo_i32<LINEA_DIR>(r);
+    l.factor = campo_f64<LINEA_FACTOR>(r);
+    l.sig = campo_i32<LINEA_SIG>(r);
+    decodifica_subentradas<0>(r, l.subentradas);
+    return l;
+}
+
+/// The amount of a line in an account with `porc_descuento` percent of discount.
+inline double importe_linea(const cuentas_disco& l, double porc_descuento)
+{
+    return l.precio * l.cantidad * l.factor * (1 - porc_descuento / 100);
+}
+
+// ------------------------------------------------------------------------------- inventory, recipes
+
+/// "<station>.jnv": the station's inventory tree. Records of `arin` bytes (320 + 308 per inventory
+/// column); the record at offset 0 is the root. The viewer reads the fixed first 320 bytes.
+enum : size_t {
+    INV_TAMANO_FIJO = 320,
+    INV_COLUMNA = 308,         ///< one block per inventory column after the fixed part
+    INV_NOMBRE = 0,            ///< text: name; "@" first marks it deleted
+    INV_LARGO_NOMBRE = 20,
+    INV_PAD = 20,              ///< int32: parent
+    INV_HER = 24,              ///< int32: next sibling, -1 at the end of the level
+    INV_HIJ = 28,              ///< int32: -1: an inventory item; otherwise a division's first child
+    INV_COSTO = 32,            ///< double: cost of the item (money)
+    INV_UNIDAD = 40,           ///< text: unit, up to the factors
+    INV_LARGO_UNIDAD = 48,
+    INV_FACTORES = 88,         ///< 5 units of 12 bytes: the double at the start of each is its factor
+    INV_NUM_FACTORES = 5,
+    INV_FACTOR = 12,
+    INV_NUMERO = 144,          ///< int32: number shown after the unit
+    INV_MARCA_VERSION = 246    ///< int8: layout mark, 10 in the current layout
+};
+static_assert(INV_NOMBRE + INV_LARGO_NOMBRE <= INV_PAD && INV_PAD + 4 <= INV_HER && INV_HER + 4 <= INV_HIJ &&
+                  INV_HIJ + 4 <= INV_COSTO && INV_COSTO + 8 <= INV_UNIDAD &&
+                  INV_UNIDAD + INV_LARGO_UNIDAD <= INV_FACTORES,
+              "name, links, cost, unit");
+static_assert(INV_FACTORES + (INV_NUM_FACTORES - 1) * INV_FACTOR + 8 <= INV_NUMERO &&
+                  INV_NUMERO + 4 <= INV_MARCA_VERSION && INV_MARCA_VERSION + 1 <= INV_TAMANO_FIJO,
+              "every field of the inventory record inside its first 320 bytes");
+
+/// The mark of the current layout.
+enum { INV_VERSION_ACTUAL = 10 };
+
+using bytes_inv = bytes_registro<INV_TAMANO_FIJO>;
+
+/// One inventory record, decoded (its fixed part).
+struct inventario {
+    char nombre[INV_LARGO_NOMBRE + 1];
+    int32_t pad, her, hij;
+    double costo;
+    char unidad[INV_LARGO_UNIDAD + 1];
+    double factores[INV_NUM_FACTORES];
+    int32_t numero;
+    int8_t marca_version;
+};
+
+inline inventario decodifica_inv(const bytes_inv& r)
+{
+    inventario v;
+    campo_texto<INV_NOMBRE, INV_LARGO_NOMBRE>(r, v.nombre);
+    v.pad = campo_i32<INV_PAD>(r);
+    v.her = campo_i32<INV_HER>(r);
+    v.hij = campo_i32<INV_HIJ>(r);
+    v.costo = campo_f64<INV_COSTO>(r);
+    campo_texto<INV_UNIDAD, INV_LARGO_UNIDAD>(r, v.unidad);
+    v.factores[0] = campo_f64<INV_FACTORES>(r);
+    v.factores[1] = campo_f64<INV_FACTORES + INV_FACTOR>(r);
+    v.factores[2] = campo_f64<INV_FACTORES + 2 * INV_FACTOR>(r);
+    v.factores[3] = campo_f64<INV_FACTORES + 3 * INV_FACTOR>(r);
+    v.factores[4] = campo_f64<INV_FACTORES + 4 * INV_FACTOR>(r);
+    v.numero = campo_i32<INV_NUMERO>(r);
+    v.marca_version = static_cast<int8_t>(r[INV_MARCA_VERSION]);
+    return v;
+}
+
+inline bool es_borrado(const inventario& v)
+{
+    return v.nombre[0] == MARCA_BORRADO;
+}
+
+inline bool es_item(const inventario& v)
+{
+    return v.hij == -1;
+}
+
+/// "rela.dta": the recipe lines, reached from `receta` of a price record and chained through `sig`.
+enum : size_t {
+    RELA_TAMANO = 28,
+    RELA_TIPO = 0,             ///< int16: 1 an inventory item of "<station>.jnv", otherwise an article
+    RELA_DIR = 10,             ///< int32: the ingredient in its file, -1 for none
+    RELA_SIG = 14,             ///< int32: next line of the recipe, -1 at the end
+    RELA_CANTIDAD = 18,        ///< double: quantity of the ingredient
+    RELA_NUM_UNIDAD = 26       ///< int16: 0 to 4 the item's factor, other values factor 1
+};
+static_assert(RELA_TIPO + 2 <= RELA_DIR && RELA_DIR + 4 <= RELA_SIG && RELA_SIG + 4 <= RELA_CANTIDAD &&
+                  RELA_CANTIDAD + 8 <= RELA_NUM_UNIDAD && RELA_NUM_UNIDAD + 2 <= RELA_TAMANO,
+              "every field of rela.dta inside its 28 bytes");
+
+enum { RELA_TIPO_INVENTARIO = 1 };
+
+using bytes_rela = bytes_registro<RELA_TAMANO>;
+
+/// One recipe line, decoded.
+struct rela_dta {
+    int16_t tipo_linea;
+    int32_t dir, sig;
+    double cantidad;
+    int16_t num_unidad;
+};
+
+inline rela_dta decodifica_rela(const bytes_rela& r)
+{
+    rela_dta l;
+    l.tipo_linea = campo_i16<RELA_TIPO>(r);
+    l.dir = campo_i32<RELA_DIR>(r);
+    l.sig = campo_i32<RELA_SIG>(r);
+    l.cantidad = campo_f64<RELA_CANTIDAD>(r);
+    l.num_unidad = campo_i16<RELA_NUM_UNIDAD>(r);
+    return l;
+}
+
+/// Article nodes of layout versions below 3 carry the recipe yield themselves (at ART_RENDIMIENTO_V2);
+/// from version 3 on it lives in the price record (COST_RENDIMIENTO).
+enum { ART_VERSION_RENDIMIENTO_EN_COSTO = 3 };
+
+inline double rendimiento_receta(const art_dta& a, const cost_dta& c)
+{
+    return a.version_art < ART_VERSION_RENDIMIENTO_EN_COSTO ? a.rendimiento_v2 : c.rendimiento;
+}

@@ -92,3 +92,67 @@ inline constexpr char FMT_XML_CLAVE_PUBLICA[] = "%.0lf";
 inline constexpr char FMT_XML_IMPORTE[] = "%.2lf";
 /// A note inside the catalogue (Mini-XML writes an element named so as a comment).
 inline constexpr char FMT_XML_NOTA[] = "!-- %s --";
+
+// ------------------------------------------------------------------------------- open accounts
+inline constexpr char ARCH_HASH_CUE[] = "hash_c.cue";
+inline constexpr char ARCH_HASH_CR[] = "hash_c.cr";
+inline constexpr char ARCH_INFO_CUE[] = "info_c.cue";
+inline constexpr char ARCH_INFO_CR[] = "info_c.cr";
+inline constexpr char ARCH_CUENTAS_CUE[] = "cuentas.cue";
+inline constexpr char ARCH_CUENTAS_CR[] = "cuentas.cr";
+inline constexpr char MODO_SOLO_LECTURA[] = "rb";
+
+// The accounts in file order.
+inline constexpr char TXT_ERROR_ABRIR_ARCHIVO[] = "\nError al abrir archivo\n";
+inline constexpr char TXT_INFO_EN_ORDEN[] = "\n\nDesplegando info_c en orden del archivo\n\n";
+inline constexpr char FMT_VACIO[] = "Vacio : %10li\n\n";
+inline constexpr char FMT_INFO_DISCO[] =
+    "[%6li]  %5lf  %li  %5i  %10s %10s\nTotal:$%10s Desc:$%10s Cuen : %5li Sig : %5li\n";
+inline constexpr char FMT_CUENTAS_EN_ORDEN[] = "\n\nDesplegando cuentas en orden del archivo [%i]\n\n";
+inline constexpr char FMT_LINEA_DISCO[] = "[%6li] %8s %-25s $%10s %5s [%8li]\n";
+inline constexpr char FMT_SUBENTRADA[] = "\t\t[%02i] - [%6li] %.3lf\n";
+
+// The consistency walk of both copies.
+inline constexpr char TXT_LEYENDO_HASH_CUE[] = "Leyendo hash_c.cue...\n";
+inline constexpr char TXT_LEYENDO_HASH_CR[] = "Leyendo hash_c.cr...\n";
+inline constexpr char TXT_NO_EXISTE_HASH_CR[] = "No existe hash_c.cr...\n";
+inline constexpr char FMT_HASH_DIFERENTES[] = "Hash %i [%8li] [%8li] diferentes\n";
+inline constexpr char FMT_DIRA_DIFERENTES[] =
+    "info1.dira [%8li] dir1 [%8li] info2.dira [%8li] dir2 [%8li] diferentes\n";
+inline constexpr char FMT_LUGAR_EQUIVOCADO[] = "Info %lf esta en lugar equivocado\n";
+inline constexpr char FMT_INCONSISTENCIA_INFO[] = "Inconsistencia en datos de info_cuentas_disco %.lf %.lf\n";
+inline constexpr char FMT_DESPLEGANDO_CUENTA[] = "Desplegando cuenta %s $%12s [%8li] [%8li] FOL %li\n";
+inline constexpr char FMT_CUEN_DIFERENTES[] = "cuen_ptr diferentes [%8li] [%8li]\n";
+inline constexpr char FMT_LINEA_CUENTA_1[] = "[%7li] %-20s $%11s %9s dir[%7li] sig[%7li]\n";
+inline constexpr char FMT_LINEA_CUENTA_2[] = ">%7li] %-20s $%11s %9s dir[%7li] sig[%7li]\n";
+inline constexpr char FMT_APUNTADOR_ART[] = "Apuntador a Art [%6li] -> '%s' != '%s'\n";
+inline constexpr char TXT_INCONSISTENCIA_TOTALES[] = "Inconsistencia en totales\n";
+inline constexpr char FMT_TOTALES_1[] = "Info1 = $%12s Total1 = $%12s\n";
+inline constexpr char FMT_TOTALES_2[] = "Info2 = $%12s Total2 = $%12s\n";
+inline constexpr char FMT_FIN_CUENTA[] = "Fin de cuenta [%8li] [%8li]\n\n";
+inline constexpr char FMT_VACIO_INFO[] = "Recorriendo vacio info  [%8li] [%8li]\n";
+inline constexpr char FMT_FIN_VACIO_INFO[] = "Fin vacio info [%8li] [%8li]\n\n";
+inline constexpr char FMT_VACIO_CUENTAS[] = "Recorriendo vacio cuentas  [%8li] [%8li]\n";
+inline constexpr char FMT_FIN_VACIO_CUENTAS[] = "Fin vacio cuentas [%8li] [%8li]\n\n";
+inline constexpr char FMT_VACIO_DIFERENTES[] = "vacio diferentes [%8li] [%8li]\n";
+inline constexpr char FMT_PASO_VACIO[] = "1 - [%8li] -> [%8li]    2 - [%8li] -> [%8li]\n";
+inline constexpr char FMT_INCONSISTENCIAS_CUE[] = "Inconsistencias en *.cue %i\n";
+inline constexpr char FMT_INCONSISTENCIAS_CR[] = "Inconsistencias en *.cr  %i\n";
+
+// ------------------------------------------------------------------------------- inventory, recipes
+inline constexpr char FMT_ARCH_INVENTARIO[] = "%s.jnv";
+inline constexpr char FMT_VERSION_EQUIVOCADA[] = "\nversion equivocada (%i)\n";
+inline constexpr char FMT_INV_DISCO_ITEM[] = "Art: %-20s $%11s %-3s %li";
+inline constexpr char FMT_INV_DISCO_DIV[] = "Div: %-20s \n";
+inline constexpr char FMT_INV_ARBOL_ITEM[] = "%-20s $%11s %-3s %li";
+inline constexpr char FMT_INV_ARBOL_DIV[] = "%-20s \n";
+inline constexpr char TXT_NO_HAY_INVENTARIOS[] = "No hay inventarios\n";
+
+inline constexpr char ARCH_RELA[] = "rela.dta";
+inline constexpr char TXT_NO_SE_PUEDEN_ABRIR[] = "No se pueden abrir archivos\n";
+inline constexpr char FMT_RECETA_DE[] = "receta de : [%li] %-20s - %.3lf\n";
+inline constexpr char FMT_NO_HAY_RECETA[] = "\tError NO HAY receta de %s.\n";
+inline constexpr char TXT_APUNTADOR_MENOS_1[] = "\tError apuntador a -1\n";
+inline constexpr char FMT_RECETA_INV[] = "\t[%06li] Inv: %11s(%i)$%10.2lf %-20s [%06li]\n";
+inline constexpr char FMT_RECETA_ART[] = "\t[%06li] Art: %11s               %-20s [%06li]\n";
+inline constexpr char TXT_FIN_RECETA[] = "\tFin de receta\n";

@@ -23,16 +23,13 @@ short sin_espera;
 short ver_borrados;
 int modo_debug;
 
-/// Inventory record: a fixed part and one block per column.
-enum { ARIN_BASE = 320, ARIN_COLUMNA = 308 };
-
 /// Every run starts from the same state (the tests run vexo many times in one process).
 static void reinicia_estado()
 {
     memset(nombre_estacion, 0, sizeof nombre_estacion);
     config_vexo = registro_config{};
     columnas_compra = 1;
-    arin = ARIN_BASE + ARIN_COLUMNA;
+    arin = INV_TAMANO_FIJO + INV_COLUMNA;
     sin_espera = 0;
     ver_borrados = 0;
     modo_debug = 0;
@@ -102,7 +99,7 @@ static void arma_estaciones(const char* terminales, int cuenta, bool lista, FILE
     }
     columnas_compra = static_cast<short>(en_tabla + 1);
     config_vexo.campo[CAMPO_TERMINALES] = columnas_compra;
-    arin = ARIN_BASE + ARIN_COLUMNA * columnas_compra;
+    arin = static_cast<int>(tamano_inventario());
 }
 
 /// A dump of the switches /A, /C and /X: deleted records shown, no key waited for.

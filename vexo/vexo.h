@@ -193,3 +193,113 @@ void recorre_arbol_art(FILE* salida, archivo_datos& art, archivo_datos& cost, in
 /// The XML catalogue of the articles (_d_art2). Switch /X.
 void catalogo_xml(FILE* salida);
 void escribe_catalogo_xml(FILE* salida, archivo_datos& art, archivo_datos& cost);
+
+// ------------------------------------------------------------------------------- accounts, inventory, recipes
+// What the views of the open accounts, the inventory and the recipes add to the shared reading.
+
+/// Opens `nombre` for reading only ("rb"). False when it cannot.
+bool abre_lectura(archivo_datos& a, const char* nombre, const char* fuente);
+
+/// Opens `nombre` for reading only through the fault reporter's critical open (__critfopen): a
+/// file that cannot be opened is reported there as fatal, and the call does not come back.
+void abre_critico(archivo_datos& a, const char* nombre, const char* fuente, int linea);
+
+/// True when `a` holds a file (on disk or in memory).
+bool esta_abierto(const archivo_datos& a);
+
+/// enlace_valido for a file whose records follow a header of `cabecera` bytes.
+bool enlace_valido(const archivo_datos& a, long desplazamiento, size_t largo, size_t cabecera);
+
+/// Records that a file holds whole after its header of `cabecera` bytes.
+inline long registros_en(const archivo_datos& a, size_t largo, size_t cabecera)
+{
+    const long c = static_cast<long>(cabecera);
+    return a.tamano < c ? 0 : (a.tamano - c) / static_cast<long>(largo);
+}
+
+/// The next lee_siguiente reads from `desplazamiento`. A failed seek is "Error al buscar".
+void situa(archivo_datos& a, long desplazamiento, int linea);
+
+/// A number as text with `decimales` decimals (0 to 15), through fl_st; what would not fit its
+/// 100 bytes in exponent form.
+const char* texto_numero(char (&buffer)[100], double valor, short decimales);
+
+/// "Enlace no valido a <archivo>: <offset>" on its line: the link reads no record of its file.
+void linea_enlace_malo(FILE* salida, const char* archivo, long desplazamiento);
+
+/// "Enlaces en ciclo en <archivo>: ..." on its line: a walk stopped after `visitados` records.
+void linea_ciclo(FILE* salida, const char* archivo, long visitados);
+
+/// A chain of links through one file (a bucket's accounts, an account's lines, a free list, a
+/// recipe's lines), for sigue_cadena.
+struct cadena {
+    archivo_datos* archivo;
+    size_t largo;          ///< bytes of one record
+    size_t cabecera;       ///< bytes before the first record
+    long visitados = 0;    ///< records read along the chain so far
+};
+
+/// True when the chain may read the record at `desplazamiento`. Otherwise one line says why
+/// (the link reads no whole record, or the chain has already read as many records as the file
+/// holds, so that its links go round in a cycle) and the chain must end there.
+bool sigue_cadena(FILE* salida, cadena& c, long desplazamiento);
+
+/// The first free record of "info_c" or "cuentas" (the int32 `vacio` before their records) into
+/// `vacio`; false when the file is shorter than that field.
+bool lee_vacio(archivo_datos& a, int32_t& vacio, int linea);
+
+/// The open accounts in file order (_d_cuen): the headers of "info_c.cue", then the lines of
+/// "cuentas.cue". Menu 40017.
+void muestra_cuentas_disco(FILE* salida);
+void recorre_info_disco(FILE* salida, archivo_datos& info);
+void recorre_lineas_disco(FILE* salida, archivo_datos& lineas);
+
+/// The files of the accounts' consistency walk: index 0 the live copy (".cue"), 1 the second
+/// copy (".cr"); hash[1] stays closed when "hash_c.cr" is missing.
+struct archivos_cuentas {
+    archivo_datos art;
+    archivo_datos hash[2], info[2], lineas[2];
+};
+
+/// The bucket tables of both copies.
+struct tablas_cubetas {
+    int32_t cubeta[2][HASH_CUBETAS];
+};
+
+/// The consistency walk of both copies of the open accounts (_d_cuena). Menu 40018.
+void revisa_cuentas(FILE* salida);
+/// Its first part: both bucket tables read (the second copy's from the first when its file is
+/// closed), each with its line.
+void lee_cubetas(FILE* salida, archivos_cuentas& c, tablas_cubetas& t);
+/// The rest: the buckets, accounts and lines of both copies in step, then both free lists.
+void recorre_cuentas(FILE* salida, archivos_cuentas& c, const tablas_cubetas& t);
+
+/// The bucket of an account number: the whole part of its remainder divided by 1000 (with the
+/// sign of the number); -1 for a value that is no number.
+int cubeta_de(double cuenta);
+
+/// arin as the inventory views compute it from field 71 of the configuration.
+long tamano_inventario();
+
+/// The name of the station's inventory file, "<station>.jnv".
+std::string archivo_inventario();
+
+/// When the layout mark of an inventory record is not the current one: says so and waits for a
+/// key, which is not kept. True when it said so.
+bool avisa_version(FILE* salida, const inventario& v);
+
+/// An inventory item's line in `formato` (name, cost, unit, number), with its line end.
+void linea_item_inv(FILE* salida, const char* formato, const inventario& v);
+
+/// The inventory in file order (_d_inv1). Menu 40006.
+void muestra_inv_disco(FILE* salida);
+void recorre_inv_disco(FILE* salida, archivo_datos& jnv);
+
+/// The inventory tree of the open "<station>.jnv" from its root (_d_inv2).
+void muestra_arbol_inv(FILE* salida, archivo_datos& jnv);
+/// Menu 40007: opens the station's inventory and shows its tree, or says there is none.
+void vista_arbol_inv(FILE* salida);
+
+/// The recipes of the articles (_d_rec). Menu 40011.
+void muestra_recetas(FILE* salida);
+void recorre_recetas(FILE* salida, archivo_datos& art, archivo_datos& cost, archivo_datos& rela, archivo_datos& jnv);

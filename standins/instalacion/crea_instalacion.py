@@ -23,10 +23,12 @@ The description (JSON) holds the keys of config.dta (estacion, unidad, ruta, res
 serie, modo, decimales, lista_xml, lista_precio, hash, descripcion, terminal_trans,
 cuenta_internet, terminales) and: clave_control; usuarios [{numero, nombre, clave, pub, priv,
 flags}]; articulos, a tree of {division, clave, hijos} and {articulo, clave, clave_publica,
-precio, precio_1, precio_2, unidad, impuesto, cajas, rendimiento, receta [{inventario|articulo,
-cantidad, unidad}]}; inventario, a tree of {division, hijos} and {item, costo, unidad, factores,
-numero}; ventas {articulo: {cantidad, importe}}; cuentas [{cuenta, folio, porc_descuento,
-lineas [{articulo, cantidad, precio, factor}]}]; teclas [{tipo, scan, articulo, nivel, flags,
+precio, precio_1, precio_2, unidad, impuesto, cajas, rendimiento, version, receta
+[{inventario|articulo, cantidad, unidad}]}; inventario, a tree of {division, hijos} and {item,
+costo, unidad, factores, numero}, each with marca; ventas {articulo: {cantidad, importe}};
+cuentas [{cuenta, folio, porc_descuento, total, descuento, cubeta, texto_1, texto_2, numero,
+otro_numero, lineas [{articulo, cantidad, precio, factor, subentradas [[valor, numero]]}]}];
+cuentas_libres {info, lineas}; teclas [{tipo, scan, articulo, nivel, flags,
 x, y}]; cajas [{numero, titulo, color, items [articulo names]}]; folios {file: [values]};
 mesas [{mesa, importe, a, b}]; movimientos [{vendedor | movimiento: {n1, n2, banderas,
 porcentaje}, articulo, cantidad, precio, mesa, concepto}]; trans [{nombre, tipo, numero,
@@ -168,7 +170,7 @@ def crea(destino, d):
         for u, factor in enumerate(nodo.get("factores", [1.0])[:5]):
             struct.pack_into("<d", r, 88 + 12 * u, factor)
         struct.pack_into("<i", r, 144, nodo.get("numero", 0))
-        r[246] = 10
+        struct.pack_into("<b", r, 246, nodo.get("marca", 10))   # layout mark, 10 the current one
         jnv += r
     escribe(f"{estacion}.jnv", bytes(jnv))
 
@@ -203,7 +205,11 @@ def crea(destino, d):
             c[16:20] = texto(nodo.get("unidad", ""), 4)
             struct.pack_into("<ih", c, 20, primera, round(nodo.get("impuesto", 0.0) * 100))
             struct.pack_into("<dd", c, 28, nodo.get("precio_2", 0.0), nodo.get("precio_1", 0.0))
-            struct.pack_into("<d", c, 48, nodo.get("rendimiento", 1.0))
+            version = nodo.get("version", 3)
+            if version < 3:   # the old layout keeps the recipe yield in the node itself
+                struct.pack_into("<d", r, 46, nodo.get("rendimiento", 1.0))
+            else:
+                struct.pack_into("<d", c, 48, nodo.get("rendimiento", 1.0))
             cost += c
         struct.pack_into("<iiih", r, 20, desplaza(padre, 64), desplaza(her, 64), enlace, term)
         cajas = [255] * 8
@@ -211,7 +217,7 @@ def crea(destino, d):
             cajas[k] = n + 1
         r[36:44] = bytes(cajas)
         struct.pack_into("<H", r, 44, (i + 1) & 0xFFFF)   # num_listado: a 16-bit field, wraps past 65535
-        struct.pack_into("<ih", r, 58, nodo.get("clave", 1000 + i), 3)
+        struct.pack_into("<ih", r, 58, nodo.get("clave", 1000 + i), nodo.get("version", 3))
         art += r
         a = bytearray(128)
         a[0:20] = texto(nombre, 20)
@@ -225,7 +231,7 @@ def crea(destino, d):
     escribe("rela.dta", bytes(rela))
     escribe(f"{estacion}.ven", bytes(ven))
 
-    escribe_cuentas(escribe, d.get("cuentas", []), art_por_nombre, cost, art)
+    escribe_cuentas(escribe, d.get("cuentas", []), art_por_nombre, cost, art, d.get("cuentas_libres", {}))
 
     ff = bytearray()
     for t in d.get("teclas", []):
@@ -286,8 +292,10 @@ def crea(destino, d):
         pass
 
 
-def escribe_cuentas(escribe, cuentas, art_por_nombre, cost, art):
-    """hash_c, info_c and cuentas, the live copy (.cue) and the identical second one (.cr)."""
+def escribe_cuentas(escribe, cuentas, art_por_nombre, cost, art, libres=None):
+    """hash_c, info_c and cuentas, the live copy (.cue) and the identical second one (.cr). An
+    account goes into the chain of its bucket, or of the bucket `cubeta` when given (a misplaced
+    account); `libres` adds free records at the end of info_c ("info") and cuentas ("lineas")."""
     tabla = [-1] * 1000
     info = bytearray(struct.pack("<i", -1))
     lineas = bytearray(struct.pack("<i", -1))
@@ -310,20 +318,36 @@ def escribe_cuentas(escribe, cuentas, art_por_nombre, cost, art):
             struct.pack_into("<d", r, 28, cantidad)
             sig = len(lineas) + 668 if k + 1 < len(c["lineas"]) else -1
             struct.pack_into("<idi", r, 38, dir_art, factor, sig)
+            for s, (valor, numero) in enumerate(l.get("subentradas", [])[:20]):
+                struct.pack_into("<di", r, 68 + 30 * s, valor, numero)
             lineas += r
         propia = len(info)
         h = bytearray(512)
         struct.pack_into("<dd", h, 0, c["cuenta"], c.get("total", total))
         struct.pack_into("<d", h, 24, c.get("descuento", 0.0))
+        h[120:129] = texto(c.get("texto_1", ""), 9)
+        h[129:136] = texto(c.get("texto_2", ""), 7)
+        struct.pack_into("<h", h, 136, c.get("numero", 0))
         struct.pack_into("<iii", h, 140, primera, -1, propia)
         struct.pack_into("<di", h, 188, porc, c.get("folio", 0))
+        struct.pack_into("<i", h, 272, c.get("otro_numero", 0))
         info += h
-        cubeta = int(math.fmod(c["cuenta"], 1000))
+        cubeta = c.get("cubeta", int(math.fmod(c["cuenta"], 1000)))
+        if not 0 <= cubeta < 1000:
+            raise ValueError(f"la cuenta {c['cuenta']} no cae en una cubeta de 0 a 999")
         if cubeta in ultimo_de_cubeta:
             struct.pack_into("<i", info, ultimo_de_cubeta[cubeta] + 144, propia)
         else:
             tabla[cubeta] = propia
         ultimo_de_cubeta[cubeta] = propia
+    libres = libres or {}
+    for datos, largo, sig, n in ((info, 512, 144, libres.get("info", 0)), (lineas, 668, 50, libres.get("lineas", 0))):
+        for k in range(n):
+            r = bytearray(largo)
+            struct.pack_into("<i", r, sig, len(datos) + largo if k + 1 < n else -1)
+            if k == 0:
+                struct.pack_into("<i", datos, 0, len(datos))   # vacio: the first free record
+            datos += r
     for ext in ("cue", "cr"):
         escribe(f"hash_c.{ext}", struct.pack("<1000i", *tabla))
         escribe(f"info_c.{ext}", bytes(info))

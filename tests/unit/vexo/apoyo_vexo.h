@@ -170,3 +170,39 @@ protected:
         return arranca_vexo(static_cast<int>(argumentos.size()), argv.data(), salida);
     }
 };
+
+// ------------------------------------------------------------------------------- accounts, inventory, recipes
+
+/// Copies the files `archivos` of fixture installation `instalacion` into the current directory.
+inline void copia_de(const std::string& instalacion, std::initializer_list<const char*> archivos)
+{
+    for (const char* a : archivos)
+        escribe_archivo(a, lee_archivo(fijo(instalacion, a)));
+}
+
+/// Writes `largo` bytes of `valor` (little-endian) into the file `archivo` at `donde`.
+inline void cambia_bytes(const char* archivo, long donde, uint64_t valor, int largo)
+{
+    std::string datos = lee_archivo(archivo);
+    for (int i = 0; i < largo; ++i)
+        datos[static_cast<size_t>(donde + i)] = static_cast<char>((valor >> (8 * i)) & 0xFF);
+    escribe_archivo(archivo, datos);
+}
+
+/// A 32-bit integer of the file `archivo` changed in place.
+inline void cambia_i32(const char* archivo, long donde, int32_t valor)
+{
+    cambia_bytes(archivo, donde, static_cast<uint32_t>(valor), 4);
+}
+
+/// A double of the file `archivo` changed in place.
+inline void cambia_f64(const char* archivo, long donde, double valor)
+{
+    uint64_t bits;
+    memcpy(&bits, &valor, sizeof bits);
+    cambia_bytes(archivo, donde, bits, 8);
+}
+
+/// Helper process of the accounts' tests ("--revisa_cuentas"): the consistency walk in the current
+/// directory, its text to "salida.txt".
+int revisa_cuentas_ayudante(const std::vector<std::string>& argumentos);

@@ -263,7 +263,7 @@ TEST_F(Ciclo, DebugDosVecesQuedaComoEstaba)
         ++fines;
     EXPECT_EQ(fines, 3u);   // after the three views, never after Debug
     EXPECT_NE(t.find("\t\t[   128]      pad:    64  her:   192 hij:     0\n"), std::string::npos);
-    EXPECT_NE(t.find("Esta vista todavia no esta disponible en esta version de vexo.\n"), std::string::npos);
+    EXPECT_NE(t.find("No hay inventarios\n"), std::string::npos);   // no inventory in the test's folder
 }
 
 TEST_F(Ciclo, SalirConNoVuelveALaVentanaSinFin)
@@ -461,5 +461,6 @@ TEST(Teclado, SinConsolaNadaEsperaUnaTecla)
 
 int main(int argc, char** argv)
 {
-    return main_de_pruebas(argc, argv, {{"vexo", vexo_con_archivo_cortado}, {"sin_consola", teclas_sin_consola}});
+    return main_de_pruebas(argc, argv, {{"vexo", vexo_con_archivo_cortado}, {"sin_consola", teclas_sin_consola},
+                                        {"revisa_cuentas", revisa_cuentas_ayudante}});
 }

@@ -29,10 +29,7 @@ enum {
 /// A 32-bit link of "art.dta" changed in place: the field at `campo` of the node at `nodo`.
 static void cambia_enlace(int nodo, size_t campo, int32_t valor)
 {
-    std::string art = lee_archivo("art.dta");
-    for (int i = 0; i < 4; ++i)
-        art[nodo + campo + i] = static_cast<char>((static_cast<uint32_t>(valor) >> (8 * i)) & 0xFF);
-    escribe_archivo("art.dta", art);
+    cambia_i32("art.dta", nodo + static_cast<long>(campo), valor);
 }
 
 class Vistas : public EnVexo {

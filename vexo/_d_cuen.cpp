@@ -1,0 +1,75 @@
+// vexo: the open accounts of the live copy in file order: the account headers of "info_c.cue",
+// then the account lines of "cuentas.cue" with their sub-entries, free records shown like the
+// others. Esc ends the part it is read in; the lines are shown after an Esc in the headers too.
+#include "textos.h"
+#include "vexo.h"
+
+static const char FUENTE[] = "_d_cuen";
+
+/// Decimals of a line's quantity and factor, and of a sub-entry's value.
+static const short DECIMALES_LINEA = 3;
+
+/// The file's first free record ("Vacio"); false when the file is shorter than the field.
+static bool muestra_vacio(FILE* salida, archivo_datos& a)
+{
+    int32_t vacio;
+    if (!lee_vacio(a, vacio, __LINE__))
+        return false;
+    fprintf(salida, FMT_VACIO, static_cast<long>(vacio));
+    return true;
+}
+
+void muestra_cuentas_disco(FILE* salida)
+{
+    {
+        archivo_datos info;
+        if (abre_lectura(info, ARCH_INFO_CUE, FUENTE))
+            recorre_info_disco(salida, info);
+        else
+            fputs(TXT_ERROR_ABRIR_ARCHIVO, salida);
+    }
+    archivo_datos lineas;
+    if (!abre_lectura(lineas, ARCH_CUENTAS_CUE, FUENTE)) {
+        fputs(TXT_ERROR_ABRIR_ARCHIVO, salida);
+        return;
+    }
+    recorre_lineas_disco(salida, lineas);
+}
+
+void recorre_info_disco(FILE* salida, archivo_datos& info)
+{
+    fputs(TXT_INFO_EN_ORDEN, salida);
+    if (!muestra_vacio(salida, info))
+        return;
+    bytes_info r;
+    int tecla = 0;
+    while (tecla != TECLA_ESC && lee_siguiente(info, r.data(), r.size(), __LINE__)) {
+        const info_cuentas_disco i = decodifica_info(r);
+        char total[100], descuento[100];
+        fprintf(salida, FMT_INFO_DISCO, info.posicion - static_cast<long>(INFO_TAMANO), i.cuenta,
+                static_cast<long>(i.otro_numero), i.numero, i.texto_1, i.texto_2, texto_dinero(total, i.total),
+                texto_dinero(descuento, i.descuento), static_cast<long>(i.cuen), static_cast<long>(i.sig));
+        tecla = pausa_registro(salida);
+    }
+}
+
+void recorre_lineas_disco(FILE* salida, archivo_datos& lineas)
+{
+    fprintf(salida, FMT_CUENTAS_EN_ORDEN, static_cast<int>(LINEA_NUM_SUBENTRADAS));
+    if (!muestra_vacio(salida, lineas))
+        return;
+    bytes_linea r;
+    int tecla = 0;
+    while (tecla != TECLA_ESC && lee_siguiente(lineas, r.data(), r.size(), __LINE__)) {
+        const cuentas_disco l = decodifica_linea(r);
+        char cantidad[100], precio[100], factor[100];
+        fprintf(salida, FMT_LINEA_DISCO, lineas.posicion - static_cast<long>(LINEA_TAMANO),
+                texto_numero(cantidad, l.cantidad, DECIMALES_LINEA), l.nombre, texto_dinero(precio, l.precio),
+                texto_numero(factor, l.factor, DECIMALES_LINEA), static_cast<long>(l.sig));
+        for (int k = 0; k < static_cast<int>(LINEA_NUM_SUBENTRADAS); ++k)
+            if (l.subentradas[k].numero != 0)
+                fprintf(salida, FMT_SUBENTRADA, k, static_cast<long>(l.subentradas[k].numero),
+                        l.subentradas[k].valor);
+        tecla = pausa_registro(salida);
+    }
+}
