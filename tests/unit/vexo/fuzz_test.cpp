@@ -9,6 +9,8 @@
 // given to the walks from memory (the disk of a Wine prefix would make 10,000 inputs take
 // minutes); the walks read files on disk through the same functions in the other tests.
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -100,26 +102,30 @@ static size_t cuenta(const std::string& texto, const std::string& parte)
 
 /// One page between two pages that cannot be read. The bytes of an input are placed against one
 /// of the fences: reading one byte past their end (or, placed at the start, one before it) crashes.
+/// With `paginas`, that many pages between the fences.
 struct pagina_cercada {
     size_t pagina = 0;
+    size_t capacidad = 0;   ///< bytes between the fences
     unsigned char* base = nullptr;
-    pagina_cercada()
+    explicit pagina_cercada(size_t paginas = 1)
     {
         SYSTEM_INFO si;
         GetSystemInfo(&si);
         pagina = si.dwPageSize;
-        base = static_cast<unsigned char*>(VirtualAlloc(NULL, 3 * pagina, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        capacidad = paginas * pagina;
+        base = static_cast<unsigned char*>(
+            VirtualAlloc(NULL, capacidad + 2 * pagina, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         DWORD antes;
         VirtualProtect(base, pagina, PAGE_NOACCESS, &antes);
-        VirtualProtect(base + 2 * pagina, pagina, PAGE_NOACCESS, &antes);
+        VirtualProtect(base + pagina + capacidad, pagina, PAGE_NOACCESS, &antes);
     }
     ~pagina_cercada() { VirtualFree(base, 0, MEM_RELEASE); }
     pagina_cercada(const pagina_cercada&) = delete;
     pagina_cercada& operator=(const pagina_cercada&) = delete;
-    /// Places `s` (at most a page) against the start or the end of the page; its first byte.
+    /// Places `s` (at most `capacidad` bytes) against the start or the end of the pages; its first byte.
     const unsigned char* coloca(const std::string& s, bool al_principio)
     {
-        unsigned char* datos = al_principio ? base + pagina : base + 2 * pagina - s.size();
+        unsigned char* datos = al_principio ? base + pagina : base + pagina + capacidad - s.size();
         memcpy(datos, s.data(), s.size());
         return datos;
     }
@@ -264,6 +270,242 @@ TEST_F(Fuzz, UnEnlaceCambiadoSeNombraEnLaVista)
         }
     }
     EXPECT_EQ(probados, 4 * (6 + 6 + 3));   // 6 articles' prices, 6 siblings, 3 divisions' children
+}
+
+// ------------------------------------------------------------------------------- accounts, inventory, recipes
+// The same for the views of the open accounts (both copies), the inventory and the recipes, on the
+// fixtures of tests/fixtures/vexo/cuentas.json and recetas.json: every view must end within the
+// keys its files can give, without a fatal report, and read nothing outside its files.
+
+/// Every file of one input of those views.
+struct entrada_varios {
+    std::vector<std::string> archivos;
+    const char* clase;
+    bool sin_cr = false;   ///< the second bucket table is missing
+    short columnas = 3;    ///< field 71: the inventory record is 320 + 308 x columnas bytes
+};
+
+/// A 32-bit field of an input: its offset in each of the files named (both copies of a file
+/// of the accounts, or one).
+struct campo_varios {
+    std::vector<size_t> archivos;
+    long donde;
+};
+
+/// Links written into copies of `base`: each field of `campos` set to each of `valores`.
+static void con_enlaces(std::vector<entrada_varios>& v, const entrada_varios& base,
+                        const std::vector<campo_varios>& campos, const std::vector<int32_t>& valores)
+{
+    for (const campo_varios& c : campos)
+        for (int32_t valor : valores) {
+            entrada_varios e = base;
+            e.clase = "enlace cambiado";
+            for (size_t archivo : c.archivos)
+                pon_i32(e.archivos[archivo], static_cast<size_t>(c.donde), valor);
+            v.push_back(e);
+        }
+}
+
+/// Each file cut at `cortes` lengths, random bytes, and the fixture with a few bytes changed (with
+/// a few links set to records at random), up to `total` inputs.
+static void con_danos(std::vector<entrada_varios>& v, const entrada_varios& base, std::mt19937& azar, size_t total)
+{
+    for (size_t a = 0; a < base.archivos.size(); ++a)
+        for (size_t n = 0; n <= base.archivos[a].size(); n += 1 + base.archivos[a].size() / 40) {
+            entrada_varios e = base;
+            e.clase = "archivo cortado";
+            e.archivos[a].resize(n);
+            v.push_back(e);
+        }
+    for (int i = 0; i < 300; ++i) {
+        entrada_varios e = base;
+        e.clase = "al azar";
+        for (std::string& f : e.archivos) {
+            f.assign(azar() % (f.size() + 200), '\0');
+            for (char& c : f)
+                c = static_cast<char>(azar() % 4 ? azar() % 8 : azar());   // small numbers make links that read
+        }
+        v.push_back(e);
+    }
+    while (v.size() < total) {
+        entrada_varios e = base;
+        e.clase = "bytes cambiados";
+        for (int k = 1 + static_cast<int>(azar() % 8); k > 0; --k) {
+            std::string& f = e.archivos[azar() % e.archivos.size()];
+            if (!f.empty())
+                f[azar() % f.size()] = static_cast<char>(azar());
+        }
+        e.sin_cr = azar() % 8 == 0;
+        e.columnas = static_cast<short>(azar() % 6 ? 3 : azar() % 5);
+        v.push_back(e);
+    }
+}
+
+/// The values a changed link takes: the ends, every record of a file of `largo`-byte records after
+/// `cabecera` bytes up to `tamano`, the middle of one, the end of the file and past it.
+static std::vector<int32_t> valores_de(size_t cabecera, size_t largo, size_t tamano)
+{
+    std::vector<int32_t> v = {-2, -1, 0, 1, static_cast<int32_t>(tamano), static_cast<int32_t>(tamano + 1),
+                              static_cast<int32_t>(cabecera + largo / 2), 0x7FFFFFFF, INT32_MIN};
+    for (size_t d = cabecera; d + largo <= tamano; d += largo)
+        v.push_back(static_cast<int32_t>(d));
+    return v;
+}
+
+/// The views' runs: each file of an input in its own fenced pages; random keys.
+class FuzzVarios : public EnVexo {
+protected:
+    std::vector<std::unique_ptr<pagina_cercada>> zonas;
+    std::mt19937 azar{20240611};
+    /// The files of `e`, each in its fenced pages, open in memory as `nombres`.
+    void abre(const entrada_varios& e, size_t i, std::initializer_list<const char*> nombres, archivo_datos* (&a)[8])
+    {
+        size_t k = 0;
+        for (const char* nombre : nombres) {
+            const std::string& f = e.archivos[k];
+            while (zonas.size() <= k)
+                zonas.push_back(std::make_unique<pagina_cercada>(3));
+            ASSERT_LE(f.size(), zonas[k]->capacidad);
+            abre_en_memoria(*a[k], nombre, "fuzz", zonas[k]->coloca(f, (i >> k) % 2), static_cast<long>(f.size()));
+            ++k;
+        }
+    }
+    /// Runs `vista`, which may read at most `teclas` keys. Fails the test with the input on a
+    /// fatal report or a walk that does not end.
+    void corre(const std::function<void()>& vista, long teclas)
+    {
+        g() = guion_vexo();
+        // Half the runs only Enter, as the dumps to a file: an Esc would end a walk that loops.
+        for (long k = 0; azar() % 2 && k < std::min(teclas, 300L); ++k)   // then Enter
+            g().teclas.push_back(azar() % 5 ? 13 : azar() % 2 ? 27 : 'x');
+        g().limite_teclas = static_cast<int>(teclas);
+        vacia();
+        try {
+            vista();
+        } catch (const falla_vexo& f) {
+            ADD_FAILURE() << "falla " << f.mensaje << " (" << f.fuente << ", " << f.linea << ")";
+        } catch (const sin_fin&) {
+            ADD_FAILURE() << "la vista no termina";
+        }
+    }
+};
+
+TEST_F(FuzzVarios, LaRevisionDeCuentasTerminaDentroDeSusRegistros)
+{
+    enum { HASH_1, HASH_2, INFO_1, INFO_2, LINEAS_1, LINEAS_2, ART };
+    entrada_varios base{{}, "sin cambios"};
+    for (const char* f : {"hash_c.cue", "hash_c.cr", "info_c.cue", "info_c.cr", "cuentas.cue", "cuentas.cr", "art.dta"})
+        base.archivos.push_back(lee_archivo(fijo("cuentas", f)));
+    const size_t info = base.archivos[INFO_1].size(), lineas = base.archivos[LINEAS_1].size();
+    std::vector<entrada_varios> todas = {base};
+    // Each link in the first copy, in the second, and in both alike.
+    std::vector<campo_varios> campos_info, campos_lineas;
+    const std::vector<std::vector<size_t>> copias_info = {{INFO_1}, {INFO_2}, {INFO_1, INFO_2}};
+    const std::vector<std::vector<size_t>> copias_lineas = {{LINEAS_1}, {LINEAS_2}, {LINEAS_1, LINEAS_2}};
+    for (const std::vector<size_t>& copias : copias_info) {
+        campos_info.push_back({copias, 0});
+        for (size_t r = CUENTAS_CABECERA; r + INFO_TAMANO <= info; r += INFO_TAMANO)
+            for (size_t campo : {INFO_CUEN, INFO_SIG, INFO_DIRA})
+                campos_info.push_back({copias, static_cast<long>(r + campo)});
+    }
+    for (const std::vector<size_t>& copias : copias_lineas) {
+        campos_lineas.push_back({copias, 0});
+        for (size_t r = CUENTAS_CABECERA; r + LINEA_TAMANO <= lineas; r += LINEA_TAMANO)
+            for (size_t campo : {LINEA_SIG, LINEA_DIR})
+                campos_lineas.push_back({copias, static_cast<long>(r + campo)});
+    }
+    for (const std::vector<size_t>& copias : {std::vector<size_t>{HASH_1}, {HASH_2}, {HASH_1, HASH_2}})
+        for (long cubeta : {0, 12, 233, 234, 999})
+            campos_info.push_back({copias, cubeta * static_cast<long>(HASH_ENTRADA)});
+    con_enlaces(todas, base, campos_info, valores_de(CUENTAS_CABECERA, INFO_TAMANO, info));
+    con_enlaces(todas, base, campos_lineas, valores_de(CUENTAS_CABECERA, LINEA_TAMANO, lineas));
+    con_danos(todas, base, azar, todas.size() + 1500);
+    for (size_t i = 0; i < todas.size(); ++i) {
+        const entrada_varios& e = todas[i];
+        entrada_en_curso = std::string(e.clase) + " (cuentas) #" + std::to_string(i);
+        SCOPED_TRACE(entrada_en_curso);
+        archivos_cuentas c;
+        archivo_datos* a[8] = {&c.hash[0], &c.hash[1], &c.info[0], &c.info[1], &c.lineas[0], &c.lineas[1], &c.art};
+        abre(e, i, {"hash_c.cue", "hash_c.cr", "info_c.cue", "info_c.cr", "cuentas.cue", "cuentas.cr", "art.dta"}, a);
+        if (e.sin_cr)
+            c.hash[1].memoria = nullptr;   // as when "hash_c.cr" is missing
+        // What the walk can ask: per bucket a key for its heads and, per header it reads (at most
+        // as many as the first copy holds), five besides one per line it reads (at most as many
+        // as the first copy holds); then a key per free record and one for the counters.
+        const long h = registros_en(c.info[0], INFO_TAMANO, CUENTAS_CABECERA);
+        const long l = registros_en(c.lineas[0], LINEA_TAMANO, CUENTAS_CABECERA);
+        const long teclas = static_cast<long>(HASH_CUBETAS) * (2 + h * (l + 5)) + h + l + 1;
+        ver_borrados = static_cast<short>(azar() % 2);
+        corre([&] {
+            tablas_cubetas t;
+            lee_cubetas(salida, c, t);
+            recorre_cuentas(salida, c, t);
+        }, teclas);
+        if (::testing::Test::HasFailure())
+            break;   // one input's report is enough
+        vacia();
+        corre([&] {
+            c.info[0].posicion = 0;
+            c.lineas[0].posicion = 0;
+            recorre_info_disco(salida, c.info[0]);
+            recorre_lineas_disco(salida, c.lineas[0]);
+        }, h + l + 2);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}
+
+TEST_F(FuzzVarios, ElInventarioYLasRecetasTerminanDentroDeSusRegistros)
+{
+    enum { JNV, ART, COST, RELA };
+    entrada_varios base{{}, "sin cambios"};
+    for (const char* f : {"CAJA1.jnv", "art.dta", "cost.dta", "rela.dta"})
+        base.archivos.push_back(lee_archivo(fijo("recetas", f)));
+    std::vector<entrada_varios> todas = {base};
+    for (short columnas : {0, 1, 2, 5}) {
+        entrada_varios e = base;
+        e.columnas = columnas;
+        todas.push_back(e);
+    }
+    const size_t arin = INV_TAMANO_FIJO + 3 * INV_COLUMNA, jnv = base.archivos[JNV].size();
+    std::vector<campo_varios> campos_jnv, campos_rela, campos_art;
+    for (size_t r = 0; r + arin <= jnv; r += arin)
+        for (size_t campo : {INV_HER, INV_HIJ})
+            campos_jnv.push_back({{JNV}, static_cast<long>(r + campo)});
+    for (size_t r = 0; r + RELA_TAMANO <= base.archivos[RELA].size(); r += RELA_TAMANO)
+        for (size_t campo : {RELA_DIR, RELA_SIG})
+            campos_rela.push_back({{RELA}, static_cast<long>(r + campo)});
+    for (size_t r = 0; r + COST_TAMANO <= base.archivos[COST].size(); r += COST_TAMANO)
+        campos_rela.push_back({{COST}, static_cast<long>(r + COST_RECETA)});
+    for (size_t r = 0; r + ART_TAMANO <= base.archivos[ART].size(); r += ART_TAMANO)
+        campos_art.push_back({{ART}, static_cast<long>(r + ART_HIJ)});
+    con_enlaces(todas, base, campos_jnv, valores_de(0, arin, jnv));
+    std::vector<int32_t> valores_rela = valores_de(0, RELA_TAMANO, base.archivos[RELA].size());
+    for (int32_t d : valores_de(0, arin, jnv))
+        valores_rela.push_back(d);
+    con_enlaces(todas, base, campos_rela, valores_rela);
+    con_enlaces(todas, base, campos_art, valores_de(0, COST_TAMANO, base.archivos[COST].size()));
+    con_danos(todas, base, azar, todas.size() + 1500);
+    for (size_t i = 0; i < todas.size(); ++i) {
+        const entrada_varios& e = todas[i];
+        entrada_en_curso = std::string(e.clase) + " (inventario) #" + std::to_string(i);
+        SCOPED_TRACE(entrada_en_curso);
+        config_vexo.campo[CAMPO_TERMINALES] = e.columnas;
+        ver_borrados = static_cast<short>(azar() % 2);
+        modo_debug = static_cast<int>(azar() % 2);
+        archivo_datos jnv_, art, cost, rela;
+        archivo_datos* a[8] = {&jnv_, &art, &cost, &rela};
+        abre(e, i, {"CAJA1.jnv", "art.dta", "cost.dta", "rela.dta"}, a);
+        // A key per record and one more after a version message; per recipe a key per line it
+        // reads (at most as many as "rela.dta" holds) and three more.
+        const long registros = registros_en(jnv_, static_cast<size_t>(tamano_inventario()));
+        corre([&] { recorre_inv_disco(salida, jnv_); }, 2 * registros + 1);
+        corre([&] { muestra_arbol_inv(salida, jnv_); }, 2 * registros + 1);
+        const long recetas = registros_en(art, ART_TAMANO) * (registros_en(rela, RELA_TAMANO) + 3);
+        corre([&] { recorre_recetas(salida, art, cost, rela, jnv_); }, recetas + 1);
+        if (::testing::Test::HasFailure())
+            break;
+    }
 }
 
 int main(int argc, char** argv)
