@@ -20,13 +20,6 @@ enum { MODO_SIMPLE = 0, MODO_ENLACES = 1, MODO_CLAVES = 2 };
 
 // ------------------------------------------------------------------------------- the tree view
 
-/// One level of the walk: where it goes on, its indentation and the last key read on it.
-struct nivel_arbol {
-    long desplazamiento;
-    int sangria;
-    int ultima_tecla;
-};
-
 /// An article's line with its price record, or the link to it that reads none.
 static void linea_articulo(FILE* salida, archivo_datos& cost, const art_dta& a, int modo)
 {
@@ -50,35 +43,12 @@ static void linea_articulo(FILE* salida, archivo_datos& cost, const art_dta& a, 
 /// The walk from the root; the files hold at least one record.
 static void recorre_arbol(FILE* salida, archivo_datos& art, archivo_datos& cost, int modo)
 {
-    const long maximo = registros_en(art, ART_TAMANO);
-    long visitados = 0;
-    std::vector<nivel_arbol> niveles = {{0, 0, 0}};
-    while (!niveles.empty()) {
-        nivel_arbol& n = niveles.back();
-        if (n.desplazamiento == -1 || n.ultima_tecla == TECLA_ESC) {
-            niveles.pop_back();
-            continue;
-        }
-        if (!enlace_valido(art, n.desplazamiento, ART_TAMANO)) {
-            if (modo != MODO_CLAVES)
-                fprintf(salida, "%*s", n.sangria, "");
-            linea_enlace_malo(salida, ARCH_ART, n.desplazamiento);
-            niveles.pop_back();
-            continue;
-        }
-        if (visitados == maximo) {
-            linea_ciclo(salida, ARCH_ART, visitados);
-            return;
-        }
-        ++visitados;
-        const long propio = n.desplazamiento;
-        const int sangria = n.sangria;
+    recorre_arbol_vista(salida, art, ART_TAMANO, modo != MODO_CLAVES, [&](long propio, int sangria) {
         bytes_art r;
         lee_registro(art, propio, r.data(), r.size(), __LINE__);
         const art_dta a = decodifica_art(r);
-        n.desplazamiento = a.her;   // a deleted node's sibling is followed too
         if (es_borrado(a) && !ver_borrados)
-            continue;
+            return nodo_visto{a.her, -1, false, 0};   // a deleted node's sibling is followed too
         if (modo != MODO_CLAVES)
             fprintf(salida, "%*s", sangria, "");
         if (es_division(a)) {
@@ -86,17 +56,13 @@ static void recorre_arbol(FILE* salida, archivo_datos& art, archivo_datos& cost,
                 fprintf(salida, FMT_ARBOL_DIV, a.nombre, a.num_listado, a.clave);
             if (modo == MODO_ENLACES)
                 linea_enlaces(salida, propio, a.pad, a.her, a.hij);
-            const int tecla = pausa_registro(salida);
-            n.ultima_tecla = tecla;
-            if (a.hij != -1 && tecla != TECLA_ESC)
-                niveles.push_back({a.hij, sangria + 2, 0});   // n is not used past this point
-        } else {
-            linea_articulo(salida, cost, a, modo);
-            if (modo == MODO_ENLACES)
-                linea_enlaces(salida, propio, a.pad, a.her, a.hij);
-            n.ultima_tecla = pausa_registro(salida);
+            return nodo_visto{a.her, a.hij, true, pausa_registro(salida)};
         }
-    }
+        linea_articulo(salida, cost, a, modo);
+        if (modo == MODO_ENLACES)
+            linea_enlaces(salida, propio, a.pad, a.her, a.hij);
+        return nodo_visto{a.her, -1, true, pausa_registro(salida)};
+    });
 }
 
 void muestra_arbol_art(FILE* salida, int modo)

@@ -45,6 +45,31 @@ static void cuenta_inconsistencia(short& n)
         ++n;
 }
 
+/// The chains of both copies, in step, may read their records at `p` (otherwise the line that says
+/// why was printed, and the walk of those chains ends).
+static bool siguen_las_dos(FILE* salida, cadena (&c)[2], const long (&p)[2])
+{
+    return sigue_cadena(salida, c[0], p[0]) && sigue_cadena(salida, c[1], p[1]);
+}
+
+/// The chains of one file in both copies: records of `largo` bytes after the header.
+static void cadenas_de(cadena (&c)[2], archivo_datos (&a)[2], size_t largo)
+{
+    for (int k = 0; k < 2; ++k)
+        c[k] = cadena{&a[k], largo, CUENTAS_CABECERA};
+}
+
+/// The records of both copies at `p`, decoded.
+template <typename R, size_t N>
+static void lee_las_dos(archivo_datos (&a)[2], const long (&p)[2], R (*decodifica)(const bytes_registro<N>&), R (&r)[2])
+{
+    for (int k = 0; k < 2; ++k) {
+        bytes_registro<N> b;
+        lee_registro(a[k], p[k], b.data(), b.size(), __LINE__);
+        r[k] = decodifica(b);
+    }
+}
+
 int cubeta_de(double cuenta)
 {
     if (!std::isfinite(cuenta))
@@ -144,19 +169,17 @@ static void revisa_cuenta(revision& r, const info_cuentas_disco (&h)[2])
     fprintf(r.salida, FMT_DESPLEGANDO_CUENTA, texto_numero(numero, h[0].cuenta, decimales),
             texto_numero(total, h[0].total, DECIMALES_IMPORTE), q[0], q[1], static_cast<long>(h[0].folio));
     lee_tecla(r);
-    cadena lineas[2] = {{&r.c.lineas[0], LINEA_TAMANO, CUENTAS_CABECERA}, {&r.c.lineas[1], LINEA_TAMANO, CUENTAS_CABECERA}};
+    cadena lineas[2];
+    cadenas_de(lineas, r.c.lineas, LINEA_TAMANO);
     while (q[0] != -1 && q[1] != -1 && r.tecla != TECLA_ESC && sumas_en_limites(suma, h)) {
         if (q[0] != q[1])
             fprintf(r.salida, FMT_CUEN_DIFERENTES, q[0], q[1]);
-        if (!sigue_cadena(r.salida, lineas[0], q[0]) || !sigue_cadena(r.salida, lineas[1], q[1]))
+        if (!siguen_las_dos(r.salida, lineas, q))
             break;
         cuentas_disco l[2];
-        for (int k = 0; k < 2; ++k) {
-            bytes_linea b;
-            lee_registro(r.c.lineas[k], q[k], b.data(), b.size(), __LINE__);
-            l[k] = decodifica_linea(b);
+        lee_las_dos(r.c.lineas, q, decodifica_linea, l);
+        for (int k = 0; k < 2; ++k)
             suma[k] += importe_linea(l[k], h[k].porc_descuento);
-        }
         muestra_linea(r.salida, FMT_LINEA_CUENTA_1, q[0], l[0]);
         if (lineas_iguales(l[0], l[1])) {
             revisa_apuntador(r, l[0]);
@@ -189,20 +212,17 @@ static void recorre_cubeta(revision& r, int i, long cabeza_1, long cabeza_2)
         lee_tecla(r);
     }
     long p[2] = {cabeza_1, cabeza_2};
-    cadena cabeceras[2] = {{&r.c.info[0], INFO_TAMANO, CUENTAS_CABECERA}, {&r.c.info[1], INFO_TAMANO, CUENTAS_CABECERA}};
+    cadena cabeceras[2];
+    cadenas_de(cabeceras, r.c.info, INFO_TAMANO);
     while (p[0] != -1 && r.tecla != TECLA_ESC) {
         if (p[0] != p[1]) {
             fprintf(r.salida, FMT_HASH_DIFERENTES, i, p[0], p[1]);
             lee_tecla(r);
         }
-        if (!sigue_cadena(r.salida, cabeceras[0], p[0]) || !sigue_cadena(r.salida, cabeceras[1], p[1]))
+        if (!siguen_las_dos(r.salida, cabeceras, p))
             return;
         info_cuentas_disco h[2];
-        for (int k = 0; k < 2; ++k) {
-            bytes_info b;
-            lee_registro(r.c.info[k], p[k], b.data(), b.size(), __LINE__);
-            h[k] = decodifica_info(b);
-        }
+        lee_las_dos(r.c.info, p, decodifica_info, h);
         if (h[0].dira != p[0] || h[1].dira != p[1]) {
             fprintf(r.salida, FMT_DIRA_DIFERENTES, static_cast<long>(h[0].dira), p[0], static_cast<long>(h[1].dira), p[1]);
             lee_tecla(r);
@@ -224,10 +244,11 @@ static void recorre_cubeta(revision& r, int i, long cabeza_1, long cabeza_2)
 
 // ------------------------------------------------------------------------------- the free lists
 
-/// The free list of one file of both copies, in step: records of `LARGO` bytes chained through
-/// the int32 at `SIG`.
-template <size_t LARGO, size_t SIG>
-static void recorre_vacios(revision& r, archivo_datos (&a)[2], const char* inicio, const char* fin)
+/// The free list of one file of both copies, in step: records decoded by `decodifica`, chained
+/// through their `sig`.
+template <typename R, size_t N>
+static void recorre_vacios(revision& r, archivo_datos (&a)[2], R (*decodifica)(const bytes_registro<N>&),
+                           const char* inicio, const char* fin)
 {
     long f[2];
     for (int k = 0; k < 2; ++k) {
@@ -235,21 +256,18 @@ static void recorre_vacios(revision& r, archivo_datos (&a)[2], const char* inici
         f[k] = lee_vacio(a[k], vacio, __LINE__) ? vacio : -1;   // a file without the field has no free list
     }
     fprintf(r.salida, inicio, f[0], f[1]);
-    cadena libres[2] = {{&a[0], LARGO, CUENTAS_CABECERA}, {&a[1], LARGO, CUENTAS_CABECERA}};
+    cadena libres[2];
+    cadenas_de(libres, a, N);
     while (f[0] != -1 && f[1] != -1 && r.tecla != TECLA_ESC) {
         if (f[0] != f[1])
             fprintf(r.salida, FMT_VACIO_DIFERENTES, f[0], f[1]);
-        if (!sigue_cadena(r.salida, libres[0], f[0]) || !sigue_cadena(r.salida, libres[1], f[1]))
+        if (!siguen_las_dos(r.salida, libres, f))
             break;
-        long sig[2];
-        for (int k = 0; k < 2; ++k) {
-            bytes_registro<LARGO> b;
-            lee_registro(a[k], f[k], b.data(), b.size(), __LINE__);
-            sig[k] = campo_i32<SIG>(b);
-        }
-        fprintf(r.salida, FMT_PASO_VACIO, f[0], sig[0], f[1], sig[1]);
-        f[0] = sig[0];
-        f[1] = sig[1];
+        R libre[2];
+        lee_las_dos(a, f, decodifica, libre);
+        fprintf(r.salida, FMT_PASO_VACIO, f[0], static_cast<long>(libre[0].sig), f[1], static_cast<long>(libre[1].sig));
+        f[0] = libre[0].sig;
+        f[1] = libre[1].sig;
         lee_tecla(r);
     }
     fprintf(r.salida, fin, f[0], f[1]);
@@ -263,9 +281,9 @@ void recorre_cuentas(FILE* salida, archivos_cuentas& c, const tablas_cubetas& t)
     for (size_t i = 0; i < HASH_CUBETAS && r.tecla != TECLA_ESC; ++i)
         recorre_cubeta(r, static_cast<int>(i), t.cubeta[0][i], t.cubeta[1][i]);
     r.tecla = 0;   // the free lists are walked even after an Esc
-    recorre_vacios<INFO_TAMANO, INFO_SIG>(r, c.info, FMT_VACIO_INFO, FMT_FIN_VACIO_INFO);
+    recorre_vacios(r, c.info, decodifica_info, FMT_VACIO_INFO, FMT_FIN_VACIO_INFO);
     if (r.tecla != TECLA_ESC)
-        recorre_vacios<LINEA_TAMANO, LINEA_SIG>(r, c.lineas, FMT_VACIO_CUENTAS, FMT_FIN_VACIO_CUENTAS);
+        recorre_vacios(r, c.lineas, decodifica_linea, FMT_VACIO_CUENTAS, FMT_FIN_VACIO_CUENTAS);
     if (r.inconsistencias[0] || r.inconsistencias[1]) {
         fprintf(salida, FMT_INCONSISTENCIAS_CUE, r.inconsistencias[0]);
         fprintf(salida, FMT_INCONSISTENCIAS_CR, r.inconsistencias[1]);

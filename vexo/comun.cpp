@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <io.h>
+#include <vector>
 #include "gardo32.h"
 #include "textos.h"
 #include "vexo.h"
@@ -228,4 +229,45 @@ bool lee_vacio(archivo_datos& a, int32_t& vacio, int linea)
     lee_registro(a, 0, r.data(), r.size(), linea);
     vacio = campo_i32<0>(r);
     return true;
+}
+
+/// One level of a tree walk: where it goes on, its indentation and the last key read on it.
+struct nivel_arbol {
+    long desplazamiento;
+    int sangria;
+    int ultima_tecla;
+};
+
+void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sangra,
+                         const std::function<nodo_visto(long, int)>& visita)
+{
+    const long maximo = registros_en(a, largo);
+    long visitados = 0;
+    std::vector<nivel_arbol> niveles = {{0, 0, 0}};
+    while (!niveles.empty()) {
+        nivel_arbol& n = niveles.back();
+        if (n.desplazamiento == -1 || n.ultima_tecla == TECLA_ESC) {
+            niveles.pop_back();
+            continue;
+        }
+        if (!enlace_valido(a, n.desplazamiento, largo)) {
+            if (sangra)
+                fprintf(salida, "%*s", n.sangria, "");
+            linea_enlace_malo(salida, a.nombre, n.desplazamiento);
+            niveles.pop_back();
+            continue;
+        }
+        if (visitados == maximo) {
+            linea_ciclo(salida, a.nombre, visitados);
+            return;
+        }
+        ++visitados;
+        const int sangria = n.sangria;
+        const nodo_visto v = visita(n.desplazamiento, sangria);
+        n.desplazamiento = v.her;
+        if (v.tecla_leida)
+            n.ultima_tecla = v.tecla;
+        if (v.tecla_leida && v.tecla != TECLA_ESC && v.hijos != -1)
+            niveles.push_back({v.hijos, sangria + 2, 0});   // n is not used past this point
+    }
 }

@@ -9,6 +9,7 @@
 // on its way) and is reported through the maker's fault reporter at the top.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 #include "qvkrnl32.h"
 #include "recursos.h"
@@ -243,6 +244,24 @@ struct cadena {
 /// (the link reads no whole record, or the chain has already read as many records as the file
 /// holds, so that its links go round in a cycle) and the chain must end there.
 bool sigue_cadena(FILE* salida, cadena& c, long desplazamiento);
+
+/// What a tree view did with one node (recorre_arbol_vista).
+struct nodo_visto {
+    long her;           ///< where the node's level goes on, -1 where it ends
+    long hijos;         ///< the level to walk under the node now, -1 for none
+    bool tecla_leida;   ///< a key was read on the node (a node not shown reads none)...
+    int tecla;          ///< ...and this was the key
+};
+
+/// Walks the tree of `largo`-byte records of `a` from its root at offset 0, level by level with a
+/// stack of its own, so that no depth of the tree can exhaust the program's stack (out of memory:
+/// std::bad_alloc). `visita(offset, indentation)` reads the node there and shows it. A level ends
+/// at -1 or once the key read on one of its nodes was Esc; an Esc ends that level only. The
+/// links come from a file that may be damaged: a link that reads no record ends its level with
+/// one line that says so (indented when `sangra`), and once the walk has visited as many nodes as
+/// the file holds records it stops with one line (more would mean that the links form a cycle).
+void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sangra,
+                         const std::function<nodo_visto(long, int)>& visita);
 
 /// The first free record of "info_c" or "cuentas" (the int32 `vacio` before their records) into
 /// `vacio`; false when the file is shorter than that field.

@@ -281,3 +281,80 @@ def test_teclas_de_funcion_en_la_consola(wine, tmp_path):
         if p.isalive():
             p.terminate(force=True)
     assert salida.read_bytes() == crlf("tecla=15104\ntecla=17408\ntecla=97\ntecla=27\ntecla=13\n")
+
+
+# ---------------------------------------------------------------------------------------------
+# The open accounts, the inventory and the recipes through the real window
+
+
+def test_sesion_de_cuentas_inventario_y_recetas(wine, tmp_path):
+    with open(os.path.join(RAIZ, "tests", "fixtures", "vexo", "recetas.json"), encoding="utf-8") as f:
+        d = json.load(f)
+    d["usuarios"] = [{"numero": 1, "nombre": "GERENTE", "clave": "1234", "pub": 9}]
+    d["cuentas"] = [{"cuenta": 12, "folio": 501, "lineas": [{"articulo": "CAFE", "cantidad": 2}]}]
+    d["cuentas_libres"] = {"info": 1}
+    pos = instalacion(tmp_path / "POS", d)
+    s = Sesion(wine, pos)
+    try:
+        s.autoriza("1", "1234")
+        for comando in (40017, 40018, 40006, 40007, 40011, 40008):
+            s.elige(comando)
+        s.contesta(True)
+        assert s.fin() == 0
+    finally:
+        s.cierra()
+    fin = "\n\nFin, presione <ENTER>\n"
+    assert s.salida.read_bytes() == crlf(
+        "Utileria que despliega los archivos de : CAJA1 (arin = 1244)\n"
+        "Version 20.15.20.0 (qvkrnl32)\n"
+        # Cuentas/Disco
+        "\n\nDesplegando info_c en orden del archivo\n\n"
+        "Vacio :        516\n\n"
+        "[     4]  12.000000  0      0                       \n"
+        "Total:$     50.00 Desc:$      0.00 Cuen :     4 Sig :    -1\n"
+        "[   516]  0.000000  0      0                       \n"
+        "Total:$      0.00 Desc:$      0.00 Cuen :     0 Sig :    -1\n"
+        "\n\nDesplegando cuentas en orden del archivo [20]\n\n"
+        "Vacio :         -1\n\n"
+        "[     4]    2.000 CAFE                      $     25.00 1.000 [      -1]\n" + fin +
+        # Cuentas/Arbol
+        "Leyendo hash_c.cue...\nLeyendo hash_c.cr...\n"
+        "Desplegando cuenta 12 $       50.00 [       4] [       4] FOL 501\n"
+        "[      4] CAFE                 $      25.00      2.00 dir[     64] sig[     -1]\n"
+        "Fin de cuenta [      -1] [      -1]\n\n"
+        "Recorriendo vacio info  [     516] [     516]\n"
+        "1 - [     516] -> [      -1]    2 - [     516] -> [      -1]\n"
+        "Fin vacio info [      -1] [      -1]\n\n"
+        "Recorriendo vacio cuentas  [      -1] [      -1]\n"
+        "Fin vacio cuentas [      -1] [      -1]\n\n" + fin +
+        # Inventarios/Disco
+        "Div: INSUMOS              \n"
+        "Art: CAFE GRANO           $     300.00 KG  5\n"
+        "Art: LECHE                $      22.00 LT  6\n"
+        "\nversion equivocada (9)\n"
+        "Div: VIEJOS               \n"
+        "Art: OCULTO               $       1.00 PZA 0\n"
+        "Art: VASOS                $       1.50 PZA 7\n" + fin +
+        # Inventarios/Arbol
+        "INSUMOS              \n"
+        "  CAFE GRANO           $     300.00 KG  5\n"
+        "  LECHE                $      22.00 LT  6\n"
+        "\nversion equivocada (9)\n"
+        "VIEJOS               $       0.00     0\n" + fin +
+        # Recetas
+        "receta de : [64] CAFE                 - 2.000\n"
+        "\t[000000] Inv:       18.00(2)$      2.70 CAFE GRANO           [001244]\n"
+        "\t[000028] Inv:        0.25(7)$      2.75 LECHE                [003732]\n"
+        "\t[000056] Art:        1.00               AZUCAR               [000128]\n"
+        "\tFin de receta\n"
+        "receta de : [128] AZUCAR               - 1.000\n"
+        "\tError NO HAY receta de AZUCAR.\n"
+        "\tFin de receta\n"
+        "receta de : [256] CAPUCHINO            - 4.000\n"
+        "\t[000112] Inv:        1.00(1)$      5.50 LECHE                [003732]\n"
+        "\tFin de receta\n"
+        "receta de : [320] TE                   - 0.000\n"
+        "\t[000140] Inv:        1.00(0)$    300.00 CAFE GRANO           [001244]\n"
+        "\tFin de receta\n" + fin)
+    assert diario(pos) == ["Entrando a VEXO", "Cuentas arch", "Cuentas arbol", "Inv arch CAJA1 0", "Inv arbol CAJA1 0",
+                           "Recetas", "Recetas", "Salir"]
