@@ -105,9 +105,17 @@ void lee_cubetas(FILE* salida, archivos_cuentas& c, tablas_cubetas& t)
 
 // ------------------------------------------------------------------------------- one account
 
+/// Two copies of a number agree when they are equal or hold the same bytes (a value that is no
+/// number is not equal even to itself).
+static bool mismo_numero(double a, double b)
+{
+    return a == b || memcmp(&a, &b, sizeof a) == 0;
+}
+
 static bool lineas_iguales(const cuentas_disco& a, const cuentas_disco& b)
 {
-    return a.precio == b.precio && strcmp(a.nombre, b.nombre) == 0 && a.cantidad == b.cantidad && a.dir == b.dir;
+    return mismo_numero(a.precio, b.precio) && strcmp(a.nombre, b.nombre) == 0 && mismo_numero(a.cantidad, b.cantidad) &&
+           a.dir == b.dir;
 }
 
 /// A line of one copy: "[offset] ..." for the first, ">offset] ..." for the second.
@@ -201,7 +209,7 @@ static void revisa_cuenta(revision& r, const info_cuentas_disco (&h)[2])
 
 static bool cabeceras_iguales(const info_cuentas_disco& a, const info_cuentas_disco& b)
 {
-    return a.cuenta == b.cuenta && a.total == b.total && a.dira == b.dira && a.sig == b.sig;
+    return mismo_numero(a.cuenta, b.cuenta) && mismo_numero(a.total, b.total) && a.dira == b.dira && a.sig == b.sig;
 }
 
 /// Bucket `i`: the chain of account headers of both copies from the heads of their tables.

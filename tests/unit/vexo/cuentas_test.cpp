@@ -276,6 +276,10 @@ TEST_F(Cuentas, CadaDiferenciaConSuLinea)
         {"una cuenta de 1234 en la cadena de la cubeta 233",
          [] { cambia_cabeceras_f64(CUENTA_1233, INFO_CUENTA, 1234); }, CUENTA_1233_TEXTO,
          "Info 1234.000000 esta en lugar equivocado\n", "", -4},
+        // Both copies alike: no difference, but no bucket holds a value that is no number.
+        {"un numero de cuenta que no es numero en las dos copias",
+         [] { cambia_cabeceras_f64(CUENTA_1233, INFO_CUENTA, std::nan("")); }, CUENTA_1233_TEXTO,
+         "Info nan esta en lugar equivocado\n", "", -4},
         {"un apuntador a otro articulo: una linea, las sumas igual",
          [] { cambia_lineas_i32(LINEA_1233_C, LINEA_DIR, NODO_JUGO); },
          "[   4012] CAFE                 $      25.00      1.00 dir[     64] sig[     -1]\n",
