@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <windows.h>
+#include "ajustes_subida.h"
 #include "apoyo.h"
 #include "arranque.h"
 #include "consola.h"
@@ -249,21 +250,10 @@ TEST_F(Recupera, ElRuteadorSeAnotaAntesDeCorrer)
     EXPECT_EQ(2u, g().lineas_diario[0]) << "\"Entrando a recupera\" and \"Reconfigurar ruteador\" before the program";
 }
 
-TEST_F(Recupera, ComandoPendienteLoDiceEnUnaLineaYSeAnota)
-{
-    g().ventanas = {CMD_ENVIAR_ZIPS, CMD_SALIR};
-    g().respuestas = {true, true};
-    testing::internal::CaptureStdout();
-    ciclo_menu();
-    const std::string salida = testing::internal::GetCapturedStdout();
-    EXPECT_NE(std::string::npos, salida.find("todavia no esta disponible en esta version de recupera.\n")) << salida;
-    EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Mandar ZIPs para respaldo", "Saliendo de recupera"}),
-              diario());
-}
-
 TEST_F(Recupera, FirmaYaAutorizadaNoSePideOtraVez)
 {
     set_autorizacion_id(USUARIO_CONTROL);
+    pon_servidor("ServidorListado", "http://127.0.0.1:7");
     g().ventanas = {CMD_VERIFICAR_ENVIADOS, CMD_SALIR};
     g().respuestas = {true};
     testing::internal::CaptureStdout();
@@ -273,6 +263,7 @@ TEST_F(Recupera, FirmaYaAutorizadaNoSePideOtraVez)
         EXPECT_NE("numero Firma", h);
     EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Verificar ZIPs enviados", "Saliendo de recupera"}),
               diario());
+    quita_ajustes_subida();
 }
 
 TEST_F(Recupera, FirmaEquivocadaLoDiceYQuedaEnLaBitacora)
@@ -479,7 +470,7 @@ static int interprete_de(const std::vector<std::string>& args)
             programa = p;
             return 0;
         },
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     };
     usa_plataforma(&anota);
     corre_comando("dir");
