@@ -3,16 +3,33 @@
 //
 //     subezip -u URL -k KEY [-q] FILE
 //
-// Sends the bytes of FILE with PUT to URL/<name of FILE>, with the header "X-Clave: KEY", and
+// Sends the bytes of FILE with PUT to URL/<name of FILE, escaped>, with the header "X-Clave: KEY", and
 // ends with 0 only when the server answered 2xx (1 for another answer, 2 when there was none or
 // the file could not be read). Says what happened in one line, without the key; -q says nothing
 // on success.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include "http_cliente.h"
 
 static const char USO[] = "uso: subezip -u URL -k CLAVE [-q] ARCHIVO\n";
+
+/// `texto` with every byte but a letter, a digit and - . _ ~ as %XX.
+static std::string escapa(const char* texto)
+{
+    std::string r;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p; ++p) {
+        if (isalnum(*p) || strchr("-._~", *p)) {
+            r += static_cast<char>(*p);
+        } else {
+            char x[4];
+            snprintf(x, sizeof x, "%%%02X", *p);
+            r += x;
+        }
+    }
+    return r;
+}
 
 static bool lee_todo(const char* ruta, std::string& datos)
 {
@@ -59,7 +76,7 @@ int main(int argc, char** argv)
     if (destino.empty() || destino.back() != '/')
         destino += '/';
     respuesta_http r;
-    if (!pide_http(destino + nombre, "PUT", datos, std::string("X-Clave: ") + clave + "\r\n", r)) {
+    if (!pide_http(destino + escapa(nombre), "PUT", datos, std::string("X-Clave: ") + clave + "\r\n", r)) {
         fprintf(stderr, "subezip: %s: sin respuesta (%s)\n", nombre, r.error.c_str());
         return 2;
     }
