@@ -328,7 +328,8 @@ TEST_F(Recupera, ConBarraDeTareasElPromptNuncaSeBloquea)
 }
 
 // Without a taskbar: this helper runs the menu loop on a desktop of its own (which has none) in
-// the installation `args[0]`, the mark "TimerDelayNS" set to `args[1]` ("hoy" or 0) first, with
+// the installation `args[0]`, the mark "TimerDelayNS" set to `args[1]` first ("hoy", "ayer", or 0;
+// "ctrl": 0 with Ctrl held down), with
 // the window results of `args[2]` (comma separated) and every authorization and answer granted.
 // It writes what was asked, then the mark and the lock, to `args[3]`.
 static int msdos_sin_barra(const std::vector<std::string>& args)
@@ -340,7 +341,25 @@ static int msdos_sin_barra(const std::vector<std::string>& args)
     SetCurrentDirectoryA(args.at(0).c_str());
     instala_aqui();
     con_guion guion_en_uso;
-    WriteRegInt("resto", "TimerDelayNS", args.at(1) == "hoy" ? getdate() : 0);
+    int marca = 0;
+    if (args.at(1) == "hoy") {
+        marca = getdate();
+    } else if (args[1] == "ayer") {
+        SYSTEMTIME t;
+        GetLocalTime(&t);
+        FILETIME f;
+        SystemTimeToFileTime(&t, &f);
+        ULARGE_INTEGER u = {{f.dwLowDateTime, f.dwHighDateTime}};
+        u.QuadPart -= 24ull * 3600 * 10000000;
+        f = {u.LowPart, u.HighPart};
+        FileTimeToSystemTime(&f, &t);
+        marca = (t.wYear << 16) | (t.wMonth << 8) | t.wDay;
+    } else if (args[1] == "ctrl") {   // Ctrl held down while the loop starts
+        BYTE teclas[256] = {};
+        teclas[VK_CONTROL] = 0x80;
+        SetKeyboardState(teclas);
+    }
+    WriteRegInt("resto", "TimerDelayNS", marca);
     for (size_t i = 0; i < args.at(2).size(); i = args[2].find(',', i) + 1) {
         el_guion().ventanas.push_back(atoi(args[2].c_str() + i));
         if (args[2].find(',', i) == std::string::npos)
@@ -370,6 +389,10 @@ TEST_F(Recupera, SinBarraDeTareasElPromptSeBloqueaHastaQueSeActiva)
          "marca 0\nbloqueado si\n"},
         {"solo bloqueado al entrar", "0", "40001",
          "ventana\nsistema cls\nconfirma \xBF Seguro quiere salir ?\nsistema cls\nmarca 0\nbloqueado si\n"},
+        {"la marca de ayer ya no vale: se bloquea", "ayer", "40001",
+         "ventana\nsistema cls\nconfirma \xBF Seguro quiere salir ?\nsistema cls\nmarca 0\nbloqueado si\n"},
+        {"con Ctrl al entrar no se bloquea", "ctrl", "40001",
+         "ventana\nsistema cls\nconfirma \xBF Seguro quiere salir ?\nsistema cls\nmarca 0\nbloqueado no\n"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
