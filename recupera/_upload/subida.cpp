@@ -37,6 +37,7 @@ static const char SUBIDO[] = "Upload %s";
 static const char RESUMEN[] = "Se enviaron %lld bytes, %i archivos, %lld segundos, %.2fMB/s";
 static const char NOMBRE_PELIGROSO[] =
     "No se envia %s: el nombre tiene caracteres no permitidos (\" & | < > ^ %%)\n";
+static const char NOMBRE_TEMPORAL[] = "No se envia %s: tiene un nombre temporal de envio\n";
 static const char RUTA_LARGA[] = "No se revisa %s%s: la ruta es demasiado larga\n";
 static const char SIN_COMANDO[] =
     "No esta configurado el comando de subida (seccion Paquetes): no se envia nada\n";
@@ -106,6 +107,24 @@ static std::string guid_nuevo()
     return s;
 }
 
+/// True when `nombre` holds "-" + a GUID's text + "." as the temporary names do: the file is
+/// being sent by another run (or was left so by one cut short).
+static bool es_nombre_temporal(const char* nombre)
+{
+    static const char FORMA[] = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
+    const size_t largo = strlen(nombre), guid = sizeof FORMA - 1;
+    for (size_t i = 1; i + guid < largo; ++i) {
+        if (nombre[i - 1] != '-' || nombre[i + guid] != '.')
+            continue;
+        size_t j = 0;
+        while (j < guid && (FORMA[j] == '-' ? nombre[i + j] == '-' : isxdigit(static_cast<unsigned char>(nombre[i + j]))))
+            ++j;
+        if (j == guid)
+            return true;
+    }
+    return false;
+}
+
 /// The files of this level of the collection directory.
 static void junta_aqui(arreglo* lista, const char* mascara, const char* usuario)
 {
@@ -124,6 +143,10 @@ static void junta_aqui(arreglo* lista, const char* mascara, const char* usuario)
         printf("%s\n", actual.c_str());
         if (peligroso_para_cmd(actual.c_str())) {   // it would reach the upload command line
             printf(NOMBRE_PELIGROSO, actual.c_str());
+            continue;
+        }
+        if (es_nombre_temporal(e.cFileName)) {   // taken again, it might never get its own name back
+            printf(NOMBRE_TEMPORAL, actual.c_str());
             continue;
         }
         const char* punto = strrchr(e.cFileName, '.');

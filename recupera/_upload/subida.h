@@ -22,7 +22,8 @@ const char* usuario_envio();
 /// Appends to `lista` (par_textos: current path, temporary path) every file of the collection
 /// directory matching `mascara` + ".Z*" whose name does not end in a digit, printing each, and
 /// with `subdirectorios` those of every subdirectory too. A path holding a character that the
-/// command interpreter treats specially is said and left out.
+/// command interpreter treats specially, and a file under a temporary name already (another run
+/// is sending it), are said and left out.
 void junta_envios(bool subdirectorios, arreglo* lista, const char* mascara, const char* usuario);
 
 /// Sends every file of `lista`: renamed to its temporary path, uploaded, then renamed back, or

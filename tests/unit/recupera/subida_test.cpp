@@ -244,6 +244,22 @@ TEST_F(Subida, UnNombreConCaracteresDelInterpreteNoSeManda)
     EXPECT_EQ("peligro", lee_archivo("envios\\c%d.ZID"));
 }
 
+TEST_F(Subida, UnArchivoEnEnvioPorOtraCorridaNoSeTomaDeNuevo)
+{
+    // Another run (or one cut short) holds this package under its temporary name: taken again,
+    // it would be sent twice and, renamed back to that temporary name, never get its own again.
+    const std::string n = paquete_de_hoy();
+    const std::string ajeno = "ZIP\\" + n + ".ZID.pedro-0f8e2a1c-93b4-4d5e-a6f7-08192a3b4c5d.ZID";
+    escribe_archivo(ajeno, "de otro");
+    escribe_archivo("ZIP\\" + n + ".ZIM", "mio");
+    const std::string salida = envia_hoy({true, false}, {'S'});
+    EXPECT_NE(std::string::npos, salida.find("No se envia " + ajeno + ": tiene un nombre temporal de envio\n")) << salida;
+    ASSERT_EQ(1u, subidas.size()) << salida;
+    EXPECT_NE(std::string::npos, subidas[0].ruta.find(n + ".ZIM.juan-"));
+    EXPECT_EQ("de otro", lee_archivo(ajeno));
+    EXPECT_EQ("mio", lee_archivo("ZIP\\" + n + ".ZIM"));
+}
+
 TEST_F(Subida, OcultoTerminaConCeroDespuesDelAvisoFinal)
 {
     const std::string n = paquete_de_hoy();
