@@ -110,6 +110,16 @@ inline const plataforma& plataforma_guion()
     return p;
 }
 
+/// The command lines the script's runner was given, without the interpreter ("/c" taken off).
+inline std::vector<std::string> comandos_corridos()
+{
+    std::vector<std::string> c;
+    for (const std::string& h : el_guion().hechos)
+        if (h.rfind("corre ", 0) == 0)
+            c.push_back(h.substr(h.find("|/c ") + 4));
+    return c;
+}
+
 /// A fresh script in use for the test's duration.
 struct con_guion {
     con_guion()

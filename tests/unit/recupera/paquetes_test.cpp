@@ -60,15 +60,7 @@ protected:
         ejecuta_comando(id, busca_comando(id)->grupo, estado);
         return testing::internal::GetCapturedStdout();
     }
-    /// The command lines run, without the interpreter.
-    std::vector<std::string> comandos()
-    {
-        std::vector<std::string> c;
-        for (const std::string& h : g().hechos)
-            if (h.rfind("corre ", 0) == 0)
-                c.push_back(h.substr(h.find("|/c ") + 4));
-        return c;
-    }
+    std::vector<std::string> comandos() { return comandos_corridos(); }
     /// The lines of `archivo`, each from its character `desde` on.
     std::vector<std::string> lineas(const char* archivo, size_t desde = 0)
     {

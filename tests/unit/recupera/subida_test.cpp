@@ -77,15 +77,7 @@ protected:
         EnCarpeta::TearDown();
     }
     guion& g() { return el_guion(); }
-    /// The command lines run, without the interpreter.
-    std::vector<std::string> comandos()
-    {
-        std::vector<std::string> c;
-        for (const std::string& h : g().hechos)
-            if (h.rfind("corre ", 0) == 0)
-                c.push_back(h.substr(h.find("|/c ") + 4));
-        return c;
-    }
+    std::vector<std::string> comandos() { return comandos_corridos(); }
     /// "Enviar ZIPs de hoy" from the menu, with the Yes/No answers and keys given.
     std::string envia_hoy(std::vector<bool> respuestas, std::deque<int> teclas)
     {
