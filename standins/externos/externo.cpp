@@ -183,7 +183,8 @@ static int pide(int argc, char** argv, bool muestra, int sin_respuesta, int no_2
         return 2;
     respuesta_http r;
     if (!pide_http(url, "GET", "", "", r)) {
-        fprintf(stderr, "%s\n", r.error.c_str());
+        if (muestra)   // curl -s says nothing, not even that no answer came
+            fprintf(stderr, "%s\n", r.error.c_str());
         return sin_respuesta;
     }
     if (muestra) {
