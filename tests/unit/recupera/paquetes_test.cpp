@@ -18,16 +18,6 @@
 #include "trabajos.h"
 #include "zolmet32.h"
 
-/// Today's package name of the station "CAJA1", worked out here.
-static std::string paquete_de_hoy()
-{
-    SYSTEMTIME hoy;
-    GetLocalTime(&hoy);
-    char n[16];
-    snprintf(n, sizeof n, "CA%02u%02u%02u", hoy.wYear % 100u, hoy.wMonth, hoy.wDay);
-    return n;
-}
-
 /// The archive name a zapak command line builds ("zip\X.zid." gives "zip\X.zid"), or "".
 static std::string paquete_de(const std::string& comando)
 {
@@ -70,15 +60,7 @@ protected:
         ejecuta_comando(id, busca_comando(id)->grupo, estado);
         return testing::internal::GetCapturedStdout();
     }
-    /// The command lines run, without the interpreter.
-    std::vector<std::string> comandos()
-    {
-        std::vector<std::string> c;
-        for (const std::string& h : g().hechos)
-            if (h.rfind("corre ", 0) == 0)
-                c.push_back(h.substr(h.find("|/c ") + 4));
-        return c;
-    }
+    std::vector<std::string> comandos() { return comandos_corridos(); }
     /// The lines of `archivo`, each from its character `desde` on.
     std::vector<std::string> lineas(const char* archivo, size_t desde = 0)
     {
