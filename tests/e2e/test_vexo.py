@@ -8,6 +8,7 @@ import json
 import os
 import shutil
 import struct
+import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
@@ -358,3 +359,13 @@ def test_sesion_de_cuentas_inventario_y_recetas(wine, tmp_path):
         "\tFin de receta\n" + fin)
     assert diario(pos) == ["Entrando a VEXO", "Cuentas arch", "Cuentas arbol", "Inv arch CAJA1 0", "Inv arbol CAJA1 0",
                            "Recetas", "Recetas", "Salir"]
+
+
+def test_el_creador_de_instalaciones_rechaza_una_cuenta_sin_cubeta(tmp_path):
+    descripcion = tmp_path / "mala.json"
+    descripcion.write_text('{"estacion": "CAJA1", "cuentas": [{"cuenta": -5}]}')
+    r = subprocess.run([sys.executable, os.path.join(RAIZ, "standins", "instalacion", "crea_instalacion.py"),
+                        str(tmp_path / "pos"), str(descripcion)], capture_output=True)
+    assert r.returncode == 1
+    assert b"no se pudo crear la instalacion: la cuenta -5 no cae en una cubeta de 0 a 999" in r.stderr
+    assert not (tmp_path / "pos" / "hash_c.cue").exists()
