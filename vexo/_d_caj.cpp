@@ -50,7 +50,7 @@ static void linea_item(FILE* salida, const bytes_item& it, archivo_datos& art)
             campo_f64<ITEM_VALOR_2>(it));
     if (enlace == -1)
         return;
-    if (!enlace_valido(art, enlace, ART_TAMANO)) {
+    if (!enlace_al_dia(art, enlace, ART_TAMANO)) {
         fputc('\t', salida);
         fprintf(salida, FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(enlace));
         fputc('\n', salida);

@@ -115,7 +115,7 @@ static par_corte lee_par(archivo_datos& ven, archivo_datos& art, long desplazami
     bytes_ven r;
     lee_registro(ven, desplazamiento, r.data(), r.size(), __LINE__);
     const long en_art = desplazamiento / 2;
-    if (!enlace_valido(art, en_art, ART_TAMANO))
+    if (!enlace_al_dia(art, en_art, ART_TAMANO))
         return arma_par(desplazamiento, r, nullptr);
     bytes_art nodo;
     lee_registro(art, en_art, nodo.data(), nodo.size(), __LINE__);
@@ -124,7 +124,6 @@ static par_corte lee_par(archivo_datos& ven, archivo_datos& art, long desplazami
 
 static double recorre(FILE* salida, archivo_datos& ven, archivo_datos& art)
 {
-    const long maximo = registros_en(ven, VEN_TAMANO);
     long visitados = 0;
     double total = 0;
     std::vector<nivel_corte> niveles = {{0, 0, 0}};
@@ -134,14 +133,14 @@ static double recorre(FILE* salida, archivo_datos& ven, archivo_datos& art)
             niveles.pop_back();
             continue;
         }
-        if (!enlace_valido(ven, n.desplazamiento, VEN_TAMANO)) {
+        if (!enlace_al_dia(ven, n.desplazamiento, VEN_TAMANO)) {
             fprintf(salida, "%*s", n.sangria, "");
             fprintf(salida, FMT_ENLACE_MALO, ven.nombre, n.desplazamiento);
             fputc('\n', salida);
             niveles.pop_back();
             continue;
         }
-        if (visitados == maximo) {
+        if (visitados >= registros_en(ven, VEN_TAMANO)) {   // the file as it is now
             fprintf(salida, FMT_CICLO, ven.nombre, visitados);
             fputc('\n', salida);
             break;

@@ -28,7 +28,7 @@ static void nombre_ligado(archivo_datos& art, const tecla_ff& t, char (&nombre)[
     nombre[0] = '\0';
     if (!tecla_con_articulo(t.tipo))
         return;
-    if (!enlace_valido(art, t.dira, ART_TAMANO)) {
+    if (!enlace_al_dia(art, t.dira, ART_TAMANO)) {
         snprintf(nombre, sizeof nombre, FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(t.dira));
         return;
     }

@@ -81,13 +81,19 @@ archivo_datos::~archivo_datos()
         fclose(f);
 }
 
+/// The size of the open file `a` now.
+static void mide(archivo_datos& a)
+{
+    const long long tamano = _filelengthi64(_fileno(a.f));
+    // Offsets are 32-bit: what lies past 2 GB cannot be linked to.
+    a.tamano = tamano < 0 ? 0 : tamano > 0x7FFFFFFFLL ? 0x7FFFFFFFL : static_cast<long>(tamano);
+}
+
 /// The open stream `f` becomes the file of `a`, with its size.
 static void toma_archivo(archivo_datos& a, FILE* f)
 {
     a.f = f;
-    const long long tamano = _filelengthi64(_fileno(a.f));
-    // Offsets are 32-bit: what lies past 2 GB cannot be linked to.
-    a.tamano = tamano < 0 ? 0 : tamano > 0x7FFFFFFFLL ? 0x7FFFFFFFL : static_cast<long>(tamano);
+    mide(a);
     a.posicion = 0;
 }
 
@@ -166,6 +172,16 @@ bool lee_siguiente(archivo_datos& a, unsigned char* destino, size_t largo, int l
 }
 
 // ------------------------------------------------------------------------------- writing a record
+
+bool enlace_al_dia(archivo_datos& a, long desplazamiento, size_t largo)
+{
+    if (enlace_valido(a, desplazamiento, largo))
+        return true;
+    if (a.memoria || !a.f)
+        return false;
+    mide(a);   // the point of sale may have written more since the file was opened
+    return enlace_valido(a, desplazamiento, largo);
+}
 
 void abre_datos_critico(archivo_datos& a, const char* nombre, const char* fuente, int linea)
 {

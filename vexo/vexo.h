@@ -206,6 +206,10 @@ void escribe_catalogo_xml(FILE* salida, archivo_datos& art, archivo_datos& cost)
 
 // ------------------------------------------------------------------------------- writing a record
 
+/// enlace_valido against the file as it is now: a link past the size the file had when it was
+/// opened measures it again (the point of sale goes on writing while vexo shows its files).
+bool enlace_al_dia(archivo_datos& a, long desplazamiento, size_t largo);
+
 /// abre_datos for a file the view cannot go without: one that cannot be opened is reported by
 /// __critfopen with `fuente` and `linea`, and the program ends.
 void abre_datos_critico(archivo_datos& a, const char* nombre, const char* fuente, int linea);

@@ -415,6 +415,29 @@ TEST_F(Cortes, UnArticuloQueFaltaSeNombra)
         << texto();
 }
 
+TEST_F(Cortes, UnAcumuladorQueLlegaMientrasSeVeSeMuestra)
+{
+    // The point of sale links POSTRE to an accumulator it has not written yet, and writes it (with
+    // its node) while the technician reads the tree: the link reads it by the time it is reached.
+    cambia_bytes(VEN, POSTRE + VEN_AHER, 12 * VEN_TAMANO, 4);
+    std::string nuevo = lee_archivo(VEN).substr(POSTRE, VEN_TAMANO), nodo = lee_archivo("art.dta").substr(704, 64);
+    nuevo.replace(VEN_NOMA, 6, std::string("NUEVO\0", 6));
+    nuevo = con_bytes(nuevo, VEN_AHER, -1, 4);
+    nodo.replace(ART_NOMBRE, 6, std::string("NUEVO\0", 6));
+    g().antes_de_tecla = [&](int n) {
+        if (n == 3) {
+            escribe_archivo(VEN, lee_archivo(VEN) + nuevo);
+            escribe_archivo("art.dta", lee_archivo("art.dta") + nodo);
+        }
+    };
+    muestra_cortes_arbol(salida);
+    EXPECT_NE(texto().find("Diario: POSTRE                     4.000 $     100.00\n"
+                           "Diario: NUEVO                      4.000 $     100.00\n"
+                           "Diario    = 428\n"),
+              std::string::npos)
+        << texto();
+}
+
 TEST_F(Cortes, UnArchivoDeVentasVacioNoMuestraNada)
 {
     escribe_archivo(VEN, "");
