@@ -31,21 +31,23 @@ static std::deque<int> teclas(int antes, std::deque<int> k)
     return t;
 }
 
-static const char ARBOL[] =
-    "Diario: BEBIDAS                    0.000 $       0.00\n"
-    "  Diario: CALIENTES                  0.000 $       0.00\n"
-    "    Diario: CAFE                       3.000 $      75.00\n"
-    "\n"
-    "\t [   512] acumula(TI) != de art(TE)\n"
-    "    Diario: TI                         2.000 $      37.00\n"
+/// The tree from FRIAS on, without the total.
+static const std::string DESDE_FRIAS =
     "  Diario: FRIAS                      0.000 $       0.00\n"
     "    Diario: JUGO                       2.500 $      60.25\n"
     "    Diario: REFRESCO                   0.000 $       0.00\n"
     "Diario: ALIMENTOS                  0.000 $       0.00\n"
     "  Diario: MOLLETES                   1.000 $      55.50\n"
     "  Diario: ENCHILADAS                 0.000 $       0.00\n"
-    "Diario: POSTRE                     4.000 $     100.00\n"
-    "Diario    = 328\n";
+    "Diario: POSTRE                     4.000 $     100.00\n";
+
+static const std::string ARBOL = "Diario: BEBIDAS                    0.000 $       0.00\n"
+                                 "  Diario: CALIENTES                  0.000 $       0.00\n"
+                                 "    Diario: CAFE                       3.000 $      75.00\n"
+                                 "\n"
+                                 "\t [   512] acumula(TI) != de art(TE)\n"
+                                 "    Diario: TI                         2.000 $      37.00\n" +
+                                 DESDE_FRIAS + "Diario    = 328\n";
 
 static const char ARBOL_TODO[] =
     "Diario: BEBIDAS                    0.000 $       0.00\n"
@@ -77,41 +79,36 @@ static const char ARBOL_TODO[] =
     "Diario    = 353\n";
 
 /// The records of the file-order view from BEBIDAS to MOLLETES (the first ten), deleted ones too.
-static const char DISCO_DIEZ[] =
-    "Diario: BEBIDAS                     0.00 $       0.00\n"
-    "Diario: CALIENTES                   0.00 $       0.00\n"
-    "Diario: CAFE                        3.00 $      75.00\n"
-    "Diario: @CAFE                       1.00 $      25.00\n"
-    "\n"
-    "\t [   512] acumula(TI) != de art(TE)\n"
-    "Diario: TI                          2.00 $      37.00\n"
-    "Diario: FRIAS                       0.00 $       0.00\n"
-    "Diario: JUGO                        2.50 $      60.25\n"
-    "Diario: REFRESCO                    0.00 $       0.00\n"
-    "Diario: ALIMENTOS                   0.00 $       0.00\n"
-    "Diario: MOLLETES                    1.00 $      55.50\n";
+/// The file-order view's first three records, and the seven after the deleted @CAFE.
+static const std::string DISCO_INICIO = "Diario: BEBIDAS                     0.00 $       0.00\n"
+                                        "Diario: CALIENTES                   0.00 $       0.00\n"
+                                        "Diario: CAFE                        3.00 $      75.00\n";
+static const std::string DISCO_TI_A_MOLLETES = "\n"
+                                               "\t [   512] acumula(TI) != de art(TE)\n"
+                                               "Diario: TI                          2.00 $      37.00\n"
+                                               "Diario: FRIAS                       0.00 $       0.00\n"
+                                               "Diario: JUGO                        2.50 $      60.25\n"
+                                               "Diario: REFRESCO                    0.00 $       0.00\n"
+                                               "Diario: ALIMENTOS                   0.00 $       0.00\n"
+                                               "Diario: MOLLETES                    1.00 $      55.50\n";
 
-/// The same without the deleted accumulator, then the last two.
-static const char DISCO[] =
-    "Diario: BEBIDAS                     0.00 $       0.00\n"
-    "Diario: CALIENTES                   0.00 $       0.00\n"
-    "Diario: CAFE                        3.00 $      75.00\n"
-    "\n"
-    "\t [   512] acumula(TI) != de art(TE)\n"
-    "Diario: TI                          2.00 $      37.00\n"
-    "Diario: FRIAS                       0.00 $       0.00\n"
-    "Diario: JUGO                        2.50 $      60.25\n"
-    "Diario: REFRESCO                    0.00 $       0.00\n"
-    "Diario: ALIMENTOS                   0.00 $       0.00\n"
-    "Diario: MOLLETES                    1.00 $      55.50\n"
-    "Diario: ENCHILADAS                  0.00 $       0.00\n"
-    "Diario: POSTRE                      4.00 $     100.00\n"
-    "Diario    = 328\n";
+/// The first ten records, the deleted one too.
+static const std::string DISCO_DIEZ =
+    DISCO_INICIO + "Diario: @CAFE                       1.00 $      25.00\n" + DISCO_TI_A_MOLLETES;
+
+/// Every record but the deleted one, and the total.
+static const std::string DISCO = DISCO_INICIO + DISCO_TI_A_MOLLETES +
+                                 "Diario: ENCHILADAS                  0.00 $       0.00\n"
+                                 "Diario: POSTRE                      4.00 $     100.00\n"
+                                 "Diario    = 328\n";
 
 /// The prompts of the editor for CAFE as read (the typed lines are echoed by lee_string, not here).
 static const char PROMPTS_CAFE[] =
     "\tDiario\n"
     "noma = CAFE                apad = 128aher = 384ahij = -1term = 2prec = 75.000000cant = 3.000000";
+
+/// The tree after the level of CALIENTES ended at CAFE (CAFE's amount in the total).
+static const std::string TRAS_CALIENTES = DESDE_FRIAS + "Diario    = 291\n";
 
 class Cortes : public EnVentas {};
 
@@ -143,7 +140,7 @@ TEST_F(Cortes, ElArbolConSusNombresYElTotalDelDia)
     struct caso { int debug; short borrados; const char* esperado; int teclas; const char* diario; };
     const caso casos[] = {
         // @CAFE is deleted (its first byte), but raises no name message beside XCAFE; TI does.
-        {0, 0, ARBOL, 11, "Cortes arbol CAJA1  "},
+        {0, 0, ARBOL.c_str(), 11, "Cortes arbol CAJA1  "},
         {1, 1, ARBOL_TODO, 12, "Cortes arbol CAJA1 Dir "},
     };
     for (const caso& c : casos) {
@@ -164,18 +161,10 @@ TEST_F(Cortes, EscEnElArbolTerminaSuNivel)
 {
     g().teclas = {13, 13, 27};   // Esc on CAFE: TI is not shown, FRIAS follows
     muestra_cortes_arbol(salida);
-    EXPECT_EQ(texto(),
-              "Diario: BEBIDAS                    0.000 $       0.00\n"
-              "  Diario: CALIENTES                  0.000 $       0.00\n"
-              "    Diario: CAFE                       3.000 $      75.00\n"
-              "  Diario: FRIAS                      0.000 $       0.00\n"
-              "    Diario: JUGO                       2.500 $      60.25\n"
-              "    Diario: REFRESCO                   0.000 $       0.00\n"
-              "Diario: ALIMENTOS                  0.000 $       0.00\n"
-              "  Diario: MOLLETES                   1.000 $      55.50\n"
-              "  Diario: ENCHILADAS                 0.000 $       0.00\n"
-              "Diario: POSTRE                     4.000 $     100.00\n"
-              "Diario    = 291\n");
+    EXPECT_EQ(texto(), std::string("Diario: BEBIDAS                    0.000 $       0.00\n"
+                                   "  Diario: CALIENTES                  0.000 $       0.00\n"
+                                   "    Diario: CAFE                       3.000 $      75.00\n") +
+                           TRAS_CALIENTES);
 }
 
 TEST_F(Cortes, SinArchivosLoDice)
@@ -208,15 +197,7 @@ TEST_F(Cortes, EditarAherAMenosUnoTerminaElNivel)
     EXPECT_EQ(texto(), std::string("Diario: BEBIDAS                    0.000 $       0.00\n"
                                    "  Diario: CALIENTES                  0.000 $       0.00\n"
                                    "    Diario: CAFE                       3.000 $      75.00\n") +
-                           PROMPTS_CAFE +
-                           "  Diario: FRIAS                      0.000 $       0.00\n"
-                           "    Diario: JUGO                       2.500 $      60.25\n"
-                           "    Diario: REFRESCO                   0.000 $       0.00\n"
-                           "Diario: ALIMENTOS                  0.000 $       0.00\n"
-                           "  Diario: MOLLETES                   1.000 $      55.50\n"
-                           "  Diario: ENCHILADAS                 0.000 $       0.00\n"
-                           "Diario: POSTRE                     4.000 $     100.00\n"
-                           "Diario    = 291\n");
+                           PROMPTS_CAFE + TRAS_CALIENTES);
     EXPECT_EQ(lee_archivo(VEN), con_bytes(antes, CAFE + VEN_AHER, -1, 4));   // the one field, nothing else
     EXPECT_EQ(std::count(g().hechos.begin(), g().hechos.end(), "linea "), 7);
 }
@@ -324,15 +305,12 @@ TEST_F(Cortes, EnOrdenDelArchivoConLoQueQuedaSinLeer)
         {"completo", 12, 12, 0, {}, DISCO},
         // 10 accumulators beside 12 nodes: the day total counts each record once.
         {"10 ventas y 12 articulos", 10, 12, 1, {},
-         std::string(DISCO_DIEZ) + "Articulos No llego al fin !\nDiario    = 253\n"},
+         DISCO_DIEZ + "Articulos No llego al fin !\nDiario    = 253\n"},
         // The eleventh accumulator has no node beside it: it is not shown, and said to be left.
         {"12 ventas y 10 articulos", 12, 10, 1, {},
-         std::string(DISCO_DIEZ) + "Diario No llego al fin !\nDiario    = 253\n"},
+         DISCO_DIEZ + "Diario No llego al fin !\nDiario    = 253\n"},
         {"Esc en CAFE", 12, 12, 0, {13, 13, 27},
-         "Diario: BEBIDAS                     0.00 $       0.00\n"
-         "Diario: CALIENTES                   0.00 $       0.00\n"
-         "Diario: CAFE                        3.00 $      75.00\n"
-         "Diario No llego al fin !\nArticulos No llego al fin !\nDiario    = 75\n"},
+         DISCO_INICIO + "Diario No llego al fin !\nArticulos No llego al fin !\nDiario    = 75\n"},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -183,29 +183,24 @@ static const char E0001[] =
     "Desc cant: 60.00\n"
     "[     1]  2.00 KG P$300.00 I%16.00 D$ 5.00\n";
 
-static const char I0001[] =
-    "TIPO_INVFIS 2\t[0]\n"
-    "08/03/2024 09:05\n"
-    "Sucursales: 1 -> 2\n"
-    "Subtotal: 0.00\n"
-    "Impuesto: 0.00\n"
-    "Impuesto esp: 0.00\n"
-    "Total: 0.00\n"
-    "Desc %: 0.00\n"
-    "Desc cant: 0.00\n"
-    "[     1]  1.50 =  1.00  0.50  0.00  0.00  0.00\n"
-    "[     2]  5.00 =  3.00  0.00  0.00  0.00  2.00\n";
-
-/// The part of a header after its first line that is the same in the documents without amounts.
-static const char SIN_IMPORTES[] =
-    "01/01/2024 00:00\n"
-    "Sucursales: 1 -> 2\n"
+/// The amounts of a header that holds none.
+static const std::string IMPORTES_CERO =
     "Subtotal: 0.00\n"
     "Impuesto: 0.00\n"
     "Impuesto esp: 0.00\n"
     "Total: 0.00\n"
     "Desc %: 0.00\n"
     "Desc cant: 0.00\n";
+
+static const std::string I0001 = "TIPO_INVFIS 2\t[0]\n"
+                                 "08/03/2024 09:05\n"
+                                 "Sucursales: 1 -> 2\n" +
+                                 IMPORTES_CERO +
+                                 "[     1]  1.50 =  1.00  0.50  0.00  0.00  0.00\n"
+                                 "[     2]  5.00 =  3.00  0.00  0.00  0.00  2.00\n";
+
+/// The part of a header after its first line in the documents without date or amounts.
+static const std::string SIN_IMPORTES = "01/01/2024 00:00\nSucursales: 1 -> 2\n" + IMPORTES_CERO;
 
 static const char FIN[] = "\n\nFin, presione <ENTER>\n";
 
