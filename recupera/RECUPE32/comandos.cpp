@@ -6,7 +6,6 @@
 #include "recursos.h"
 #include "trabajos.h"
 
-static const char PENDIENTE[] = "Esta opcion todavia no esta disponible en esta version de recupera.\n";
 static const char CLAVE_MALA[] = "Error en clave";
 static const char CLAVE_MALA_RUTEADOR[] = "Error en clave reconfigurar ruteador";
 static const char RUTEADOR[] = "Reconfigurar ruteador";
@@ -16,11 +15,6 @@ static const char CEROS[] = "Regresar caja a ceros";
 /// What "Generar ZIP TODOS" runs, in this order (never the consulting package).
 static const int PASOS_TODOS[] = {CMD_ZIP_DATOS, CMD_ZIP_LOGS, CMD_ZIP_MINIMO, CMD_ZIP_CLIENTES,
                                   CMD_COPIAR_ZIPS, CMD_ENVIAR_ZIPS};
-
-void trabajo_pendiente(estado_menu&, fin_comando&)
-{
-    fputs(PENDIENTE, stdout);
-}
 
 void trabajo_borra_corte(estado_menu&, fin_comando&)
 {
@@ -88,15 +82,15 @@ const comando comandos[] = {
     {CMD_ZIP_CONSULTORIA, "Generar ZIP consultoria", GRUPO_A, LIBRE, nullptr, nullptr,
      "¿ Generar ZIP consultoria ?", nullptr, "Generar ZIP consultoria OK", true, true, trabajo_zip_consultoria},
     {CMD_ENVIAR_ZIPS, "Enviar ZIPs de hoy", GRUPO_A, LIBRE, nullptr, nullptr, "¿ Mandar ZIPs de hoy como respaldo ?",
-     nullptr, "Mandar ZIPs para respaldo", false, false, trabajo_pendiente},
+     nullptr, "Mandar ZIPs para respaldo", false, false, trabajo_enviar_zips},
     {CMD_COPIAR_ZIPS, "Copiar ZIPs de hoy a directorio", GRUPO_A, LIBRE, nullptr, nullptr,
      "¿ Copiar ZIPs de hoy a un directorio ?", nullptr, "Copiar ZIPs a directorio", true, false, trabajo_copiar_zips},
     {CMD_EJECT, "Desmontar disco (eject)", GRUPO_A, LIBRE, nullptr, nullptr, "¿ Desmontar disco ?", nullptr,
      "Desmontar disco", true, true, trabajo_eject},
     {CMD_ENVIAR_DIRECTORIO, "Enviar ZIPs de directorio", GRUPO_A, CON_FIRMA, nullptr, nullptr, nullptr, nullptr,
-     nullptr, false, false, trabajo_pendiente},
+     nullptr, false, false, trabajo_enviar_directorio},
     {CMD_VERIFICAR_ENVIADOS, "Verificar ZIPs enviados", GRUPO_A, CON_FIRMA, nullptr, nullptr, nullptr, nullptr,
-     "Verificar ZIPs enviados", false, false, trabajo_pendiente},
+     "Verificar ZIPs enviados", false, false, trabajo_verificar_enviados},
     {CMD_CEROS_CAJA, "Regresar caja a ceros", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Regresar a ceros ?", INICIA_CEROS,
      CEROS, true, false, trabajo_ceros_caja},
     {CMD_CEROS_ADMIN, "Regresar admin a ceros", GRUPO_B, LIBRE, nullptr, nullptr, "¿ Regresar a ceros ?",

@@ -3,8 +3,9 @@
 // Everything recupera's work asks of the console and of the system goes through one record of
 // functions, `plataforma`: the Yes/No box, one key, running a program and waiting for it, the C
 // library's `system`, a message box, the authorization, numeric entry and line input of the
-// maker's libraries, a program opened in its own window, and the main window. The program runs with `plataforma_windows`; the unit tests put
-// a scripted record in its place (usa_plataforma), so that every command runs in one process.
+// maker's libraries, a program opened in its own window, the main window, hiding the console and
+// ending the program. The program runs with `plataforma_windows`; the unit tests put a scripted
+// record in its place (usa_plataforma), so that every command runs in one process.
 #pragma once
 #include <windows.h>
 
@@ -36,6 +37,10 @@ struct plataforma {
     void (*abre)(const char* programa, const char* parametros);
     /// The main window (ventana.h): the chosen command's number.
     int (*ventana)(estado_menu* estado);
+    /// Hides the console window for the rest of the run.
+    void (*oculta_consola)();
+    /// Ends the whole program with `codigo` (the C library's exit); does not come back.
+    void (*sale)(int codigo);
 };
 
 /// The real console, dialogs and processes.

@@ -45,6 +45,14 @@ std::string hasta_clave(const char* comando)
     return clave ? std::string(comando, static_cast<size_t>(clave - comando)) : std::string(comando);
 }
 
+bool peligroso_para_cmd(const char* texto)
+{
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p; ++p)
+        if (*p < 0x20 || *p == 0x7F || strchr("\"&|<>^%", *p))
+            return true;
+    return false;
+}
+
 void ir_a_instalacion()
 {
     if (config_leida)
@@ -56,9 +64,11 @@ int corre_comando(const char* comando, bool se_anota)
     const std::string programa = programa_cmd();
     ir_a_instalacion();
     const bool hay_comando = comando && *comando;
-    const std::string argumento = hay_comando ? std::string("/c ") + comando : std::string();
+    std::string argumento = hay_comando ? std::string("/c ") + comando : std::string();
     fflush(stdout);
     const int resultado = plat().corre(programa.c_str(), hay_comando ? argumento.c_str() : nullptr);
+    if (!se_anota)   // a command kept out of the journal may carry a secret: no copy is left behind
+        SecureZeroMemory(&argumento[0], argumento.size());
     if (resultado == -1)
         bitacora(NO_CORRE_CMD, errno);
     else if (getenv("MYSYSTEM") && se_anota)

@@ -6,8 +6,9 @@
 /// Runs `comando` with "CMD.EXE /c" (the interpreter of COMSPEC's directory) in the installation
 /// directory and waits: the interpreter's exit code, or -1 when it could not be started. An
 /// empty or null command opens an interactive prompt in the console. While MYSYSTEM is set the
-/// command is journaled to "mysystem.log", unless `se_anota` is false; the journal never holds
-/// anything from the first "-s" on (the archive password).
+/// command is journaled to "mysystem.log", unless `se_anota` is false (a command that may carry a
+/// secret: its copy made here is wiped after the run); the journal never holds anything from the
+/// first "-s" on (the archive password).
 int corre_comando(const char* comando, bool se_anota = true);
 
 /// COMSPEC as read at its first use in the run (empty when not set).
@@ -19,6 +20,10 @@ std::string programa_cmd();
 /// `comando` up to its first "-s" (all of it when there is none): what a journal may show of an
 /// archiver command line.
 std::string hasta_clave(const char* comando);
+
+/// True when `texto` holds a character that the command interpreter would take as more than part
+/// of a path: quotes, & | < > ^ %, or a control character.
+bool peligroso_para_cmd(const char* texto);
 
 /// Makes the installation directory (and its drive) current; without configuration nothing.
 void ir_a_instalacion();

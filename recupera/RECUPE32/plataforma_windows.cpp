@@ -59,7 +59,19 @@ static void abre_windows(const char* programa, const char* parametros)
         CloseHandle(p);
 }
 
+static void oculta_consola_windows()
+{
+    if (HWND consola = GetConsoleWindow())
+        ShowWindow(consola, SW_HIDE);
+}
+
+[[noreturn]] static void sale_windows(int codigo)
+{
+    fflush(stdout);
+    exit(codigo);
+}
+
 const plataforma plataforma_windows = {
-    confirma_windows, tecla_windows,  corre_windows, sistema_windows, aviso_windows, autoriza_windows,
-    numero_windows,   linea_windows,  abre_windows,  muestra_ventana,
+    confirma_windows, tecla_windows,  corre_windows, sistema_windows, aviso_windows,          autoriza_windows,
+    numero_windows,   linea_windows,  abre_windows,  muestra_ventana, oculta_consola_windows, sale_windows,
 };

@@ -104,16 +104,6 @@ void trabajo_restaurar(estado_menu&, fin_comando& fin)
 // ---------------------------------------------------------------------------------------------
 // Media
 
-/// True when `ruta` holds a character that the command interpreter would take as more than a
-/// path: quotes, & | < > ^ %, or a control character.
-static bool destino_peligroso(const char* ruta)
-{
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(ruta); *p; ++p)
-        if (*p < 0x20 || *p == 0x7F || strchr("\"&|<>^%", *p))
-            return true;
-    return false;
-}
-
 /// The target of the copy as the command line names it: the directory with one trailing
 /// backslash (the files keep their names), between quotes when it holds a blank.
 static std::string carpeta_destino(const char* destino)
@@ -131,7 +121,7 @@ void trabajo_copiar_zips(estado_menu&, fin_comando&)
     if (!plat().linea(PIDE_DESTINO, destino, sizeof destino) || !destino[0])
         return;
     fputs("\n", stdout);
-    if (destino_peligroso(destino)) {
+    if (peligroso_para_cmd(destino)) {
         printf(DESTINO_INVALIDO, destino);
         return;
     }

@@ -8,8 +8,6 @@ void trabajo_avanzadas(estado_menu& estado, fin_comando& fin);   ///< shows or h
 void trabajo_elevar(estado_menu& estado, fin_comando& fin);      ///< eleva
 void trabajo_zip_todos(estado_menu& estado, fin_comando& fin);   ///< the four packages, copy and upload
 void trabajo_borra_corte(estado_menu& estado, fin_comando& fin);  ///< the cut deletion of "qvcore.dta"
-/// A command whose work comes in a later version: says so in one line.
-void trabajo_pendiente(estado_menu& estado, fin_comando& fin);
 
 // folios.cpp
 void trabajo_borra_folio_venta(estado_menu& estado, fin_comando& fin);
@@ -65,3 +63,8 @@ void trabajo_recupera_sucursal(estado_menu& estado, fin_comando& fin);   ///< as
 void trabajo_borra_sucursal(estado_menu& estado, fin_comando& fin);
 /// Copies `origen` + `nombre` to `nombre` without the source's first byte.
 void copia_sin_primer_byte(const char* nombre, const char* origen);
+
+// _upload/subida.cpp
+void trabajo_enviar_zips(estado_menu& estado, fin_comando& fin);         ///< today's packages to the service
+void trabajo_enviar_directorio(estado_menu& estado, fin_comando& fin);   ///< "COPIAR RESPALDOS"
+void trabajo_verificar_enviados(estado_menu& estado, fin_comando& fin);  ///< the received-files listing

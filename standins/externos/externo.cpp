@@ -13,6 +13,11 @@
 //   extrep, chkdsk    print a short report
 //   RSUPX -over NAME  writes NAME, a batch file that notes "RSUPB <arguments>" in the log
 //   winvnc4           stays running (at most 10 minutes) until it is ended
+//   curl [-s] URL     GET of URL on this machine (http_cliente.h); prints nothing; 7 when no
+//                     answer came
+//   wget -q -O- URL   GET of URL; prints the answer's body; 8 for an answer other than 2xx, 4
+//                     when none came
+// An exit code set through CODIGO_<NAME> wins over these.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +28,7 @@
 #include <string>
 #include <windows.h>
 #include "anexa.h"
+#include "http_cliente.h"
 
 static const char CLASE_QVCORE[] = "QvCoreWClass";
 static const char LOG_OMISION[] = "invocaciones.txt";
@@ -160,6 +166,33 @@ static void more(int argc, char** argv)
         fclose(f);
 }
 
+/// The first argument that is an address (http:// or https://), or null.
+static const char* direccion(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (strncmp(argv[i], "http://", 7) == 0 || strncmp(argv[i], "https://", 8) == 0)
+            return argv[i];
+    return nullptr;
+}
+
+/// curl and wget: the GET of their address; `muestra` prints the body. The exit code each gives.
+static int pide(int argc, char** argv, bool muestra, int sin_respuesta, int no_2xx)
+{
+    const char* url = direccion(argc, argv);
+    if (!url)
+        return 2;
+    respuesta_http r;
+    if (!pide_http(url, "GET", "", "", r)) {
+        fprintf(stderr, "%s\n", r.error.c_str());
+        return sin_respuesta;
+    }
+    if (muestra) {
+        _setmode(_fileno(stdout), _O_BINARY);
+        fwrite(r.cuerpo.data(), 1, r.cuerpo.size(), stdout);
+    }
+    return (r.estado >= 200 && r.estado < 300) ? 0 : no_2xx;
+}
+
 /// RSUPX -over NAME: writes NAME, the batch file that notes its command line as "RSUPB ...".
 static void rsupx(int argc, char** argv)
 {
@@ -187,6 +220,7 @@ int main(int argc, char** argv)
 
     const std::string programa = minusculas(nombre);
     const bool cerrar = argc > 1 && minusculas(argv[1]) == "/u";
+    int resultado = 0;
     if (programa == "qvcore")
         cerrar ? cierra_qvcore() : corre_qvcore();
     else if (programa == "stopall")
@@ -203,10 +237,14 @@ int main(int argc, char** argv)
         rsupx(argc, argv);
     else if (programa == "winvnc4")
         Sleep(VIDA_MAXIMA_MS);
+    else if (programa == "curl")
+        resultado = pide(argc, argv, false, 7, 0);
+    else if (programa == "wget")
+        resultado = pide(argc, argv, true, 4, 8);
 
     std::string variable = "CODIGO_";
     for (char c : nombre)
         variable += static_cast<char>(toupper(static_cast<unsigned char>(c)));
     const char* codigo = getenv(variable.c_str());
-    return codigo ? atoi(codigo) : 0;
+    return codigo ? atoi(codigo) : resultado;
 }

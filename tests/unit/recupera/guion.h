@@ -13,6 +13,11 @@
 #include "consola.h"
 #include "ventana.h"
 
+/// What the scripted `sale` throws: the program would have ended here with `codigo`.
+struct programa_terminado {
+    int codigo;
+};
+
 struct guion {
     std::deque<int> ventanas;      ///< results of the main window; none left: -1
     std::deque<bool> respuestas;   ///< Yes/No answers; none left: No
@@ -20,12 +25,13 @@ struct guion {
     std::deque<int> teclas;        ///< keys; none left: -1 (end of input)
     std::deque<double> numeros;    ///< numeric entries; none left: -1 (cancelled)
     std::deque<std::string> lineas;   ///< typed lines; none left: cancelled
-    int codigo = 0;                ///< exit code of every command run
+    std::deque<int> codigos;       ///< exit codes of the commands run, in order; none left: `codigo`
+    int codigo = 0;                ///< exit code of every further command run
     /// Done for each command run (its argument, "/c ..."), to leave what the command would.
     std::function<void(const std::string&)> al_correr;
     /// What was asked, in order: "ventana", "confirma <question>", "corre <program>|<argument>",
     /// "sistema <order>", "autoriza <title>", "numero <title>", "tecla", "aviso <text>",
-    /// "linea <prompt>", "abre <program>|<parameters>".
+    /// "linea <prompt>", "abre <program>|<parameters>", "oculta", "sale <code>".
     std::vector<std::string> hechos;
     /// Current directory of each command run.
     std::vector<std::string> carpetas;
@@ -60,7 +66,7 @@ inline const plataforma& plataforma_guion()
             g.lineas_diario.push_back(static_cast<size_t>(std::count(diario.begin(), diario.end(), '\n')));
             if (g.al_correr && argumento)
                 g.al_correr(argumento);
-            return g.codigo;
+            return saca(g.codigos, g.codigo);
         },
         [](const char* orden) {
             el_guion().hechos.push_back(std::string("sistema ") + orden);
@@ -94,6 +100,11 @@ inline const plataforma& plataforma_guion()
         [](estado_menu*) {
             el_guion().hechos.push_back("ventana");
             return saca(el_guion().ventanas, -1);
+        },
+        [] { el_guion().hechos.push_back("oculta"); },
+        [](int codigo) {
+            el_guion().hechos.push_back("sale " + std::to_string(codigo));
+            throw programa_terminado{codigo};
         },
     };
     return p;

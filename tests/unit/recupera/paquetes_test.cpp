@@ -18,16 +18,6 @@
 #include "trabajos.h"
 #include "zolmet32.h"
 
-/// Today's package name of the station "CAJA1", worked out here.
-static std::string paquete_de_hoy()
-{
-    SYSTEMTIME hoy;
-    GetLocalTime(&hoy);
-    char n[16];
-    snprintf(n, sizeof n, "CA%02u%02u%02u", hoy.wYear % 100u, hoy.wMonth, hoy.wDay);
-    return n;
-}
-
 /// The archive name a zapak command line builds ("zip\X.zid." gives "zip\X.zid"), or "".
 static std::string paquete_de(const std::string& comando)
 {

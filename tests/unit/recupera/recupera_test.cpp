@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <windows.h>
+#include "ajustes_subida.h"
 #include "apoyo.h"
 #include "arranque.h"
 #include "consola.h"
@@ -249,21 +250,10 @@ TEST_F(Recupera, ElRuteadorSeAnotaAntesDeCorrer)
     EXPECT_EQ(2u, g().lineas_diario[0]) << "\"Entrando a recupera\" and \"Reconfigurar ruteador\" before the program";
 }
 
-TEST_F(Recupera, ComandoPendienteLoDiceEnUnaLineaYSeAnota)
-{
-    g().ventanas = {CMD_ENVIAR_ZIPS, CMD_SALIR};
-    g().respuestas = {true, true};
-    testing::internal::CaptureStdout();
-    ciclo_menu();
-    const std::string salida = testing::internal::GetCapturedStdout();
-    EXPECT_NE(std::string::npos, salida.find("todavia no esta disponible en esta version de recupera.\n")) << salida;
-    EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Mandar ZIPs para respaldo", "Saliendo de recupera"}),
-              diario());
-}
-
 TEST_F(Recupera, FirmaYaAutorizadaNoSePideOtraVez)
 {
     set_autorizacion_id(USUARIO_CONTROL);
+    pon_servidor("ServidorListado", "http://127.0.0.1:7");
     g().ventanas = {CMD_VERIFICAR_ENVIADOS, CMD_SALIR};
     g().respuestas = {true};
     testing::internal::CaptureStdout();
@@ -273,6 +263,7 @@ TEST_F(Recupera, FirmaYaAutorizadaNoSePideOtraVez)
         EXPECT_NE("numero Firma", h);
     EXPECT_EQ((std::vector<std::string>{"Entrando a recupera", "Verificar ZIPs enviados", "Saliendo de recupera"}),
               diario());
+    quita_ajustes_subida();
 }
 
 TEST_F(Recupera, FirmaEquivocadaLoDiceYQuedaEnLaBitacora)
@@ -337,7 +328,8 @@ TEST_F(Recupera, ConBarraDeTareasElPromptNuncaSeBloquea)
 }
 
 // Without a taskbar: this helper runs the menu loop on a desktop of its own (which has none) in
-// the installation `args[0]`, the mark "TimerDelayNS" set to `args[1]` ("hoy" or 0) first, with
+// the installation `args[0]`, the mark "TimerDelayNS" set to `args[1]` first ("hoy", "ayer", or 0;
+// "ctrl": 0 with Ctrl held down), with
 // the window results of `args[2]` (comma separated) and every authorization and answer granted.
 // It writes what was asked, then the mark and the lock, to `args[3]`.
 static int msdos_sin_barra(const std::vector<std::string>& args)
@@ -349,7 +341,25 @@ static int msdos_sin_barra(const std::vector<std::string>& args)
     SetCurrentDirectoryA(args.at(0).c_str());
     instala_aqui();
     con_guion guion_en_uso;
-    WriteRegInt("resto", "TimerDelayNS", args.at(1) == "hoy" ? getdate() : 0);
+    int marca = 0;
+    if (args.at(1) == "hoy") {
+        marca = getdate();
+    } else if (args[1] == "ayer") {
+        SYSTEMTIME t;
+        GetLocalTime(&t);
+        FILETIME f;
+        SystemTimeToFileTime(&t, &f);
+        ULARGE_INTEGER u = {{f.dwLowDateTime, f.dwHighDateTime}};
+        u.QuadPart -= 24ull * 3600 * 10000000;
+        f = {u.LowPart, u.HighPart};
+        FileTimeToSystemTime(&f, &t);
+        marca = (t.wYear << 16) | (t.wMonth << 8) | t.wDay;
+    } else if (args[1] == "ctrl") {   // Ctrl held down while the loop starts
+        BYTE teclas[256] = {};
+        teclas[VK_CONTROL] = 0x80;
+        SetKeyboardState(teclas);
+    }
+    WriteRegInt("resto", "TimerDelayNS", marca);
     for (size_t i = 0; i < args.at(2).size(); i = args[2].find(',', i) + 1) {
         el_guion().ventanas.push_back(atoi(args[2].c_str() + i));
         if (args[2].find(',', i) == std::string::npos)
@@ -379,6 +389,10 @@ TEST_F(Recupera, SinBarraDeTareasElPromptSeBloqueaHastaQueSeActiva)
          "marca 0\nbloqueado si\n"},
         {"solo bloqueado al entrar", "0", "40001",
          "ventana\nsistema cls\nconfirma \xBF Seguro quiere salir ?\nsistema cls\nmarca 0\nbloqueado si\n"},
+        {"la marca de ayer ya no vale: se bloquea", "ayer", "40001",
+         "ventana\nsistema cls\nconfirma \xBF Seguro quiere salir ?\nsistema cls\nmarca 0\nbloqueado si\n"},
+        {"con Ctrl al entrar no se bloquea", "ctrl", "40001",
+         "ventana\nsistema cls\nconfirma \xBF Seguro quiere salir ?\nsistema cls\nmarca 0\nbloqueado no\n"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -479,7 +493,7 @@ static int interprete_de(const std::vector<std::string>& args)
             programa = p;
             return 0;
         },
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     };
     usa_plataforma(&anota);
     corre_comando("dir");

@@ -1,0 +1,460 @@
+// recupera: the upload of the archive packages (see subida.h), the screen "COPIAR RESPALDOS",
+// the received-files listing, and the menu commands that reach them.
+#include "subida.h"
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <windows.h>
+#include <objbase.h>
+#include <rpc.h>
+#include "consola.h"
+#include "corre.h"
+#include "diario.h"
+#include "estado.h"
+#include "falla.h"
+#include "paquetes.h"
+#include "qvkrnl32.h"
+#include "recursos.h"
+#include "trabajos.h"
+
+static const char FUENTE[] = "_upload";
+static const int LINEA_SIN_GUID = 36;
+static const char VERIFICAR[] = "Verificar";
+static const char PREFIJO_USUARIO[] = "Zolmet ";
+static const char NADA_QUE_ENVIAR[] = "No hay archivos por enviar\n";
+static const char PREGUNTA_ENVIAR[] = "Enviar %i archivos";
+static const char AVISO_INICIO[] = "curl -s %s/cgi-bin/respaldos.pl?usuario=%s;id=%i;serie=%i";
+static const char AVISO_FIN[] = "curl -s %s/cgi-bin/respaldos.pl?usuario=%s;id=%i;serie=%i;end=%i";
+static const char FIN_OCULTO[] = "FIN Mandar ZIPs oculto";
+static const char ERROR_RENOMBRA[] = "Error rename %s -> %s = %i\n";
+static const char ERROR_SUBIDA[] = "Error upload %s = %i\n";
+static const char ERROR_BORRA[] = "Error remove %s = %i\n";
+static const char BORRANDO[] = "Borrando %s\n";
+static const char SUBIDO[] = "Upload %s";
+static const char RESUMEN[] = "Se enviaron %lld bytes, %i archivos, %lld segundos, %.2fMB/s";
+static const char NOMBRE_PELIGROSO[] =
+    "No se envia %s: el nombre tiene caracteres no permitidos (\" & | < > ^ %%)\n";
+static const char NOMBRE_TEMPORAL[] = "No se envia %s: tiene un nombre temporal de envio\n";
+static const char RUTA_LARGA[] = "No se revisa %s%s: la ruta es demasiado larga\n";
+static const char SIN_COMANDO[] =
+    "No esta configurado el comando de subida (seccion Paquetes): no se envia nada\n";
+static const char COMANDO_MALO[] =
+    "El comando de subida configurado no es valido (debe tener un solo %%s): no se envia nada\n";
+static const char SIN_SERVIDOR[] =
+    "No esta configurado el servidor de %s (seccion Paquetes): no se envia nada\n";
+static const char SIN_SERVIDOR_LISTADO[] =
+    "No esta configurado el servidor de respaldos (seccion Paquetes): no se puede consultar\n";
+static const char DE_AVISOS[] = "avisos";
+static const char LISTADO[] = "wget -q -O- %s/%s | more";
+static const char OCULTAR[] = "¿ Ocultar ventana ?";
+static const char TITULO_COPIAR[] = "COPIAR RESPALDOS\n\n";
+static const char ESCOGE[] = "Escoge comando\n[D]irectorio, [L]eer disco, [C]onfig, [S]alir:  ";
+static const char PIDE_RUTA[] = "Path (ej. A:\\ZODUZ): ";
+static const char RUTA_PELIGROSA[] = "El path tiene caracteres no permitidos (\" & | < > ^ %%): %s\n";
+static const char LISTA_DIRECTORIO[] = "dir \"%s\" /s /l /b /p /on";
+static const char PIDE_MASCARA[] = "Mask (ej. ??1906??; extension siempre es zi?): ";
+static const char SI[] = "SI";
+static const char NO[] = "NO";
+
+/// Longest command line run for one upload.
+enum { LARGO_ORDEN = 520, LARGO_AVISO = 200 };
+
+char directorio_envio[261] = "";
+
+// ---------------------------------------------------------------------------------------------
+// The user name
+
+const char* usuario_envio()
+{
+    static char usuario[25] = "";
+    if (usuario[0])
+        return usuario;
+    const char* nombre = nombre_usuario(get_autorizacion_id());
+    snprintf(usuario, sizeof usuario, "%s", nombre ? nombre : "");
+    if (strncmp(usuario, PREFIJO_USUARIO, sizeof PREFIJO_USUARIO - 1) == 0)
+        memmove(usuario, usuario + sizeof PREFIJO_USUARIO - 1, strlen(usuario) - (sizeof PREFIJO_USUARIO - 1) + 1);
+    for (char* c = usuario; *c; ++c)
+        if (!((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z')))
+            *c = '_';
+    return usuario;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Collecting
+
+/// A copy of `texto` on the heap (the pair list frees it).
+static char* copia(const std::string& texto)
+{
+    char* c = static_cast<char*>(malloc(texto.size() + 1));
+    if (!c)
+        termina("Error de memoria", FUENTE, LINEA_SIN_GUID);
+    memcpy(c, texto.c_str(), texto.size() + 1);
+    return c;
+}
+
+/// The text form of a new GUID (36 lower-case characters).
+static std::string guid_nuevo()
+{
+    GUID g;
+    RPC_CSTR texto = nullptr;
+    if (CoCreateGuid(&g) != S_OK || UuidToStringA(&g, &texto) != RPC_S_OK || !texto)
+        termina("Error de memoria", FUENTE, LINEA_SIN_GUID);
+    std::string s = reinterpret_cast<const char*>(texto);
+    RpcStringFreeA(&texto);
+    return s;
+}
+
+/// True when `nombre` holds "-" + a GUID's text + "." as the temporary names do: the file is
+/// being sent by another run (or was left so by one cut short).
+static bool es_nombre_temporal(const char* nombre)
+{
+    static const char FORMA[] = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
+    const size_t largo = strlen(nombre), guid = sizeof FORMA - 1;
+    for (size_t i = 1; i + guid < largo; ++i) {
+        if (nombre[i - 1] != '-' || nombre[i + guid] != '.')
+            continue;
+        size_t j = 0;
+        while (j < guid && (FORMA[j] == '-' ? nombre[i + j] == '-' : isxdigit(static_cast<unsigned char>(nombre[i + j]))))
+            ++j;
+        if (j == guid)
+            return true;
+    }
+    return false;
+}
+
+/// The files of this level of the collection directory.
+static void junta_aqui(arreglo* lista, const char* mascara, const char* usuario)
+{
+    const std::string patron = std::string(directorio_envio) + mascara + ".Z*";
+    WIN32_FIND_DATAA e;
+    HANDLE h = FindFirstFileA(patron.c_str(), &e);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        const size_t largo = strlen(e.cFileName);
+        if (largo == 0 || isdigit(static_cast<unsigned char>(e.cFileName[largo - 1])))
+            continue;
+        const std::string actual = std::string(directorio_envio) + e.cFileName;
+        printf("%s\n", actual.c_str());
+        if (peligroso_para_cmd(actual.c_str())) {   // it would reach the upload command line
+            printf(NOMBRE_PELIGROSO, actual.c_str());
+            continue;
+        }
+        if (es_nombre_temporal(e.cFileName)) {   // taken again, it might never get its own name back
+            printf(NOMBRE_TEMPORAL, actual.c_str());
+            continue;
+        }
+        const char* punto = strrchr(e.cFileName, '.');
+        const std::string temporal = actual + "." + usuario + "-" + guid_nuevo() + (punto ? punto : "");
+        par_textos* par = static_cast<par_textos*>(arrayrealloc(lista, sizeof(par_textos), -1));
+        if (!par)
+            termina("Error de memoria", FUENTE, LINEA_SIN_GUID);
+        par->primero = copia(actual);
+        par->segundo = copia(temporal);
+    } while (FindNextFileA(h, &e));
+    FindClose(h);
+}
+
+void junta_envios(bool subdirectorios, arreglo* lista, const char* mascara, const char* usuario)
+{
+    printf("%s\n", directorio_envio);
+    junta_aqui(lista, mascara, usuario);
+    fputs("\n", stdout);
+    if (!subdirectorios)
+        return;
+    const std::string este = directorio_envio;
+    WIN32_FIND_DATAA e;
+    HANDLE h = FindFirstFileA((este + "*.*").c_str(), &e);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        // A junction back up the tree would make the walk endless: only real directories.
+        if (!(e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (e.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+            e.cFileName[0] == '.')
+            continue;
+        if (este.size() + strlen(e.cFileName) + 1 >= sizeof directorio_envio) {
+            printf(RUTA_LARGA, este.c_str(), e.cFileName);
+            continue;
+        }
+        snprintf(directorio_envio, sizeof directorio_envio, "%s%s\\", este.c_str(), e.cFileName);
+        junta_envios(true, lista, mascara, usuario);
+        snprintf(directorio_envio, sizeof directorio_envio, "%s", este.c_str());
+    } while (FindNextFileA(h, &e));
+    FindClose(h);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sending
+
+const char* decodifica_comando(unsigned char* bloque, int largo)
+{
+    if (bloque[0] == 0) {
+        for (int i = 1; i <= largo - 2; ++i)
+            bloque[i] = static_cast<unsigned char>(bloque[i] + (i > 1 ? bloque[i - 1] : 0));
+        bloque[largo - 1] = 0;
+        bloque[0] = 1;
+    }
+    return reinterpret_cast<const char*>(bloque + 1);
+}
+
+bool arma_comando_subida(const char* plantilla, const char* ruta, char* comando, size_t largo)
+{
+    size_t n = 0;
+    int rutas = 0;
+    auto pon = [&](const char* texto, size_t cuantos) {
+        if (n + cuantos >= largo)
+            return false;
+        memcpy(comando + n, texto, cuantos);
+        n += cuantos;
+        return true;
+    };
+    bool cabe = true;
+    for (const char* p = plantilla; *p && cabe; ++p) {
+        if (*p != '%') {
+            cabe = pon(p, 1);
+        } else if (p[1] == '%') {
+            cabe = pon("%", 1);
+            ++p;
+        } else if (p[1] == 's' && ++rutas == 1) {
+            cabe = pon("\"", 1) && pon(ruta, strlen(ruta)) && pon("\"", 1);
+            ++p;
+        } else {
+            cabe = false;   // any other conversion, or a second path
+        }
+    }
+    if (!cabe || rutas != 1) {
+        SecureZeroMemory(comando, largo);
+        return false;
+    }
+    comando[n] = '\0';
+    return true;
+}
+
+/// Whether the stored command is set and usable; says why not.
+static bool comando_subida_listo()
+{
+    unsigned char bloque[LARGO_COMANDO_SUBIDA];
+    char orden[LARGO_ORDEN];
+    bool listo = false;
+    if (!lee_comando_subida(bloque))
+        fputs(SIN_COMANDO, stdout);
+    else if (!(listo = arma_comando_subida(decodifica_comando(bloque, sizeof bloque), "x", orden, sizeof orden)))
+        printf(COMANDO_MALO);
+    SecureZeroMemory(bloque, sizeof bloque);
+    SecureZeroMemory(orden, sizeof orden);
+    return listo;
+}
+
+/// Uploads the file at `temporal`: the command built from a fresh copy of the stored one, run
+/// outside every journal; both wiped at once. The command's exit code (-1: no command).
+static int sube_uno(const char* temporal)
+{
+    unsigned char bloque[LARGO_COMANDO_SUBIDA];
+    char orden[LARGO_ORDEN];
+    bool armado = lee_comando_subida(bloque) &&
+                  arma_comando_subida(decodifica_comando(bloque, sizeof bloque), temporal, orden, sizeof orden);
+    SecureZeroMemory(bloque, sizeof bloque);
+    const int r = armado ? corre_comando(orden, false) : -1;
+    SecureZeroMemory(orden, sizeof orden);
+    return r;
+}
+
+int envia_archivos(arreglo* lista, bool borra)
+{
+    const time_t inicio = time(nullptr);
+    long long bytes = 0;
+    int archivos = 0;
+    par_textos* pares = static_cast<par_textos*>(lista->datos);
+    for (int i = 0; i < lista->cuantos; ++i) {
+        const char* actual = pares[i].primero;
+        const char* temporal = pares[i].segundo;
+        int r = rename(actual, temporal);
+        if (r != 0) {
+            printf(ERROR_RENOMBRA, actual, temporal, r);
+            continue;
+        }
+        const int subida = sube_uno(temporal);
+        if (subida != 0) {
+            printf(ERROR_SUBIDA, actual, subida);
+        } else {
+            bitacora(SUBIDO, actual);
+            bytes += static_cast<long long>(GetFileSize(temporal));
+            ++archivos;
+        }
+        if (borra && subida == 0) {
+            r = remove(temporal);
+            if (r != 0)
+                printf(ERROR_BORRA, temporal, r);
+            else
+                printf(BORRANDO, temporal);
+        } else if ((r = rename(temporal, actual)) != 0) {
+            printf(ERROR_RENOMBRA, temporal, actual, r);
+        }
+    }
+    const long long segundos = static_cast<long long>(time(nullptr) - inicio);
+    const double velocidad = static_cast<double>(bytes) / 1024.0 / 1024.0 / static_cast<double>(segundos ? segundos : 1);
+    char resumen[200];
+    snprintf(resumen, sizeof resumen, RESUMEN, bytes, archivos, segundos, velocidad);
+    printf("%s\n\n", resumen);
+    bitacora("%s", resumen);
+    return archivos;
+}
+
+void sube_respaldos(const char* directorio, bool subdirectorios, bool borra, bool oculta, const char* mascara)
+{
+    arreglo* lista = arraynew();
+    if (!lista)
+        termina("Error de memoria", FUENTE, LINEA_SIN_GUID);
+    snprintf(directorio_envio, sizeof directorio_envio, "%s", directorio);
+    const size_t largo = strlen(directorio_envio);
+    if (largo && directorio_envio[largo - 1] != '\\' && directorio_envio[largo - 1] != ':' &&
+        largo + 1 < sizeof directorio_envio)
+        strcat(directorio_envio, "\\");
+    const char* usuario = usuario_envio();
+    junta_envios(subdirectorios, lista, mascara, usuario);
+    const std::string avisos = servidor_avisos();
+    if (lista->cuantos == 0) {
+        fputs(NADA_QUE_ENVIAR, stdout);
+    } else if (avisos.empty()) {   // settings checked before anything is asked, renamed or sent
+        printf(SIN_SERVIDOR, DE_AVISOS);
+    } else if (comando_subida_listo()) {
+        char pregunta[64];
+        snprintf(pregunta, sizeof pregunta, PREGUNTA_ENVIAR, lista->cuantos);
+        if (pregunta_sn(pregunta)) {
+            if (oculta)
+                plat().oculta_consola();
+            const int id = (rand() << 16) | rand();
+            char aviso[LARGO_AVISO];
+            snprintf(aviso, sizeof aviso, AVISO_INICIO, avisos.c_str(), usuario, id, serie_instalacion);
+            corre_comando(aviso);
+            const int enviados = envia_archivos(lista, borra);
+            snprintf(aviso, sizeof aviso, AVISO_FIN, avisos.c_str(), usuario, id, serie_instalacion, enviados);
+            corre_comando(aviso);
+            if (oculta) {
+                bitacora("%s", FIN_OCULTO);
+                stringpairarrayfree(lista);
+                plat().sale(0);
+            }
+        }
+    }
+    stringpairarrayfree(lista);
+}
+
+// ---------------------------------------------------------------------------------------------
+// "COPIAR RESPALDOS" and the listing
+
+/// The options of "COPIAR RESPALDOS", as they are at the start of every run.
+static struct {
+    bool subdirectorios = true;
+    bool borra = false;
+    bool oculta = false;
+    char mascara[20] = "*";
+} opciones_copiar;
+
+/// A path typed at `PIDE_RUTA`, asked again while empty; false when the input was cancelled or
+/// the path holds a character that the command interpreter treats specially (said).
+static bool pide_ruta(char (&ruta)[261])
+{
+    do {
+        if (!plat().linea(PIDE_RUTA, ruta, sizeof ruta))
+            return false;
+    } while (!ruta[0]);
+    if (peligroso_para_cmd(ruta)) {
+        printf(RUTA_PELIGROSA, ruta);
+        return false;
+    }
+    return true;
+}
+
+/// Shows the options and, on "Cambiar", asks for each of them.
+static void configura_copiar()
+{
+    fputs("Configuracion actual\n", stdout);
+    printf("  Subdirectorios: %s\n", opciones_copiar.subdirectorios ? SI : NO);
+    printf("  Borrar automaticamente: %s\n", opciones_copiar.borra ? SI : NO);
+    printf("  Ocultar ventana: %s\n", opciones_copiar.oculta ? SI : NO);
+    printf("  Mask: %s\n", opciones_copiar.mascara);
+    fputs("\n", stdout);
+    if (!pregunta_sn("Cambiar"))
+        return;
+    opciones_copiar.subdirectorios = pregunta_sn("Subdirectorios");
+    opciones_copiar.borra = pregunta_sn("Borrar automaticamente");
+    opciones_copiar.oculta = pregunta_sn("Ocultar ventana");
+    char mascara[sizeof opciones_copiar.mascara] = "";
+    bool leida;
+    do
+        leida = plat().linea(PIDE_MASCARA, mascara, sizeof mascara);
+    while (leida && !mascara[0]);
+    if (leida)   // a cancelled entry keeps the mask there was: an empty one matches nothing
+        snprintf(opciones_copiar.mascara, sizeof opciones_copiar.mascara, "%s", mascara);
+    fputs("\n", stdout);
+}
+
+void copiar_respaldos()
+{
+    fputs(TITULO_COPIAR, stdout);
+    int c;
+    do {
+        fputs(ESCOGE, stdout);
+        do
+            c = lee_tecla();
+        while (c != 'C' && c != 'D' && c != 'L' && c != 'S' && c != -1);
+        fputs("\n", stdout);
+        char ruta[261] = "";
+        if (c == 'C') {
+            configura_copiar();
+        } else if ((c == 'D' || c == 'L') && pide_ruta(ruta)) {
+            if (c == 'D') {
+                char orden[LARGO_ORDEN];
+                snprintf(orden, sizeof orden, LISTA_DIRECTORIO, ruta);
+                plat().sistema(orden);
+            } else {
+                sube_respaldos(ruta, opciones_copiar.subdirectorios, opciones_copiar.borra, opciones_copiar.oculta,
+                               opciones_copiar.mascara);
+            }
+        }
+    } while (c != 'S' && c != -1);   // the end of the input leaves too
+}
+
+bool lista_enviados()
+{
+    const std::string servidor = servidor_listado();
+    if (servidor.empty()) {
+        fputs(SIN_SERVIDOR_LISTADO, stdout);
+        return false;
+    }
+    char orden[LARGO_AVISO];
+    snprintf(orden, sizeof orden, LISTADO, servidor.c_str(), usuario_envio());
+    plat().sistema(orden);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The menu commands
+
+void trabajo_enviar_zips(estado_menu&, fin_comando& fin)
+{
+    const bool oculta = confirma(VERIFICAR, OCULTAR);
+    fputs("\n", stdout);
+    anota_recupera(busca_comando(CMD_ENVIAR_ZIPS)->anota, false);   // before: hidden mode never comes back
+    fin.anota = false;
+    sube_respaldos("ZIP", false, false, oculta, nombre_paquete().c_str());
+}
+
+void trabajo_enviar_directorio(estado_menu&, fin_comando&)
+{
+    copiar_respaldos();
+}
+
+void trabajo_verificar_enviados(estado_menu&, fin_comando& fin)
+{
+    if (lista_enviados())
+        fin.despues = [](estado_menu&) { pausa(); };
+    else
+        fin.anota = false;
+}
