@@ -2,6 +2,7 @@
 // authorizations, everything asked noted in order), the installations made by the installation
 // maker at build time, a file that stands for standard output, and the journal's lines.
 #pragma once
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -38,6 +39,10 @@ struct guion_vexo {
     int limite_teclas = 100000;
     /// Runs before each key is given, with the number of keys read so far (0 for the first).
     std::function<void(int)> antes_de_tecla;
+    /// Lines typed at lee_string, in order; "\x1b" is a line left with Esc; none left: Esc.
+    std::deque<std::string> lineas;
+    /// Names the chooser picks, in order (a name not offered picks nothing); none left: cancelled.
+    std::deque<std::string> escogidos;
 };
 
 inline guion_vexo& el_guion_vexo()
@@ -77,6 +82,31 @@ inline const plataforma_vexo& plataforma_guion_vexo()
         [] {
             el_guion_vexo().hechos.push_back("autoriza");
             return saca(el_guion_vexo().permisos, false);
+        },
+        // lee_string: noted as "linea <prompt>"; the typed line cut to the buffer as the library does.
+        [](const char* indicacion, char* buffer, int largo) {
+            el_guion_vexo().hechos.push_back(std::string("linea ") + indicacion);
+            const std::string l = saca(el_guion_vexo().lineas, std::string("\x1b"));
+            buffer[0] = '\0';
+            if (l == "\x1b")
+                return 0;
+            snprintf(buffer, static_cast<size_t>(largo), "%s", l.c_str());
+            return 1;
+        },
+        // caja: noted as "escoge <title>|<the items sorted, each followed by ;>".
+        [](cajadlg* datos) {
+            std::vector<std::string> items(datos->textos, datos->textos + datos->cuantos);
+            std::vector<std::string> ordenados = items;
+            std::sort(ordenados.begin(), ordenados.end());
+            std::string hecho = std::string("escoge ") + datos->titulo + "|";
+            for (const std::string& i : ordenados)
+                hecho += i + ";";
+            el_guion_vexo().hechos.push_back(hecho);
+            const std::string elegido = saca(el_guion_vexo().escogidos, std::string());
+            for (size_t i = 0; i < items.size(); ++i)
+                if (!elegido.empty() && items[i] == elegido)
+                    return static_cast<int>(i);
+            return -1;
         },
     };
     return p;
