@@ -64,8 +64,8 @@ void recorre_lineas_disco(FILE* salida, archivo_datos& lineas)
         const cuentas_disco l = decodifica_linea(r);
         char cantidad[100], precio[100], factor[100];
         fprintf(salida, FMT_LINEA_DISCO, lineas.posicion - static_cast<long>(LINEA_TAMANO),
-                texto_numero(cantidad, l.cantidad, DECIMALES_LINEA), l.nombre, texto_dinero(precio, l.precio),
-                texto_numero(factor, l.factor, DECIMALES_LINEA), static_cast<long>(l.sig));
+                texto_decimal(cantidad, l.cantidad, DECIMALES_LINEA), l.nombre, texto_dinero(precio, l.precio),
+                texto_decimal(factor, l.factor, DECIMALES_LINEA), static_cast<long>(l.sig));
         for (int k = 0; k < static_cast<int>(LINEA_NUM_SUBENTRADAS); ++k)
             if (l.subentradas[k].numero != 0)
                 fprintf(salida, FMT_SUBENTRADA, k, static_cast<long>(l.subentradas[k].numero),

@@ -122,8 +122,8 @@ static bool lineas_iguales(const cuentas_disco& a, const cuentas_disco& b)
 static void muestra_linea(FILE* salida, const char* formato, long desplazamiento, const cuentas_disco& l)
 {
     char precio[100], cantidad[100];
-    fprintf(salida, formato, desplazamiento, l.nombre, texto_numero(precio, l.precio, DECIMALES_IMPORTE),
-            texto_numero(cantidad, l.cantidad, DECIMALES_IMPORTE), static_cast<long>(l.dir), static_cast<long>(l.sig));
+    fprintf(salida, formato, desplazamiento, l.nombre, texto_decimal(precio, l.precio, DECIMALES_IMPORTE),
+            texto_decimal(cantidad, l.cantidad, DECIMALES_IMPORTE), static_cast<long>(l.dir), static_cast<long>(l.sig));
 }
 
 /// The article node that a line points to carries the line's name.
@@ -156,10 +156,10 @@ static void revisa_totales(revision& r, const double (&suma)[2], const info_cuen
         return;
     char total[2][100], sumado[2][100];
     fputs(TXT_INCONSISTENCIA_TOTALES, r.salida);
-    fprintf(r.salida, FMT_TOTALES_1, texto_numero(total[0], h[0].total, DECIMALES_IMPORTE),
-            texto_numero(sumado[0], suma[0], DECIMALES_IMPORTE));
-    fprintf(r.salida, FMT_TOTALES_2, texto_numero(total[1], h[1].total, DECIMALES_IMPORTE),
-            texto_numero(sumado[1], suma[1], DECIMALES_IMPORTE));
+    fprintf(r.salida, FMT_TOTALES_1, texto_decimal(total[0], h[0].total, DECIMALES_IMPORTE),
+            texto_decimal(sumado[0], suma[0], DECIMALES_IMPORTE));
+    fprintf(r.salida, FMT_TOTALES_2, texto_decimal(total[1], h[1].total, DECIMALES_IMPORTE),
+            texto_decimal(sumado[1], suma[1], DECIMALES_IMPORTE));
     fputc(CAMPANA, r.salida);
     for (int k = 0; k < 2; ++k)
         if (suma[k] != h[k].total)
@@ -174,8 +174,8 @@ static void revisa_cuenta(revision& r, const info_cuentas_disco (&h)[2])
     double suma[2] = {0, 0};
     char numero[100], total[100];
     const short decimales = std::trunc(h[0].cuenta) != h[0].cuenta ? DECIMALES_CUENTA : 0;
-    fprintf(r.salida, FMT_DESPLEGANDO_CUENTA, texto_numero(numero, h[0].cuenta, decimales),
-            texto_numero(total, h[0].total, DECIMALES_IMPORTE), q[0], q[1], static_cast<long>(h[0].folio));
+    fprintf(r.salida, FMT_DESPLEGANDO_CUENTA, texto_decimal(numero, h[0].cuenta, decimales),
+            texto_decimal(total, h[0].total, DECIMALES_IMPORTE), q[0], q[1], static_cast<long>(h[0].folio));
     lee_tecla(r);
     cadena lineas[2];
     cadenas_de(lineas, r.c.lineas, LINEA_TAMANO);

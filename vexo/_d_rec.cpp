@@ -39,7 +39,7 @@ static void muestra_ingrediente(FILE* salida, archivos_recetas& a, const rela_dt
         return;
     }
     char cantidad[100];
-    texto_numero(cantidad, l.cantidad, DECIMALES_CANTIDAD);
+    texto_decimal(cantidad, l.cantidad, DECIMALES_CANTIDAD);
     if (l.tipo_linea == RELA_TIPO_INVENTARIO) {
         if (!enlace_valido(a.jnv, l.dir, static_cast<size_t>(tamano_inventario()))) {
             linea_enlace_malo(salida, a.jnv.nombre, l.dir);

@@ -18,30 +18,24 @@ static void vista_arbol_art(FILE* salida)
     muestra_arbol_art(salida, modo_debug ? 1 : 0);
 }
 
-/// The files of this command are read by a later version.
-static void vista_pendiente(FILE* salida)
-{
-    fputs(TXT_VISTA_PENDIENTE, salida);
-}
-
 const fila_menu filas_menu[] = {
     {CMD_ARTICULOS_ARBOL, DIA_ARTICULOS_ARBOL, CON_DEBUG, vista_arbol_art},
     {CMD_ARTICULOS_DISCO, DIA_ARTICULOS_DISCO, CON_DEBUG, muestra_art_disco},
     {CMD_INV_ARBOL, DIA_INV_ARBOL, CON_ESTACION_Y_DEBUG, vista_arbol_inv},
     {CMD_INV_DISCO, DIA_INV_ARCH, CON_ESTACION_Y_DEBUG, muestra_inv_disco},
     {CMD_RECETAS, DIA_RECETAS, SOLO_TEXTO, muestra_recetas},
-    {CMD_CORTE_ARBOL, DIA_CORTE_ARBOL, CON_ESTACION_Y_DEBUG, vista_pendiente},
-    {CMD_CORTE_DISCO, DIA_CORTE_ARCH, CON_ESTACION_Y_DEBUG, vista_pendiente},
-    {CMD_VENTA_MESAS, DIA_VENTA_MESAS, SOLO_TEXTO, vista_pendiente},
-    {CMD_CANCELACIONES, DIA_CANCELACIONES, SOLO_TEXTO, vista_pendiente},
+    {CMD_CORTE_ARBOL, DIA_CORTE_ARBOL, CON_ESTACION_Y_DEBUG, muestra_cortes_arbol},
+    {CMD_CORTE_DISCO, DIA_CORTE_ARCH, CON_ESTACION_Y_DEBUG, vista_cortes_disco},
+    {CMD_VENTA_MESAS, DIA_VENTA_MESAS, SOLO_TEXTO, muestra_mesas},
+    {CMD_CANCELACIONES, DIA_CANCELACIONES, SOLO_TEXTO, muestra_movimientos},
     {CMD_CUENTAS_ARBOL, DIA_CUENTAS_ARBOL, SOLO_TEXTO, revisa_cuentas},
     {CMD_CUENTAS_DISCO, DIA_CUENTAS_ARCH, SOLO_TEXTO, muestra_cuentas_disco},
-    {CMD_MOD_PROGRAMADOS, DIA_MOD_PROGRAMADOS, SOLO_TEXTO, vista_pendiente},
-    {CMD_MOD_ASIGNADOS, DIA_MOD_ASIGNADOS, SOLO_TEXTO, vista_pendiente},
-    {CMD_FF, DIA_FF, SOLO_TEXTO, vista_pendiente},
-    {CMD_FOLIOS, DIA_FOLIOS, SOLO_TEXTO, vista_pendiente},
-    {CMD_USUARIOS, DIA_USUARIOS, SOLO_TEXTO, vista_pendiente},
-    {CMD_TRANSACCIONES, DIA_TRANSACCIONES, SOLO_TEXTO, vista_pendiente},
+    {CMD_MOD_PROGRAMADOS, DIA_MOD_PROGRAMADOS, SOLO_TEXTO, muestra_modificadores},
+    {CMD_MOD_ASIGNADOS, DIA_MOD_ASIGNADOS, SOLO_TEXTO, muestra_cajas},
+    {CMD_FF, DIA_FF, SOLO_TEXTO, muestra_ff},
+    {CMD_FOLIOS, DIA_FOLIOS, SOLO_TEXTO, muestra_folios},
+    {CMD_USUARIOS, DIA_USUARIOS, SOLO_TEXTO, muestra_usuarios},
+    {CMD_TRANSACCIONES, DIA_TRANSACCIONES, SOLO_TEXTO, muestra_transacciones},
 };
 const size_t num_filas_menu = sizeof filas_menu / sizeof filas_menu[0];
 

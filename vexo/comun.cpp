@@ -44,10 +44,10 @@ void linea_enlaces(FILE* salida, long propio, long pad, long her, long hij)
 
 const char* texto_dinero(char (&buffer)[100], double valor)
 {
-    return texto_numero(buffer, valor, config_vexo.campo[CAMPO_DECIMALES]);
+    return texto_decimal(buffer, valor, config_vexo.campo[CAMPO_DECIMALES]);
 }
 
-const char* texto_numero(char (&buffer)[100], double valor, short decimales)
+const char* texto_decimal(char (&buffer)[100], double valor, short decimales)
 {
     const short d = decimales < 0 ? 0 : decimales > DECIMALES_MAX ? DECIMALES_MAX : decimales;
     // A damaged record can hold any bit pattern: what would not fit the 100 bytes the number
@@ -82,24 +82,33 @@ archivo_datos::~archivo_datos()
         fclose(f);
 }
 
-/// Takes the stream `f` of `nombre` into `a` with its size. False when there is none.
-static bool toma_archivo(archivo_datos& a, const char* nombre, const char* fuente, FILE* f)
+/// The size of the open file `a` now.
+static void mide(archivo_datos& a)
 {
-    a.nombre = nombre;
-    a.fuente = fuente;
-    a.f = f;
-    if (!a.f)
-        return false;
     const long long tamano = _filelengthi64(_fileno(a.f));
     // Offsets are 32-bit: what lies past 2 GB cannot be linked to.
     a.tamano = tamano < 0 ? 0 : tamano > 0x7FFFFFFFLL ? 0x7FFFFFFFL : static_cast<long>(tamano);
+}
+
+/// The open stream `f` becomes the file of `a`, with its size.
+static void toma_archivo(archivo_datos& a, FILE* f)
+{
+    a.f = f;
+    mide(a);
     a.posicion = 0;
-    return true;
 }
 
 bool abre_datos(archivo_datos& a, const char* nombre, const char* fuente)
 {
-    return toma_archivo(a, nombre, fuente, fopen(nombre, "r+b"));
+    a.nombre = nombre;
+    a.fuente = fuente;
+    FILE* f = fopen(nombre, "r+b");
+    if (!f)   // a file that may not be written (read-only, or held by the point of sale) is still shown
+        f = fopen(nombre, "rb");
+    if (!f)
+        return false;
+    toma_archivo(a, f);
+    return true;
 }
 
 void abre_en_memoria(archivo_datos& a, const char* nombre, const char* fuente, const unsigned char* datos, long largo)
@@ -162,17 +171,70 @@ bool lee_siguiente(archivo_datos& a, unsigned char* destino, size_t largo, int l
     return false;
 }
 
+// ------------------------------------------------------------------------------- writing a record
+
+bool enlace_al_dia(archivo_datos& a, long desplazamiento, size_t largo)
+{
+    return enlace_al_dia(a, desplazamiento, largo, 0);
+}
+
+void abre_datos_critico(archivo_datos& a, const char* nombre, const char* fuente, int linea)
+{
+    if (abre_datos(a, nombre, fuente))
+        return;
+    toma_archivo(a, __critfopen(nombre, "r+b", fuente, linea));   // reports a missing file and ends
+}
+
+void escribe_registro(archivo_datos& a, long desplazamiento, const unsigned char* datos, const unsigned char* anterior,
+                      size_t largo, int linea)
+{
+    if (a.memoria)   // bytes lent by the caller are only read
+        falla(ERR_ESCRIBIR, a.fuente, linea);
+    // The record goes in one write of the descriptor, not through the stream's buffer, which could
+    // send it in two parts; the stream is left with nothing pending and told where it stands after.
+    const int fd = _fileno(a.f);
+    const unsigned int n = static_cast<unsigned int>(largo);
+    if (fflush(a.f) != 0 || fseek(a.f, desplazamiento, SEEK_SET) != 0) {
+        a.posicion = -1;
+        falla(ERR_BUSCAR, a.fuente, linea);
+    }
+    const int escritos = _write(fd, datos, n);
+    if (escritos != static_cast<int>(n)) {
+        if (escritos > 0 && _lseek(fd, desplazamiento, SEEK_SET) == desplazamiento)
+            _write(fd, anterior, n);   // the part that went is put back as it was
+        a.posicion = -1;
+        falla(ERR_ESCRIBIR, a.fuente, linea);
+    }
+    if (_commit(fd) != 0) {
+        a.posicion = -1;
+        falla(ERR_ESCRIBIR, a.fuente, linea);
+    }
+    if (fseek(a.f, desplazamiento + static_cast<long>(largo), SEEK_SET) != 0) {
+        a.posicion = -1;
+        falla(ERR_BUSCAR, a.fuente, linea);
+    }
+    a.posicion = desplazamiento + static_cast<long>(largo);
+}
+
 // ------------------------------------------------------------------------------- files read only,
 // records after a header, chains of links
 
 bool abre_lectura(archivo_datos& a, const char* nombre, const char* fuente)
 {
-    return toma_archivo(a, nombre, fuente, fopen(nombre, MODO_SOLO_LECTURA));
+    a.nombre = nombre;
+    a.fuente = fuente;
+    FILE* f = fopen(nombre, MODO_SOLO_LECTURA);
+    if (!f)
+        return false;
+    toma_archivo(a, f);
+    return true;
 }
 
 void abre_critico(archivo_datos& a, const char* nombre, const char* fuente, int linea)
 {
-    toma_archivo(a, nombre, fuente, __critfopen(nombre, MODO_SOLO_LECTURA, fuente, linea));
+    a.nombre = nombre;
+    a.fuente = fuente;
+    toma_archivo(a, __critfopen(nombre, MODO_SOLO_LECTURA, fuente, linea));   // reports a missing file and ends
 }
 
 bool esta_abierto(const archivo_datos& a)
@@ -184,6 +246,16 @@ bool enlace_valido(const archivo_datos& a, long desplazamiento, size_t largo, si
 {
     const long l = static_cast<long>(largo), c = static_cast<long>(cabecera);
     return desplazamiento >= c && (desplazamiento - c) % l == 0 && desplazamiento <= a.tamano - l;
+}
+
+bool enlace_al_dia(archivo_datos& a, long desplazamiento, size_t largo, size_t cabecera)
+{
+    if (enlace_valido(a, desplazamiento, largo, cabecera))
+        return true;
+    if (a.memoria || !a.f)
+        return false;
+    mide(a);   // the point of sale may have written more since the file was opened
+    return enlace_valido(a, desplazamiento, largo, cabecera);
 }
 
 void situa(archivo_datos& a, long desplazamiento, int linea)
@@ -209,7 +281,7 @@ void linea_ciclo(FILE* salida, const char* archivo, long visitados)
 
 bool sigue_cadena(FILE* salida, cadena& c, long desplazamiento)
 {
-    if (!enlace_valido(*c.archivo, desplazamiento, c.largo, c.cabecera)) {
+    if (!enlace_al_dia(*c.archivo, desplazamiento, c.largo, c.cabecera)) {
         linea_enlace_malo(salida, c.archivo->nombre, desplazamiento);
         return false;
     }
@@ -241,7 +313,6 @@ struct nivel_arbol {
 void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sangra,
                          const std::function<nodo_visto(long, int)>& visita)
 {
-    const long maximo = registros_en(a, largo);
     long visitados = 0;
     std::vector<nivel_arbol> niveles = {{0, 0, 0}};
     while (!niveles.empty()) {
@@ -250,14 +321,14 @@ void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sang
             niveles.pop_back();
             continue;
         }
-        if (!enlace_valido(a, n.desplazamiento, largo)) {
+        if (!enlace_al_dia(a, n.desplazamiento, largo)) {
             if (sangra)
                 fprintf(salida, "%*s", n.sangria, "");
             linea_enlace_malo(salida, a.nombre, n.desplazamiento);
             niveles.pop_back();
             continue;
         }
-        if (visitados == maximo) {
+        if (visitados >= registros_en(a, largo)) {   // the file as it is now
             linea_ciclo(salida, a.nombre, visitados);
             return;
         }

@@ -77,6 +77,17 @@ static bool autoriza_windows()
     return verifica_autorizacion(GetConsoleWindow(), &config_vexo, &vacio, -1, NIVEL_VEXO, "") != 0;
 }
 
+static int linea_windows(const char* indicacion, char* buffer, int largo)
+{
+    fflush(stdout);
+    return lee_string(indicacion, buffer, largo);
+}
+
+static int escoge_windows(cajadlg* datos)
+{
+    return caja(GetConsoleWindow(), datos);
+}
+
 const plataforma_vexo plataforma_vexo_windows = {
-    tecla_windows, sistema_windows, confirma_windows, ventana_windows, autoriza_windows,
+    tecla_windows, sistema_windows, confirma_windows, ventana_windows, autoriza_windows, linea_windows, escoge_windows,
 };

@@ -449,3 +449,294 @@ inline double rendimiento_receta(const art_dta& a, const cost_dta& c)
 {
     return a.version_art < ART_VERSION_RENDIMIENTO_EN_COSTO ? a.rendimiento_v2 : c.rendimiento;
 }
+// =============================================================================== sales, keys, folios
+// The sales accumulators, paid tables, keyboard keys, modifier boxes, folio counters, users and
+// transfer documents. The editors change a record's bytes field by field with the writers below,
+// so that the bytes they do not edit go back to the file as they were read.
+
+// ------------------------------------------------------------------------------- field writers
+
+/// 16-bit integer written at `OFF` (its low 16 bits, little-endian).
+template <size_t OFF, size_t N>
+inline void pon_i16(bytes_registro<N>& r, int16_t v)
+{
+    static_assert(OFF + 2 <= N, "the field lies inside its record");
+    const uint16_t u = static_cast<uint16_t>(v);
+    r[OFF] = static_cast<unsigned char>(u & 0xFF);
+    r[OFF + 1] = static_cast<unsigned char>(u >> 8);
+}
+
+/// 32-bit integer written at `OFF` (little-endian).
+template <size_t OFF, size_t N>
+inline void pon_i32(bytes_registro<N>& r, int32_t v)
+{
+    static_assert(OFF + 4 <= N, "the field lies inside its record");
+    const uint32_t u = static_cast<uint32_t>(v);
+    for (size_t i = 0; i < 4; ++i)
+        r[OFF + i] = static_cast<unsigned char>((u >> (8 * i)) & 0xFF);
+}
+
+/// IEEE 754 64-bit number written at `OFF` (little-endian).
+template <size_t OFF, size_t N>
+inline void pon_f64(bytes_registro<N>& r, double d)
+{
+    static_assert(OFF + 8 <= N, "the field lies inside its record");
+    uint64_t v;
+    memcpy(&v, &d, sizeof v);
+    for (size_t i = 0; i < 8; ++i)
+        r[OFF + i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
+}
+
+// ------------------------------------------------------------------------------- %s.ven
+
+/// "<station>.ven": the day's sales per node of "art.dta", record for record: the accumulator at
+/// k x 128 belongs to the node at k x 64. 128-byte records; the record at offset 0 is the root.
+enum : size_t {
+    VEN_TAMANO = 128,
+    VEN_NOMA = 0,              ///< text: the node's name from its second byte on; "@" first marks it deleted
+    VEN_LARGO_NOMA = 20,
+    VEN_APAD = 20,             ///< int32: parent's offset in the sales file
+    VEN_AHER = 24,             ///< int32: next sibling, -1 at the end of the level
+    VEN_AHIJ = 28,             ///< int32: a division's first child, -1 for none
+    VEN_TERM = 32,             ///< int16: kind, as in art.dta: below 2 a division
+    VEN_PREC = 112,            ///< double: amount sold (money)
+    VEN_CANT = 120             ///< double: quantity sold
+};
+static_assert(VEN_NOMA + VEN_LARGO_NOMA <= VEN_APAD && VEN_APAD + 4 <= VEN_AHER && VEN_AHER + 4 <= VEN_AHIJ &&
+                  VEN_AHIJ + 4 <= VEN_TERM && VEN_TERM + 2 <= VEN_PREC && VEN_PREC + 8 <= VEN_CANT &&
+                  VEN_CANT + 8 <= VEN_TAMANO,
+              "every field of the sales file inside its 128 bytes");
+/// An accumulator's node in "art.dta" is at half its offset.
+static_assert(VEN_TAMANO == 2 * ART_TAMANO, "the sales file mirrors art.dta");
+
+using bytes_ven = bytes_registro<VEN_TAMANO>;
+
+/// One accumulator, decoded.
+struct acumula {
+    char noma[VEN_LARGO_NOMA + 1];
+    int32_t apad, aher, ahij;
+    int16_t term;
+    double prec, cant;
+};
+
+inline acumula decodifica_acumula(const bytes_ven& r)
+{
+    acumula a;
+    campo_texto<VEN_NOMA, VEN_LARGO_NOMA>(r, a.noma);
+    a.apad = campo_i32<VEN_APAD>(r);
+    a.aher = campo_i32<VEN_AHER>(r);
+    a.ahij = campo_i32<VEN_AHIJ>(r);
+    a.term = campo_i16<VEN_TERM>(r);
+    a.prec = campo_f64<VEN_PREC>(r);
+    a.cant = campo_f64<VEN_CANT>(r);
+    return a;
+}
+
+// ------------------------------------------------------------------------------- mesper.dta
+
+/// "mesper.dta": the paid tables, 20-byte records.
+enum : size_t {
+    MESA_TAMANO = 20,
+    MESA_NUMERO = 0,           ///< double: table number, 0 marks an empty record
+    MESA_CINCO = 8,            ///< int16: number shown in 5 columns
+    MESA_TRES = 10,            ///< int16: number shown in 3 columns
+    MESA_IMPORTE = 12          ///< double: amount paid (money)
+};
+static_assert(MESA_NUMERO + 8 <= MESA_CINCO && MESA_CINCO + 2 <= MESA_TRES && MESA_TRES + 2 <= MESA_IMPORTE &&
+                  MESA_IMPORTE + 8 <= MESA_TAMANO,
+              "every field of mesper.dta inside its 20 bytes");
+
+using bytes_mesa = bytes_registro<MESA_TAMANO>;
+
+// ------------------------------------------------------------------------------- cliente.dta
+
+/// The `devolucion` record that lee_devolucion fills from "cliente.dta", 256 bytes: a sale by a
+/// seller, or a movement when its first byte is 255.
+enum : size_t {
+    DEV_TAMANO = 256,
+    DEV_VENDEDOR = 0,          ///< text: the seller; a first byte 255 marks a movement instead
+    DEV_LARGO_VENDEDOR = 30,
+    DEV_NUMERO_1 = 2,          ///< int32: a movement's first number
+    DEV_NUMERO_2 = 6,          ///< int32: its second number
+    DEV_BANDERAS = 10,         ///< uint16: 1 cancellation, 2 return, 4 discount
+    DEV_PORCENTAJE = 12,       ///< int16: percentage in hundredths
+    DEV_ARTICULO = 30,         ///< text
+    DEV_LARGO_ARTICULO = 26,
+    DEV_CANTIDAD = 56,         ///< double
+    DEV_PRECIO = 64,           ///< double
+    DEV_MESA = 72,             ///< double
+    DEV_CONCEPTO = 86,         ///< text, to the end of the record
+    DEV_LARGO_CONCEPTO = 170
+};
+static_assert(DEV_NUMERO_1 + 4 <= DEV_NUMERO_2 && DEV_NUMERO_2 + 4 <= DEV_BANDERAS &&
+                  DEV_BANDERAS + 2 <= DEV_PORCENTAJE && DEV_PORCENTAJE + 2 <= DEV_ARTICULO &&
+                  DEV_VENDEDOR + DEV_LARGO_VENDEDOR <= DEV_ARTICULO,
+              "the seller or the movement's numbers before the article");
+static_assert(DEV_ARTICULO + DEV_LARGO_ARTICULO <= DEV_CANTIDAD && DEV_CANTIDAD + 8 <= DEV_PRECIO &&
+                  DEV_PRECIO + 8 <= DEV_MESA && DEV_MESA + 8 <= DEV_CONCEPTO &&
+                  DEV_CONCEPTO + DEV_LARGO_CONCEPTO == DEV_TAMANO,
+              "every field of a movement inside its 256 bytes");
+enum { DEV_MARCA_MOVIMIENTO = 255 };
+/// Movement flags.
+enum { MOV_CANCELACION = 1, MOV_DEVOLUCION = 2, MOV_DESCUENTO = 4 };
+
+using bytes_dev = bytes_registro<DEV_TAMANO>;
+
+// ------------------------------------------------------------------------------- ff.ff
+
+/// "ff.ff": the keys of the sales keyboard, 32-byte records.
+enum : size_t {
+    FF_TAMANO = 32,
+    FF_TIPO = 0,               ///< int16: key type 0 to 5
+    FF_SCAN = 2,               ///< uint8: key position number
+    FF_FLAGS = 3,              ///< uint8: flags of the key
+    FF_NIVEL = 4,              ///< int16: level
+    FF_DIRA = 6,               ///< int32: types 1, 4 and 5: the bound node in art.dta
+    FF_X = 14,                 ///< int16: x co-ordinate
+    FF_Y = 16                  ///< int16: y co-ordinate
+};
+static_assert(FF_TIPO + 2 <= FF_SCAN && FF_SCAN + 1 <= FF_FLAGS && FF_FLAGS + 1 <= FF_NIVEL &&
+                  FF_NIVEL + 2 <= FF_DIRA && FF_DIRA + 4 <= FF_X && FF_X + 2 <= FF_Y && FF_Y + 2 <= FF_TAMANO,
+              "every field of ff.ff inside its 32 bytes");
+
+using bytes_ff = bytes_registro<FF_TAMANO>;
+
+/// One key, decoded.
+struct tecla_ff {
+    int16_t tipo;
+    uint8_t scan_code, flags;
+    int16_t nivel;
+    int32_t dira;
+    int16_t coord_x, coord_y;
+};
+
+inline tecla_ff decodifica_tecla(const bytes_ff& r)
+{
+    tecla_ff t;
+    t.tipo = campo_i16<FF_TIPO>(r);
+    t.scan_code = r[FF_SCAN];
+    t.flags = r[FF_FLAGS];
+    t.nivel = campo_i16<FF_NIVEL>(r);
+    t.dira = campo_i32<FF_DIRA>(r);
+    t.coord_x = campo_i16<FF_X>(r);
+    t.coord_y = campo_i16<FF_Y>(r);
+    return t;
+}
+
+/// Key types bound to a node of art.dta.
+inline bool tecla_con_articulo(int16_t tipo)
+{
+    return tipo == 1 || tipo == 4 || tipo == 5;
+}
+
+// ------------------------------------------------------------------------------- %i.caw
+
+/// "<n>.caw": a modifier box, a header and then `items` items.
+enum : size_t {
+    CAW_CABEZA = 8,            ///< the four int16 fields
+    CAW_ITEMS = 0,             ///< int16: items that follow; -1: the box lists a division's articles
+    CAW_COLOR = 2,             ///< int16: colour
+    CAW_PAR_1 = 4,             ///< int16: first number of the pair
+    CAW_PAR_2 = 6,             ///< int16: second number of the pair
+    ITEM_TAMANO = 66,
+    ITEM_NOMBRE = 0,           ///< text: item name, the bound article's
+    ITEM_LARGO_NOMBRE = 44,
+    ITEM_ART = 44,             ///< int32: the article's offset in art.dta, -1 for none
+    ITEM_VALOR_1 = 48,         ///< double
+    ITEM_VALOR_2 = 56          ///< double
+};
+static_assert(CAW_ITEMS + 2 <= CAW_COLOR && CAW_COLOR + 2 <= CAW_PAR_1 && CAW_PAR_1 + 2 <= CAW_PAR_2 &&
+                  CAW_PAR_2 + 2 <= CAW_CABEZA,
+              "the box header");
+static_assert(ITEM_NOMBRE + ITEM_LARGO_NOMBRE <= ITEM_ART && ITEM_ART + 4 <= ITEM_VALOR_1 &&
+                  ITEM_VALOR_1 + 8 <= ITEM_VALOR_2 && ITEM_VALOR_2 + 8 <= ITEM_TAMANO,
+              "every field of an item inside its 66 bytes");
+/// A division box (`items` -1): the division's key, one int32 right after the header.
+enum : size_t { CAW_LARGO_CLAVE = 4 };
+/// A slot of `cajas_art` that names no box.
+enum { CAJA_VACIA = 255 };
+
+using bytes_caw = bytes_registro<CAW_CABEZA>;
+using bytes_clave_caw = bytes_registro<CAW_LARGO_CLAVE>;
+using bytes_item = bytes_registro<ITEM_TAMANO>;
+
+// ------------------------------------------------------------------------------- folios
+
+/// A folio file: int32 counters, no header.
+enum : size_t { FOLIO_TAMANO = 4 };
+using bytes_folio = bytes_registro<FOLIO_TAMANO>;
+
+// ------------------------------------------------------------------------------- userqv.dta
+
+/// "userqv.dta": the users, 768-byte records.
+enum : size_t {
+    USU_TAMANO = 768,
+    USU_NUMERO = 0,            ///< int32: user number
+    USU_PUB = 4,               ///< int16: public level
+    USU_PRIV = 6,              ///< int32: private rights
+    USU_NOMBRE = 10,           ///< text: user name
+    USU_LARGO_NOMBRE = 26,
+    USU_FLAGS = 36             ///< int16: 1 deleted (B), 8 shown as P, 2 shown as h
+};
+static_assert(USU_NUMERO + 4 <= USU_PUB && USU_PUB + 2 <= USU_PRIV && USU_PRIV + 4 <= USU_NOMBRE &&
+                  USU_NOMBRE + USU_LARGO_NOMBRE <= USU_FLAGS && USU_FLAGS + 2 <= USU_TAMANO,
+              "every field of userqv.dta inside its 768 bytes");
+enum { USU_BORRADO = 1, USU_OCULTO = 2, USU_P = 8 };
+
+using bytes_usuario = bytes_registro<USU_TAMANO>;
+
+// ------------------------------------------------------------------------------- TRANS\*.TRN
+
+/// A transfer document: a 256-byte header, then 64-byte detail lines.
+enum : size_t {
+    TRN_CABEZA = 256,
+    TRN_TIPO = 0,              ///< int16: document type 0 to 16
+    TRN_NUMERO = 2,            ///< int32: document number
+    TRN_SEGUNDO = 8,           ///< int32: second number, shown in brackets
+    TRN_DIA = 12,              ///< uint8
+    TRN_MES = 13,              ///< uint8
+    TRN_ANIO = 14,             ///< int16
+    TRN_MINUTO = 16,           ///< uint8
+    TRN_HORA = 17,             ///< uint8
+    TRN_SUBTOTAL = 18,         ///< double
+    TRN_IMPUESTO = 26,         ///< double
+    TRN_IMPUESTO_ESP = 34,     ///< double
+    TRN_TOTAL = 42,            ///< double
+    TRN_DESC = 50,             ///< double: discount as a fraction
+    TRN_DESC_CANT = 58,        ///< double: discount amount
+    TRN_RENGLONES = 84,        ///< int16: detail lines; 0: as many as the file holds
+    TRN_DE = 86,               ///< int16: sending branch
+    TRN_A = 88,                ///< int16: receiving branch
+    RENGLON_TAMANO = 64,
+    RENGLON_ITEM = 0,          ///< int32: item number (every type)
+    RENGLON_PRECIO = 12,       ///< double
+    RENGLON_IMPUESTO = 20,     ///< double: tax as a fraction
+    RENGLON_DESC = 28,         ///< double: discount amount
+    RENGLON_CANTIDAD = 36,     ///< double
+    RENGLON_UNIDAD = 44,       ///< text
+    RENGLON_LARGO_UNIDAD = 20,
+    INVFIS_TOTAL = 4,          ///< double: type 16, the total counted
+    INVFIS_CONTEOS = 12,       ///< 5 x double: type 16, the partial counts
+    INVFIS_NUM_CONTEOS = 5
+};
+static_assert(TRN_TIPO + 2 <= TRN_NUMERO && TRN_NUMERO + 4 <= TRN_SEGUNDO && TRN_SEGUNDO + 4 <= TRN_DIA &&
+                  TRN_DIA + 1 <= TRN_MES && TRN_MES + 1 <= TRN_ANIO && TRN_ANIO + 2 <= TRN_MINUTO &&
+                  TRN_MINUTO + 1 <= TRN_HORA && TRN_HORA + 1 <= TRN_SUBTOTAL,
+              "type, numbers, date and time");
+static_assert(TRN_SUBTOTAL + 8 <= TRN_IMPUESTO && TRN_IMPUESTO + 8 <= TRN_IMPUESTO_ESP &&
+                  TRN_IMPUESTO_ESP + 8 <= TRN_TOTAL && TRN_TOTAL + 8 <= TRN_DESC && TRN_DESC + 8 <= TRN_DESC_CANT &&
+                  TRN_DESC_CANT + 8 <= TRN_RENGLONES && TRN_RENGLONES + 2 <= TRN_DE && TRN_DE + 2 <= TRN_A &&
+                  TRN_A + 2 <= TRN_CABEZA,
+              "every field of a document header inside its 256 bytes");
+static_assert(RENGLON_ITEM + 4 <= RENGLON_PRECIO && RENGLON_PRECIO + 8 <= RENGLON_IMPUESTO &&
+                  RENGLON_IMPUESTO + 8 <= RENGLON_DESC && RENGLON_DESC + 8 <= RENGLON_CANTIDAD &&
+                  RENGLON_CANTIDAD + 8 <= RENGLON_UNIDAD && RENGLON_UNIDAD + RENGLON_LARGO_UNIDAD <= RENGLON_TAMANO,
+              "every field of a detail line inside its 64 bytes");
+static_assert(RENGLON_ITEM + 4 <= INVFIS_TOTAL && INVFIS_TOTAL + 8 <= INVFIS_CONTEOS &&
+                  INVFIS_CONTEOS + 8 * INVFIS_NUM_CONTEOS <= RENGLON_TAMANO,
+              "every field of a physical-inventory line inside its 64 bytes");
+/// The physical inventory's type, and the label index of every type above it.
+enum { TRN_TIPO_INVFIS = 16, TRN_TIPO_SIN_NOMBRE = 17 };
+
+using bytes_trn = bytes_registro<TRN_CABEZA>;
+using bytes_renglon = bytes_registro<RENGLON_TAMANO>;

@@ -20,7 +20,6 @@ inline constexpr char TXT_SEGURO_SALIR[] = "¿ Seguro quiere salir ?";
 inline constexpr char TXT_FIN_VISTA[] = "\n\nFin, presione <ENTER>\n";
 inline constexpr char TXT_DEBUG[] = "&Debug";
 inline constexpr char TXT_SIN_VENTANA[] = "No se pudo mostrar la ventana de vexo.\n";
-inline constexpr char TXT_VISTA_PENDIENTE[] = "Esta vista todavia no esta disponible en esta version de vexo.\n";
 inline constexpr char ORDEN_BORRA_PANTALLA[] = "cls";
 
 // ------------------------------------------------------------------------------- journal "vexo.log"
@@ -102,8 +101,7 @@ inline constexpr char ARCH_CUENTAS_CUE[] = "cuentas.cue";
 inline constexpr char ARCH_CUENTAS_CR[] = "cuentas.cr";
 inline constexpr char MODO_SOLO_LECTURA[] = "rb";
 
-// The accounts in file order.
-inline constexpr char TXT_ERROR_ABRIR_ARCHIVO[] = "\nError al abrir archivo\n";
+// The accounts in file order ("\nError al abrir archivo\n" is TXT_ERROR_ABRIR_ARCHIVO, below).
 inline constexpr char TXT_INFO_EN_ORDEN[] = "\n\nDesplegando info_c en orden del archivo\n\n";
 inline constexpr char FMT_VACIO[] = "Vacio : %10li\n\n";
 inline constexpr char FMT_INFO_DISCO[] =
@@ -156,3 +154,122 @@ inline constexpr char TXT_APUNTADOR_MENOS_1[] = "\tError apuntador a -1\n";
 inline constexpr char FMT_RECETA_INV[] = "\t[%06li] Inv: %11s(%i)$%10.2lf %-20s [%06li]\n";
 inline constexpr char FMT_RECETA_ART[] = "\t[%06li] Art: %11s               %-20s [%06li]\n";
 inline constexpr char TXT_FIN_RECETA[] = "\tFin de receta\n";
+// =============================================================================== sales, keys, folios
+// ------------------------------------------------------------------------------- editors
+/// An answer that is not a number of the field: the field keeps its value.
+inline constexpr char FMT_VALOR_NO_VALIDO[] = "Valor no valido: \"%s\", queda el anterior\n";
+/// The editor left with Esc: the record on disk is not touched.
+inline constexpr char TXT_EDICION_CANCELADA[] = "Edicion cancelada: no se escribio nada\n";
+
+// ------------------------------------------------------------------------------- sales
+inline constexpr char FMT_ARCH_VEN[] = "%s.ven";
+inline constexpr char DIA_CORTES_ARBOL[] = "Cortes arbol %s %s ";
+inline constexpr char TXT_ERROR_ABRIR_ARCHIVOS[] = "\nError al abrir archivos\n";
+inline constexpr char TXT_ERROR_ABRIR_ARCHIVO[] = "\nError al abrir archivo\n";
+inline constexpr char FMT_NOMBRES_DISTINTOS[] = "\n\t [%6li] acumula(%s) != de art(%s)\n";
+/// The accumulator's node lies past the end of art.dta.
+inline constexpr char FMT_SIN_ARTICULO[] = "\n\t [%6li] acumula(%s) sin articulo en art.dta\n";
+inline constexpr char FMT_DIARIO[] = "Diario: %-20s %11s $%11s\n";
+inline constexpr char FMT_ENLACES_TERM[] = "\t\t[%6li]      pad:%6li  her:%6li hij:%6li term = %i\n";
+inline constexpr char TXT_EDITA_DIARIO[] = "\tDiario\n";
+inline constexpr char FMT_TOTAL_DIARIO[] = "Diario    = %1.0lf\n";
+inline constexpr char TXT_DIARIO_SIN_FIN[] = "Diario No llego al fin !\n";
+inline constexpr char TXT_ARTICULOS_SIN_FIN[] = "Articulos No llego al fin !\n";
+inline constexpr char IND_NOMA[] = "noma = %-20s";
+inline constexpr char IND_APAD[] = "apad = %li";
+inline constexpr char IND_AHER[] = "aher = %li";
+inline constexpr char IND_AHIJ[] = "ahij = %li";
+inline constexpr char IND_TERM[] = "term = %i";
+inline constexpr char IND_PREC[] = "prec = %lf";
+inline constexpr char IND_CANT[] = "cant = %lf";
+
+inline constexpr char ARCH_MESPER[] = "mesper.dta";
+inline constexpr char TXT_MESAS[] = "\n\nDesplegando mesas pagadas del archivo mesper.dta\n\n";
+inline constexpr char FMT_MESA[] = "[%8li] %8.0lf %3i %5i $%13s\n";
+
+inline constexpr char ARCH_CLIENTE[] = "cliente.dta";
+inline constexpr char TXT_ERROR_AL_ABRIR[] = "\t Error al abrir\n";
+inline constexpr char FMT_MOV_CABEZA[] = "%-30s %-20.20s %10s $%10s %s\n%s\n";
+inline constexpr char TXT_MOV_VENDEDOR[] = "VENDEDOR";
+inline constexpr char TXT_MOV_ARTICULO[] = "ARTICULO";
+inline constexpr char TXT_MOV_CANT[] = "CANT";
+inline constexpr char TXT_MOV_PREC[] = "PREC";
+inline constexpr char TXT_MOV_MESA[] = "MESA";
+inline constexpr char TXT_MOV_CONCEPTO[] = "CONCEPTO";
+inline constexpr char FMT_MOVIMIENTO[] = "%4li %4li %5.5s %5.2lf          %-20.20s %10s $%10s %.0lf\n%s\n";
+inline constexpr char FMT_VENTA[] = "%-30s %-20.20s %10s $%10s %.0lf\n%s\n";
+inline constexpr char TXT_MOV_CANC[] = "CANC";
+inline constexpr char TXT_MOV_DEVO[] = "DEVO";
+inline constexpr char TXT_MOV_DESC[] = "DESC";
+inline constexpr char TXT_MOV_OTRO[] = "????";
+
+// ------------------------------------------------------------------------------- keyboard
+inline constexpr char ARCH_FF[] = "ff.ff";
+inline constexpr char FMT_TECLA[] = "%-3s Tecla[%3i] : %c, nivel : %2i, flags : %2i, (%i,%i) %s\n";
+/// Labels of the key types 0 to 5, and of any other value.
+inline constexpr const char* ETIQUETAS_TECLA[] = {"***", "Art", "Clr", "Tll", "Cat", "CtD"};
+inline constexpr char TXT_TECLA_OTRA[] = "???";
+/// The character of scan codes 1 to 63; any other code shows as TECLA_SIN_CARACTER.
+inline constexpr char CARACTERES_TECLA[] = "1234567890     QWERTYUIOP[]  ASDFGHJKL;'`  \\ZXCVBNM,./         ";
+inline constexpr char TECLA_SIN_CARACTER = '?';
+inline constexpr char IND_TIPO[] = "tipo = %i";
+inline constexpr char IND_SCAN[] = "scan_code = %i";
+inline constexpr char IND_FLAGS[] = "flags = %i";
+inline constexpr char IND_NIVEL[] = "nivel = %i";
+inline constexpr char IND_DIRA[] = "dira = %i";
+inline constexpr char IND_X[] = "coord x.  = %i";
+inline constexpr char IND_Y[] = "coord y.  = %i";
+
+// ------------------------------------------------------------------------------- modifier boxes
+inline constexpr char FMT_ARCH_CAW[] = "%i.caw";
+inline constexpr char FMT_ARCH_CAJ[] = "%i.caj";
+inline constexpr char TXT_MODIFICADORES[] = "\n\nDesplegando modificadores\n\n";
+inline constexpr char FMT_CAJA[] = "[%02i] %s items : %i, color : %i, [%i,%i]\n";
+inline constexpr char FMT_CAJA_DIVISION[] = "\tAsociado a division con clave interna %li\n";
+inline constexpr char FMT_ITEM[] = "%-40s [%06li] %.3lf %.3lf\n";
+inline constexpr char FMT_ITEM_DISTINTO[] = "\t'%s' != '%s'\n";
+inline constexpr char FMT_NO_SE_PUDO_ABRIR[] = "No se pudo abrir %s\n";
+/// A list that ends before its header or before the items it announces.
+inline constexpr char FMT_LISTA_INCOMPLETA[] = "\tLista %s incompleta\n";
+inline constexpr char TXT_CAJAS[] = "\n\nDesplegando cajas descriptivas del archivo\n\n";
+inline constexpr char FMT_CAJAS_NODO[] = "[%8li]  %-20s\n";
+inline constexpr char FMT_CAJAS_RANURA[] = "\t[%i] %3i - %s\n";
+inline constexpr char TXT_CAJA_NINGUNA[] = "Nueva/Ninguna";
+inline constexpr char TXT_CAJA_SIN_USO[] = "Sin Uso";
+/// A slot of value 0 names no box.
+inline constexpr char TXT_CAJA_NO_VALIDA[] = "No valida";
+
+// ------------------------------------------------------------------------------- folios
+inline constexpr const char* ARCHIVOS_FOLIO[] = {"fol.dta",     "fol_cor.dta", "fol_ini.dta", "fol_inip.dta",
+                                                 "fol_not.dta", "fol_tot.dta", "fol_fac.dta", "fol_com.dta"};
+/// The one folio file shown with its counters numbered.
+inline constexpr char ARCH_FOLIO_NUMERADO[] = "fol_com.dta";
+inline constexpr char TXT_FOLIOS[] = "\n\nDesplegando folios \n\n";
+inline constexpr char FMT_ARCHIVO_FOLIO[] = "Archivo %-15s : ";
+inline constexpr char FMT_FOLIO[] = "%li\n";
+inline constexpr char FMT_FOLIO_NUMERADO[] = "\t\t[%i] %li\n";
+inline constexpr char IND_NUEVO_FOLIO[] = "Nuevo folio: ";
+
+// ------------------------------------------------------------------------------- users
+inline constexpr char ARCH_USUARIOS[] = "userqv.dta";
+inline constexpr char TXT_USUARIOS[] = "\n\nDesplegando usuarios\n\n";
+inline constexpr char FMT_USUARIO[] = "[%li],PUB=%i,PRIV=%li,%s (%c%c%c)\n";
+
+// ------------------------------------------------------------------------------- transfer documents
+inline constexpr char PATRON_DOCUMENTOS[] = "TRANS\\*.TRN";
+inline constexpr char TXT_ESCOJA_DOCUMENTO[] = "Escoja documento";
+inline constexpr const char* ETIQUETAS_TRN[] = {
+    "TIPO_ENTRADA",    "TIPO_TRANSFERENCIA", "TIPO_MERMA",       "TIPO_AJUSTE",      "TIPO_ENTRADAACUM",
+    "TIPO_MERMAACUM",  "TIPO_CORTE",         "TIPO_SALIDA_",     "TIPO_CIERRE",      "TIPO_TRANSF_ENT",
+    "TIPO_TRANSF_SAL", "TIPO_ENTRADADIR",    "TIPO_EXPMP",       "TIPO_ORDENPROD",   "TIPO_ORDENCOMPRA",
+    "TIPO_DEVOLUCION", "TIPO_INVFIS",        ""};
+inline constexpr char FMT_TRN_CABEZA[] = "%s %li\t[%li]\n%02i/%02i/%02i %02i:%02i\nSucursales: %i -> %i\n";
+inline constexpr char FMT_TRN_IMPORTES[] = "Subtotal: %.2lf\nImpuesto: %.2lf\nImpuesto esp: %.2lf\nTotal: %.2lf\n";
+inline constexpr char FMT_TRN_DESCUENTO[] = "Desc %%: %.2lf\nDesc cant: %.2lf\n";
+inline constexpr char FMT_INVFIS[] = "[%6li] %5.2lf =";
+inline constexpr char FMT_INVFIS_CONTEO[] = " %5.2lf";
+inline constexpr char FMT_RENGLON[] = "[%6li] %5.2lf%3s P$%5.2lf I%%%5.2lf D$%5.2lf\n";
+/// A document shorter than its header.
+inline constexpr char FMT_TRN_SIN_CABEZA[] = "%s: el documento no tiene encabezado completo\n";
+/// A header that announces more lines than the file holds.
+inline constexpr char FMT_TRN_FALTAN[] = "Faltan %li de %li renglones\n";

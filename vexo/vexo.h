@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 #include "qvkrnl32.h"
+#include "qvuser32.h"
 #include "recursos.h"
 #include "registros.h"
 
@@ -52,6 +54,12 @@ struct plataforma_vexo {
     /// verifica_autorizacion with the console window, the configuration, an empty rectangle,
     /// -1, level 406 and an empty title; true when granted.
     bool (*autoriza)();
+    /// lee_string: one line typed into `buffer` (at most `largo` - 1 characters) after
+    /// `indicacion`; non-zero when confirmed, 0 when cancelled (buffer empty).
+    int (*linea)(const char* indicacion, char* buffer, int largo);
+    /// caja with the console window as owner: the 0-based index of the chosen item, negative
+    /// when none.
+    int (*escoge)(cajadlg* datos);
 };
 
 /// The real console, dialogs and authorization.
@@ -211,6 +219,9 @@ bool esta_abierto(const archivo_datos& a);
 /// enlace_valido for a file whose records follow a header of `cabecera` bytes.
 bool enlace_valido(const archivo_datos& a, long desplazamiento, size_t largo, size_t cabecera);
 
+/// enlace_al_dia for a file whose records follow a header of `cabecera` bytes.
+bool enlace_al_dia(archivo_datos& a, long desplazamiento, size_t largo, size_t cabecera);
+
 /// Records that a file holds whole after its header of `cabecera` bytes.
 inline long registros_en(const archivo_datos& a, size_t largo, size_t cabecera)
 {
@@ -220,10 +231,6 @@ inline long registros_en(const archivo_datos& a, size_t largo, size_t cabecera)
 
 /// The next lee_siguiente reads from `desplazamiento`. A failed seek is "Error al buscar".
 void situa(archivo_datos& a, long desplazamiento, int linea);
-
-/// A number as text with `decimales` decimals (0 to 15), through fl_st; what would not fit its
-/// 100 bytes in exponent form.
-const char* texto_numero(char (&buffer)[100], double valor, short decimales);
 
 /// "Enlace no valido a <archivo>: <offset>" on its line: the link reads no record of its file.
 void linea_enlace_malo(FILE* salida, const char* archivo, long desplazamiento);
@@ -257,9 +264,10 @@ struct nodo_visto {
 /// stack of its own, so that no depth of the tree can exhaust the program's stack (out of memory:
 /// std::bad_alloc). `visita(offset, indentation)` reads the node there and shows it. A level ends
 /// at -1 or once the key read on one of its nodes was Esc; an Esc ends that level only. The
-/// links come from a file that may be damaged: a link that reads no record ends its level with
-/// one line that says so (indented when `sangra`), and once the walk has visited as many nodes as
-/// the file holds records it stops with one line (more would mean that the links form a cycle).
+/// links come from a file that may be damaged: a link that reads no record (enlace_al_dia: the
+/// file as it is now) ends its level with one line that says so (indented when `sangra`), and
+/// once the walk has visited as many nodes as the file holds records it stops with one line (more
+/// would mean that the links form a cycle).
 void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sangra,
                          const std::function<nodo_visto(long, int)>& visita);
 
@@ -322,3 +330,111 @@ void vista_arbol_inv(FILE* salida);
 /// The recipes of the articles (_d_rec). Menu 40011.
 void muestra_recetas(FILE* salida);
 void recorre_recetas(FILE* salida, archivo_datos& art, archivo_datos& cost, archivo_datos& rela, archivo_datos& jnv);
+// =============================================================================== sales, keys, folios
+
+// ------------------------------------------------------------------------------- writing a record
+
+/// enlace_valido against the file as it is now: a link past the size the file had when it was
+/// opened measures it again (the point of sale goes on writing while vexo shows its files).
+bool enlace_al_dia(archivo_datos& a, long desplazamiento, size_t largo);
+
+/// abre_datos for a file the view cannot go without: one that cannot be opened is reported by
+/// __critfopen with `fuente` and `linea`, and the program ends.
+void abre_datos_critico(archivo_datos& a, const char* nombre, const char* fuente, int linea);
+
+/// Writes the record `datos` (`largo` bytes) at `desplazamiento` in one write and flushes it to
+/// the disk; the stream then stands after it. A record the system refuses is "Error al escribir"
+/// (fatal, with the view's source name and `linea`): when only part of it went, `anterior` (the
+/// record as it was read) is written back first, so the file never keeps half a record.
+void escribe_registro(archivo_datos& a, long desplazamiento, const unsigned char* datos, const unsigned char* anterior,
+                      size_t largo, int linea);
+
+/// A number as text with `decimales` decimals (at most 15, none below 0), through fl_st; what
+/// would not fit its 100 bytes in exponent form.
+const char* texto_decimal(char (&buffer)[100], double valor, short decimales);
+
+// ------------------------------------------------------------------------------- the editors
+
+/// How a field is typed in and stored.
+enum tipo_campo { CAMPO_TEXTO, CAMPO_U8, CAMPO_I16, CAMPO_I32, CAMPO_F64 };
+
+/// One field that an editor asks for: its prompt (a printf format of the current value), its
+/// place in the record, its kind, its width (texts) and the longest line lee_string takes for it.
+struct campo_editable {
+    const char* indicacion;
+    size_t desplazamiento;
+    tipo_campo tipo;
+    size_t largo_texto;
+    int largo_linea;
+};
+
+/// Asks for each field in turn: the prompt with the current value (no line end), then a line.
+/// An empty line keeps the field; a number of the field's kind replaces it (an integer keeps the
+/// low bits of the field's width); other text says so in one line and keeps the field. Works on
+/// `registro` (`largo` bytes). False when the user cancelled a line: the record is then as it was.
+bool edita_campos(FILE* salida, unsigned char* registro, size_t largo, const campo_editable* campos, size_t cuantos);
+
+/// The whole text `t` as a decimal integer (blanks around it allowed) into `v`; false otherwise.
+bool entero_de_texto(const char* t, long long& v);
+
+/// True for the function keys F1 to F10, which open an editor.
+inline bool es_tecla_edicion(int tecla)
+{
+    return tecla >= TECLA_F1 && tecla <= TECLA_F10;
+}
+
+// ------------------------------------------------------------------------------- the views
+
+/// The sales accumulators as a tree (_d_cor1). Menu 40013.
+void muestra_cortes_arbol(FILE* salida);
+/// The walk from the root; returns the day total.
+double recorre_cortes_arbol(FILE* salida, archivo_datos& ven, archivo_datos& art);
+
+/// The accumulators in file order beside art.dta (_d_cor2), on the open files. Menu 40014.
+void muestra_cortes_disco(FILE* salida, archivo_datos& ven, archivo_datos& art);
+/// Menu 40014: opens "<station>.ven" and "art.dta" and shows them in file order.
+void vista_cortes_disco(FILE* salida);
+
+/// Asks for each field of an accumulator (`r`, as read and normalised); false when cancelled.
+bool edita_acumula(FILE* salida, bytes_ven& r);
+
+/// The paid tables of "mesper.dta". Menu 40026.
+void muestra_mesas(FILE* salida);
+void recorre_mesas(FILE* salida, archivo_datos& mesas);
+
+/// Cancellations, returns and discounts of "cliente.dta", through lee_devolucion. Menu 40025.
+void muestra_movimientos(FILE* salida);
+
+/// The keyboard keys of "ff.ff" with their editor (_d_ff). Menu 40010.
+void muestra_ff(FILE* salida);
+void recorre_ff(FILE* salida, archivo_datos& ff, archivo_datos& art);
+
+/// The programmed modifier boxes "<n>.caw" with their captions "<n>.caj" (_d_caj). Menu 40020.
+void muestra_modificadores(FILE* salida);
+/// One box's list (open) with its caption, its items checked against art.dta.
+void muestra_lista_caja(FILE* salida, int n, const char* titulo, archivo_datos& caw, archivo_datos& art);
+
+/// The boxes each article names in its slots (_d_caj). Menu 40021.
+void muestra_cajas(FILE* salida);
+/// The captions of boxes 0 to 999 ("Nueva/Ninguna", the first line of each "<n>.caj", "Sin Uso").
+std::vector<std::string> titulos_cajas();
+void recorre_cajas(FILE* salida, archivo_datos& art, const std::vector<std::string>& titulos);
+
+/// The folio counters of the eight folio files, each editable with F1. Menu 40022.
+void muestra_folios(FILE* salida);
+/// The counters of one open folio file (`numerado`: fol_com.dta's form).
+void recorre_folios(FILE* salida, archivo_datos& folios, bool numerado);
+
+/// The users of "userqv.dta". Menu 40023.
+void muestra_usuarios(FILE* salida);
+void recorre_usuarios(FILE* salida, archivo_datos& usuarios);
+
+/// Fills `resultado` (`tamano` bytes) with the path of the document the user picks among the
+/// entries matching `patron`, or with an empty text.
+void escoge_documento(const char* patron, char* resultado, size_t tamano);
+/// The transfer documents of "TRANS", one at a time as the user picks them. Menu 40027.
+void muestra_transacciones(FILE* salida);
+/// One open document: its header and its lines.
+void muestra_documento(FILE* salida, archivo_datos& documento);
+/// One entry of "cliente.dta" as lee_devolucion gives it: a movement or a sale, its line.
+void linea_movimiento(FILE* salida, const bytes_dev& r);

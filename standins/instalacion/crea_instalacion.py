@@ -34,6 +34,9 @@ mesas [{mesa, importe, a, b}]; movimientos [{vendedor | movimiento: {n1, n2, ban
 porcentaje}, articulo, cantidad, precio, mesa, concepto}]; trans [{nombre, tipo, numero,
 fecha "dd/mm/yyyy hh:mm", de, a, lineas [...]}]; version (text of version.txt).
 Names are written in Windows-1252.
+A sale may give the accumulator a name of its own (ventas {articulo: {nombre}}); an article's
+cajas may hold null for an empty slot; a box may list a division's articles ({division}), carry
+its pair ({par [a, b]}) and items of their own ({nombre, articulo, valores [x, y]}).
 """
 import hashlib
 import json
@@ -214,16 +217,16 @@ def crea(destino, d):
         struct.pack_into("<iiih", r, 20, desplaza(padre, 64), desplaza(her, 64), enlace, term)
         cajas = [255] * 8
         for k, n in enumerate(nodo.get("cajas", [])[:8]):
-            cajas[k] = n + 1
+            cajas[k] = 255 if n is None else n + 1   # null: an empty slot
         r[36:44] = bytes(cajas)
         struct.pack_into("<H", r, 44, (i + 1) & 0xFFFF)   # num_listado: a 16-bit field, wraps past 65535
         struct.pack_into("<ih", r, 58, nodo.get("clave", 1000 + i), nodo.get("version", 3))
         art += r
         a = bytearray(128)
-        a[0:20] = texto(nombre, 20)
+        venta = ventas.get(nombre, {})
+        a[0:20] = texto(venta.get("nombre", nombre), 20)   # the accumulator's own name, when given
         struct.pack_into("<iiih", a, 20, desplaza(padre, 128), desplaza(her, 128),
                          desplaza(hij, 128) if es_division else -1, term)
-        venta = ventas.get(nombre, {})
         struct.pack_into("<dd", a, 112, venta.get("importe", 0.0), venta.get("cantidad", 0.0))
         ven += a
     escribe("art.dta", bytes(art))
@@ -246,14 +249,7 @@ def crea(destino, d):
     for caja in d.get("cajas", []):
         n = caja["numero"]
         escribe(f"{n}.caj", (caja.get("titulo", "") + "\r\n").encode("cp1252"))
-        items = caja.get("items", [])
-        datos = bytearray(struct.pack("<hhhh", len(items), caja.get("color", 0), 0, 0))
-        for nombre in items:
-            r = bytearray(66)
-            r[0:44] = texto(nombre, 44)
-            struct.pack_into("<idd", r, 44, art_por_nombre.get(nombre, -1), 0.0, 0.0)
-            datos += r
-        escribe(f"{n}.caw", bytes(datos))
+        escribe(f"{n}.caw", lista_caja(caja, art_por_nombre, art))
 
     folios = d.get("folios", {})
     for nombre in FOLIOS:
@@ -290,6 +286,27 @@ def crea(destino, d):
         os.setxattr(datos, "user.DOSATTRIB", b"0x2")   # hidden, as Wine keeps it
     except OSError:
         pass
+
+
+def lista_caja(caja, art_por_nombre, art):
+    """The bytes of "<n>.caw": the header (items, colour, the pair) and the items. A box with
+    "division" lists that division's articles: items -1 and the division's key. An item is an
+    article's name, or {nombre, articulo, valores [two numbers]} for a name of its own."""
+    par = (caja.get("par", []) + [0, 0])[:2]
+    if "division" in caja:
+        clave = struct.unpack_from("<i", art, art_por_nombre[caja["division"]] + 58)[0]
+        return struct.pack("<hhhhi", -1, caja.get("color", 0), *par, clave)
+    items = caja.get("items", [])
+    datos = bytearray(struct.pack("<hhhh", len(items), caja.get("color", 0), *par))
+    for item in items:
+        if isinstance(item, str):
+            item = {"nombre": item, "articulo": item}
+        r = bytearray(66)
+        r[0:44] = texto(item["nombre"], 44)
+        valores = (item.get("valores", []) + [0.0, 0.0])[:2]
+        struct.pack_into("<idd", r, 44, art_por_nombre.get(item.get("articulo"), -1), *valores)
+        datos += r
+    return bytes(datos)
 
 
 def escribe_cuentas(escribe, cuentas, art_por_nombre, cost, art, libres=None):

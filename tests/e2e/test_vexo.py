@@ -6,12 +6,15 @@ the console. What runs in one process (every view, the loop, the window's menu) 
 tests/unit/vexo."""
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
 import sys
+import time
 import xml.etree.ElementTree as ET
 
+import pexpect
 import pytest
 
 from conftest import BUILD, RAIZ
@@ -282,6 +285,103 @@ def test_teclas_de_funcion_en_la_consola(wine, tmp_path):
         if p.isalive():
             p.terminate(force=True)
     assert salida.read_bytes() == crlf("tecla=15104\ntecla=17408\ntecla=97\ntecla=27\ntecla=13\n")
+
+
+# ---------------------------------------------------------------------------------------------
+# The sales, keyboard, folio and document views through a real process: the folio editor typed
+# at a real console, the chooser of documents (the maker's list dialog), and the keyboard view
+# without art.dta, which the critical open reports and ends. Their texts byte for byte are
+# tested in one process (tests/unit/vexo).
+
+def espera_pantalla(p, texto, timeout=30):
+    """Waits until the console's screen, as Wine draws it in the terminal (a cursor move right
+    for each space, escape sequences between characters), shows `texto`."""
+    visto = b""
+    limite = time.time() + timeout
+    while time.time() < limite:
+        try:
+            visto += p.read_nonblocking(4096, timeout=0.5)
+        except pexpect.TIMEOUT:
+            pass
+        plano = re.sub(rb"\x1b\[(\d*)C", lambda m: b" " * int(m.group(1) or b"1"), visto)
+        plano = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", plano)
+        if texto.encode("cp1252") in plano:
+            return
+    raise AssertionError(f"no aparece {texto!r} en la pantalla: {visto[-300:]!r}")
+
+
+def test_folio_corregido_en_la_consola(wine, tmp_path):
+    """F1 on fol.dta's second counter, 120 typed through lee_string at a real console: the file
+    holds 5 and 120, nothing else changed. Standard output stays the console (with it sent to a
+    file nothing waits for a key), so the screen is read, not compared."""
+    pos = instalacion(tmp_path / "POS", descripcion(folios={"fol.dta": [5, 7]}))
+    antes = {f: (pos / f).read_bytes() for f in crea_instalacion.FOLIOS}
+    p = wine.pty(os.path.join(str(pos), "vexo.exe"), cwd=pos)
+    s = Sesion.__new__(Sesion)
+    s.wine, s.carpeta, s.p = wine, pos, p
+    try:
+        s.autoriza("1", "1234")
+        s.elige(40022)
+        espera_pantalla(p, "fol.dta         : 5")
+        p.send("\r")
+        espera_pantalla(p, "7")
+        p.send("\x1bOP")               # F1 on 7
+        espera_pantalla(p, "Nuevo folio:")
+        p.send("120\r")
+        espera_pantalla(p, "fol_cor.dta")
+        p.send("\r" * 7)               # the other seven files' counters
+        espera_pantalla(p, "Fin, presione")
+        p.send("\r")
+        s.elige(40008)
+        s.contesta(True)
+        assert s.fin() == 0
+    finally:
+        s.cierra()
+    assert (pos / "fol.dta").read_bytes() == struct.pack("<2i", 5, 120)
+    assert all((pos / f).read_bytes() == antes[f] for f in crea_instalacion.FOLIOS if f != "fol.dta")
+    assert diario(pos) == ["Entrando a VEXO", "Folios", "Salir"]
+
+
+def test_documento_escogido_en_la_lista(wine, tmp_path):
+    """The document list is the maker's chooser (its record's layout as the library reads it):
+    Aceptar shows the one document, Cancelar ends the view without the end prompt."""
+    d = descripcion(trans=[{"nombre": "E0001.TRN", "tipo": 0, "numero": 1, "fecha": "07/03/2024 14:30",
+                            "lineas": [{"item": 1, "precio": 300.0, "impuesto": 0.16, "cantidad": 2, "unidad": "KG"}]}])
+    pos = instalacion(tmp_path / "POS", d)
+    s = Sesion(wine, pos)
+    try:
+        s.autoriza("1", "1234")
+        s.elige(40027)
+        s.ctl("espera", DIALOGO, "Escoja documento", "30")
+        s.ctl("boton", DIALOGO, "Escoja documento", "1")
+        s.ctl("espera", DIALOGO, "Escoja documento", "30")
+        s.ctl("boton", DIALOGO, "Escoja documento", "2")
+        s.elige(40008)
+        s.contesta(True)
+        assert s.fin() == 0
+    finally:
+        s.cierra()
+    salida = s.salida.read_bytes()
+    assert salida.endswith(crlf(
+        "TIPO_ENTRADA 1\t[0]\n07/03/2024 14:30\nSucursales: 1 -> 2\n"
+        "Subtotal: 0.00\nImpuesto: 0.00\nImpuesto esp: 0.00\nTotal: 0.00\nDesc %: 0.00\nDesc cant: 0.00\n"
+        "[     1]  2.00 KG P$300.00 I%16.00 D$ 0.00\n"
+        "\n\nFin, presione <ENTER>\n")), salida
+    assert diario(pos) == ["Entrando a VEXO", "Transacciones", "Salir"]
+
+
+def test_teclado_sin_articulos_termina_con_su_reporte(wine, pos):
+    (pos / "art.dta").unlink()
+    s = Sesion(wine, pos)
+    try:
+        s.autoriza("1", "1234")
+        s.elige(40010)
+        assert s.fin() == 3            # the fault reporter's exit code
+    finally:
+        s.cierra()
+    assert b"No se pudo abrir art.dta" in (pos / "error.log").read_bytes()
+    assert b"_d_ff" in (pos / "error.log").read_bytes()
+    assert diario(pos) == ["Entrando a VEXO", "Ff.ff"]
 
 
 # ---------------------------------------------------------------------------------------------

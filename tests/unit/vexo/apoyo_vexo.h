@@ -2,6 +2,7 @@
 // authorizations, everything asked noted in order), the installations made by the installation
 // maker at build time, a file that stands for standard output, and the journal's lines.
 #pragma once
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -38,6 +39,10 @@ struct guion_vexo {
     int limite_teclas = 100000;
     /// Runs before each key is given, with the number of keys read so far (0 for the first).
     std::function<void(int)> antes_de_tecla;
+    /// Lines typed at lee_string, in order; "\x1b" is a line left with Esc; none left: Esc.
+    std::deque<std::string> lineas;
+    /// Names the chooser picks, in order (a name not offered picks nothing); none left: cancelled.
+    std::deque<std::string> escogidos;
 };
 
 inline guion_vexo& el_guion_vexo()
@@ -77,6 +82,31 @@ inline const plataforma_vexo& plataforma_guion_vexo()
         [] {
             el_guion_vexo().hechos.push_back("autoriza");
             return saca(el_guion_vexo().permisos, false);
+        },
+        // lee_string: noted as "linea <prompt>"; the typed line cut to the buffer as the library does.
+        [](const char* indicacion, char* buffer, int largo) {
+            el_guion_vexo().hechos.push_back(std::string("linea ") + indicacion);
+            const std::string l = saca(el_guion_vexo().lineas, std::string("\x1b"));
+            buffer[0] = '\0';
+            if (l == "\x1b")
+                return 0;
+            snprintf(buffer, static_cast<size_t>(largo), "%s", l.c_str());
+            return 1;
+        },
+        // caja: noted as "escoge <title>|<the items sorted, each followed by ;>".
+        [](cajadlg* datos) {
+            std::vector<std::string> items(datos->textos, datos->textos + datos->cuantos);
+            std::vector<std::string> ordenados = items;
+            std::sort(ordenados.begin(), ordenados.end());
+            std::string hecho = std::string("escoge ") + datos->titulo + "|";
+            for (const std::string& i : ordenados)
+                hecho += i + ";";
+            el_guion_vexo().hechos.push_back(hecho);
+            const std::string elegido = saca(el_guion_vexo().escogidos, std::string());
+            for (size_t i = 0; i < items.size(); ++i)
+                if (!elegido.empty() && items[i] == elegido)
+                    return static_cast<int>(i);
+            return -1;
         },
     };
     return p;
@@ -180,27 +210,27 @@ inline void copia_de(const std::string& instalacion, std::initializer_list<const
         escribe_archivo(a, lee_archivo(fijo(instalacion, a)));
 }
 
-/// Writes `largo` bytes of `valor` (little-endian) into the file `archivo` at `donde`.
-inline void cambia_bytes(const char* archivo, long donde, uint64_t valor, int largo)
+/// `ancho` bytes of `valor` written little-endian at `donde` in the file `ruta`.
+inline void cambia_bytes(const char* ruta, size_t donde, int64_t valor, size_t ancho)
 {
-    std::string datos = lee_archivo(archivo);
-    for (int i = 0; i < largo; ++i)
-        datos[static_cast<size_t>(donde + i)] = static_cast<char>((valor >> (8 * i)) & 0xFF);
-    escribe_archivo(archivo, datos);
+    std::string datos = lee_archivo(ruta);
+    for (size_t i = 0; i < ancho; ++i)
+        datos[donde + i] = static_cast<char>((static_cast<uint64_t>(valor) >> (8 * i)) & 0xFF);
+    escribe_archivo(ruta, datos);
 }
 
-/// A 32-bit integer of the file `archivo` changed in place.
-inline void cambia_i32(const char* archivo, long donde, int32_t valor)
+/// A double written at `donde` in the file `ruta`.
+inline void cambia_double(const char* ruta, size_t donde, double valor)
 {
-    cambia_bytes(archivo, donde, static_cast<uint32_t>(valor), 4);
+    int64_t v;
+    memcpy(&v, &valor, sizeof v);
+    cambia_bytes(ruta, donde, v, 8);
 }
 
-/// A double of the file `archivo` changed in place.
-inline void cambia_f64(const char* archivo, long donde, double valor)
+/// A 32-bit integer of the file `ruta` changed in place.
+inline void cambia_i32(const char* ruta, long donde, int32_t valor)
 {
-    uint64_t bits;
-    memcpy(&bits, &valor, sizeof bits);
-    cambia_bytes(archivo, donde, bits, 8);
+    cambia_bytes(ruta, static_cast<size_t>(donde), valor, 4);
 }
 
 /// Helper process of the accounts' tests ("--revisa_cuentas"): the consistency walk in the current

@@ -296,9 +296,8 @@ TEST_F(Ciclo, ComandosSinVistaYTransacciones)
     const caso casos[] = {
         {0, "\a", nullptr},                                                              // no end prompt for 0
         {12345, "\a\n\nFin, presione <ENTER>\n", nullptr},
-        {CMD_TRANSACCIONES, "Esta vista todavia no esta disponible en esta version de vexo.\n", "Transacciones"},
-        {CMD_FOLIOS, "Esta vista todavia no esta disponible en esta version de vexo.\n\n\nFin, presione <ENTER>\n",
-         "Folios"},
+        {CMD_TRANSACCIONES, "", "Transacciones"},   // no document to pick: no end prompt either
+        {CMD_USUARIOS, "\n\nFin, presione <ENTER>\n", "Usuarios"},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.id);
@@ -407,6 +406,8 @@ static int vexo_con_archivo_cortado(const std::vector<std::string>&)
         [](const char*, const char*) { return true; },
         [] { return ventanas++ == 0 ? CMD_ARTICULOS_DISCO : CMD_SALIR; },
         [] { return true; },
+        [](const char*, char* buffer, int) { return buffer[0] = '\0', 0; },
+        [](cajadlg*) { return -1; },
     };
     usa_plataforma_vexo(&p);
     char nombre[] = "vexo";

@@ -32,8 +32,8 @@ static void cambia_cabeceras_i32(long cuenta, size_t campo, int32_t valor)
 
 static void cambia_cabeceras_f64(long cuenta, size_t campo, double valor)
 {
-    cambia_f64("info_c.cue", cuenta + static_cast<long>(campo), valor);
-    cambia_f64("info_c.cr", cuenta + static_cast<long>(campo), valor);
+    cambia_double("info_c.cue", cuenta + static_cast<long>(campo), valor);
+    cambia_double("info_c.cr", cuenta + static_cast<long>(campo), valor);
 }
 
 static void cambia_lineas_i32(long linea, size_t campo, int32_t valor)
@@ -286,7 +286,7 @@ TEST_F(Cuentas, CadaDiferenciaConSuLinea)
          "[   4012] CAFE                 $      25.00      1.00 dir[    128] sig[     -1]\n"
          "Apuntador a Art [   128] -> 'JUGO' != 'CAFE'\n", "", 0},
         {"lineas que solo difieren en factor: ninguna linea de la segunda copia, el informe de totales",
-         [] { cambia_f64("cuentas.cr", LINEA_JUGO_1012 + LINEA_FACTOR, 1.0); },
+         [] { cambia_double("cuentas.cr", LINEA_JUGO_1012 + LINEA_FACTOR, 1.0); },
          "Fin de cuenta [      -1] [      -1]\n\nDesplegando cuenta 1233",
          "Inconsistencia en totales\n"
          "Info1 = $       45.00 Total1 = $       45.00\n"
@@ -294,7 +294,7 @@ TEST_F(Cuentas, CadaDiferenciaConSuLinea)
          "\a"
          "Fin de cuenta [      -1] [      -1]\n\nDesplegando cuenta 1233", solo_cr, 1},
         {"una linea distinta en la segunda copia",
-         [] { cambia_f64("cuentas.cr", LINEA_JUGO_1012 + LINEA_CANTIDAD, 4); },
+         [] { cambia_double("cuentas.cr", LINEA_JUGO_1012 + LINEA_CANTIDAD, 4); },
          "[   2008] JUGO                 $      30.00      3.00 dir[    128] sig[     -1]\n"
          "Fin de cuenta [      -1] [      -1]\n\nDesplegando cuenta 1233",
          "[   2008] JUGO                 $      30.00      3.00 dir[    128] sig[     -1]\n"
@@ -305,7 +305,7 @@ TEST_F(Cuentas, CadaDiferenciaConSuLinea)
          "Info2 = $       45.00 Total2 = $       60.00\n"
          "\a"
          "Fin de cuenta [      -1] [      -1]\n\nDesplegando cuenta 1233", solo_cr, 1},
-        {"cabeceras que no coinciden", [] { cambia_f64("info_c.cr", CUENTA_1012 + INFO_TOTAL, 45.01); },
+        {"cabeceras que no coinciden", [] { cambia_double("info_c.cr", CUENTA_1012 + INFO_TOTAL, 45.01); },
          CUENTA_1012_TEXTO, "Inconsistencia en datos de info_cuentas_disco 1012 1012\n", "", -2},
         {"una cabecera que no esta donde dice", [] { cambia_i32("info_c.cr", CUENTA_1233 + INFO_DIRA, 9999); },
          CUENTA_1233_TEXTO,
@@ -523,12 +523,30 @@ TEST_F(Cuentas, SinUnArchivoDeLaRevisionElProgramaTermina)
 
 TEST_F(Cuentas, UnArchivoQueCambiaMientrasSeRevisa)
 {
-    // Records added while the walk runs are not reached by its links: the text stays the same.
+    // The point of sale opens account 2012 while the walk runs: its header goes at the end of both
+    // copies and joins the chain of bucket 12 after 1012. The walk, which opened the files before,
+    // follows the new link and reads it.
     g().antes_de_tecla = [](int n) {
-        if (n == 0)
-            escribe_archivo("cuentas.cue", lee_archivo("cuentas.cue") + std::string(10 * LINEA_TAMANO, '\x01'));
+        if (n != 0)
+            return;
+        std::string h(INFO_TAMANO, '\0');
+        for (const char* info : {"info_c.cue", "info_c.cr"}) {
+            const long nueva = static_cast<long>(lee_archivo(info).size());
+            escribe_archivo(info, lee_archivo(info) + h);
+            cambia_double(info, static_cast<size_t>(nueva) + INFO_CUENTA, 2012);
+            cambia_i32(info, nueva + static_cast<long>(INFO_CUEN), -1);
+            cambia_i32(info, nueva + static_cast<long>(INFO_SIG), -1);
+            cambia_i32(info, nueva + static_cast<long>(INFO_DIRA), nueva);
+            cambia_i32(info, CUENTA_1012 + static_cast<long>(INFO_SIG), nueva);
+        }
     };
-    EXPECT_EQ(revisa(), sin_cambios());
+    std::string esperado = sin_cambios();
+    esperado.insert(esperado.find(CUENTA_1012_TEXTO) + strlen(CUENTA_1012_TEXTO),
+                    "Desplegando cuenta 2012 $        0.00 [      -1] [      -1] FOL 0\n"
+                    "Fin de cuenta [      -1] [      -1]\n\n");
+    EXPECT_EQ(revisa(), esperado);
+    EXPECT_EQ(g().teclas_leidas, TECLAS_IGUALES + 3);
+    g().antes_de_tecla = nullptr;
     // Cut by another program: the first read that goes to the disk comes up short, and that is
     // fatal, as for every view.
     copia_todo();

@@ -272,6 +272,148 @@ TEST_F(Fuzz, UnEnlaceCambiadoSeNombraEnLaVista)
     EXPECT_EQ(probados, 4 * (6 + 6 + 3));   // 6 articles' prices, 6 siblings, 3 divisions' children
 }
 
+// =============================================================================== sales, keys, folios
+// The same for the views of the sales accumulators, paid tables and movements, the keyboard, the
+// modifier boxes, the folios, users and transfer documents, on the fixture "ventas": each family's
+// file (with art.dta beside it where the view reads it) cut at every length, its links changed,
+// random bytes and bytes changed at random. The keys include F1 to F10: the editors open and are
+// left with Esc, so nothing is written to the bytes lent to the walks.
+
+/// One family of files: its main file of the fixture, the record it reads, and its walk over the
+/// main file and art.dta.
+struct familia_fuzz {
+    const char* nombre;
+    const char* archivo;
+    size_t registro;
+    std::function<void(FILE*, archivo_datos&, archivo_datos&)> recorre;
+};
+
+/// The inputs of one family: the main file, and art.dta (changed too when `con_art`).
+static std::vector<std::pair<std::string, std::string>> entradas_familia(std::mt19937& azar, const std::string& base,
+                                                                          const std::string& art, size_t registro,
+                                                                          bool con_art)
+{
+    std::vector<std::pair<std::string, std::string>> v;
+    for (size_t n = 0; n <= base.size(); ++n)
+        v.push_back({base.substr(0, n), art});
+    if (con_art)
+        for (size_t n = 0; n <= art.size(); n += 7)
+            v.push_back({base, art.substr(0, n)});
+    // Every 32-bit field of every record to each record's offset and to values that read none.
+    const int32_t r = static_cast<int32_t>(registro);
+    std::vector<int32_t> valores = {-2, -1, 1, r - 1, r + 1, static_cast<int32_t>(base.size()), 0x7FFFFFFF, INT32_MIN};
+    for (size_t k = 0; k * registro < base.size() && k < 16; ++k)
+        valores.push_back(static_cast<int32_t>(k * registro));
+    for (size_t donde = 0; donde + 4 <= base.size() && donde < 16 * registro; donde += 2)
+        if (donde % registro < 40 || registro <= 64)
+            for (int32_t valor : valores) {
+                std::string e = base;
+                pon_i32(e, donde, valor);
+                v.push_back({e, art});
+            }
+    for (int i = 0; i < 300; ++i) {
+        std::string e(azar() % (base.size() + 200), '\0');
+        for (char& c : e)
+            c = static_cast<char>(azar());
+        std::string a = art;
+        if (con_art && i % 2)
+            for (char& c : a)
+                c = static_cast<char>(azar());
+        v.push_back({e, a});
+    }
+    for (int i = 0; i < 600; ++i) {
+        std::string e = base, a = art;
+        for (int k = 0, cambios = 1 + static_cast<int>(azar() % 6); k < cambios; ++k) {
+            std::string& f = (con_art && azar() % 4 == 0) || e.empty() ? a : e;
+            if (!f.empty())
+                f[azar() % f.size()] = static_cast<char>(azar());
+        }
+        v.push_back({e, a});
+    }
+    return v;
+}
+
+TEST_F(Fuzz, LasVistasDeVentasTeclasYFoliosTerminanDentroDeSusRegistros)
+{
+    const std::string carpeta = "ventas";
+    std::vector<std::string> titulos(1000, "Sin Uso");
+    titulos[0] = "Nueva/Ninguna";
+    titulos[1] = "Tipo de leche";
+    const familia_fuzz familias[] = {
+        {"cortes arbol", "CAJA1.ven", VEN_TAMANO,
+         [](FILE* s, archivo_datos& v, archivo_datos& a) { recorre_cortes_arbol(s, v, a); }},
+        {"cortes disco", "CAJA1.ven", VEN_TAMANO, [](FILE* s, archivo_datos& v, archivo_datos& a) { muestra_cortes_disco(s, v, a); }},
+        {"ff", "ff.ff", FF_TAMANO, [](FILE* s, archivo_datos& f, archivo_datos& a) { recorre_ff(s, f, a); }},
+        {"caja", "1.caw", ITEM_TAMANO, [](FILE* s, archivo_datos& c, archivo_datos& a) { muestra_lista_caja(s, 1, "T", c, a); }},
+        {"caja de division", "2.caw", CAW_CABEZA,
+         [](FILE* s, archivo_datos& c, archivo_datos& a) { muestra_lista_caja(s, 2, "T", c, a); }},
+        {"cajas asignadas", "art.dta", ART_TAMANO,
+         [&titulos](FILE* s, archivo_datos& a, archivo_datos&) { recorre_cajas(s, a, titulos); }},
+        {"mesas", "mesper.dta", MESA_TAMANO, [](FILE* s, archivo_datos& m, archivo_datos&) { recorre_mesas(s, m); }},
+        {"folios", "fol_com.dta", FOLIO_TAMANO, [](FILE* s, archivo_datos& f, archivo_datos&) { recorre_folios(s, f, true); }},
+        {"usuarios", "userqv.dta", USU_TAMANO, [](FILE* s, archivo_datos& u, archivo_datos&) { recorre_usuarios(s, u); }},
+        {"documento", "TRANS\\E0001.TRN", RENGLON_TAMANO, [](FILE* s, archivo_datos& d, archivo_datos&) { muestra_documento(s, d); }},
+        {"inventario fisico", "TRANS\\I0001.TRN", RENGLON_TAMANO,
+         [](FILE* s, archivo_datos& d, archivo_datos&) { muestra_documento(s, d); }},
+        {"movimiento", "cliente.dta", DEV_TAMANO,
+         [](FILE* s, archivo_datos& c, archivo_datos&) {
+             bytes_dev r;
+             while (lee_siguiente(c, r.data(), r.size(), __LINE__))
+                 linea_movimiento(s, r);
+         }},
+    };
+    std::mt19937 azar(20240615);
+    pagina_cercada pagina_principal, pagina_art;
+    config_vexo.campo[CAMPO_DECIMALES] = 2;
+    const int teclas_posibles[] = {13, 13, 13, 'x', 27, 0, 224};
+    const std::string art = lee_archivo(fijo(carpeta, "art.dta"));
+    size_t probadas = 0;
+    for (const familia_fuzz& f : familias) {
+        const std::string base = lee_archivo(fijo(carpeta, f.archivo));
+        ASSERT_FALSE(base.empty()) << f.archivo;
+        const bool con_art = std::string(f.archivo) != "art.dta";
+        const auto todas = entradas_familia(azar, base, art, f.registro, con_art);
+        for (size_t i = 0; i < todas.size(); ++i) {
+            const std::string& principal = todas[i].first;
+            const std::string& segundo = todas[i].second;
+            entrada_en_curso = std::string(f.nombre) + " #" + std::to_string(i);
+            SCOPED_TRACE(entrada_en_curso);
+            ASSERT_LE(principal.size(), pagina_principal.pagina);
+            const unsigned char* p = pagina_principal.coloca(principal, i % 2);
+            const unsigned char* a = pagina_art.coloca(segundo, i / 2 % 2);
+            const long registros = static_cast<long>(principal.size() / std::min<size_t>(f.registro, ART_TAMANO)) + 2;
+            ver_borrados = static_cast<short>(azar() % 2);
+            modo_debug = static_cast<int>(azar() % 2);
+            g() = guion_vexo();   // no lines: every editor is left with Esc
+            for (long k = 0; k < registros; ++k) {
+                const int t = teclas_posibles[azar() % 7];
+                g().teclas.push_back(t);
+                if (t == 0 || t == 224)
+                    g().teclas.push_back(59 + static_cast<int>(azar() % 20));
+            }
+            g().limite_teclas = 2 * static_cast<int>(registros) + 2;
+            archivo_datos principal_datos, art_datos;
+            abre_en_memoria(principal_datos, f.archivo, "fuzz", p, static_cast<long>(principal.size()));
+            abre_en_memoria(art_datos, "art.dta", "fuzz", a, static_cast<long>(segundo.size()));
+            vacia();
+            try {
+                f.recorre(salida, principal_datos, art_datos);
+            } catch (const falla_vexo& e) {
+                ADD_FAILURE() << "falla " << e.mensaje << " (" << e.fuente << ", " << e.linea << ")";
+            } catch (const sin_fin&) {
+                ADD_FAILURE() << "la vista no termina";
+            }
+            const std::string t = texto();
+            ASSERT_LE(cuenta(t, "Enlaces en ciclo"), 1u) << t;
+            EXPECT_EQ(cuenta(t, "Error al escribir"), 0u);
+            ++probadas;
+            if (::testing::Test::HasFailure())
+                return;   // one input's report is enough
+        }
+    }
+    EXPECT_GT(probadas, 10000u);
+}
+
 // ------------------------------------------------------------------------------- accounts, inventory, recipes
 // The same for the views of the open accounts (both copies), the inventory and the recipes, on the
 // fixtures of tests/fixtures/vexo/cuentas.json and recetas.json: every view must end within the

@@ -1,0 +1,175 @@
+// vexo: the modifier boxes. The programmed boxes: each list "<n>.caw" with the caption in the
+// first line of "<n>.caj" and its items, each checked against the node of "art.dta" it is bound
+// to. The boxes assigned to the articles: each node of "art.dta" with the boxes its eight slots
+// name and their captions.
+#include <cstring>
+#include <memory>
+#include <new>
+#include "textos.h"
+#include "vexo.h"
+
+static const char FUENTE[] = "_d_caj";
+
+/// Box numbers: 0 (none) and the files 1 to 999.
+enum { CAJA_PRIMERA = 1, CAJA_ULTIMA = 999, LARGO_NOMBRE_CAJA = 16 };
+/// Longest caption of each view, with its terminator.
+enum { LARGO_TITULO_PROGRAMADA = 40, LARGO_TITULO_ASIGNADA = 99 };
+
+/// The first line of the text file `nombre` into `titulo` (at most `largo` - 1 characters, no
+/// line end); false when the file cannot be opened. A read error is fatal.
+static bool primera_linea(const char* nombre, char* titulo, int largo, int linea)
+{
+    titulo[0] = '\0';
+    const std::unique_ptr<FILE, int (*)(FILE*)> f(fopen(nombre, "rt"), fclose);
+    if (!f)
+        return false;
+    if (!fgets(titulo, largo, f.get())) {
+        titulo[0] = '\0';
+        if (ferror(f.get()))
+            falla(ERR_LEER, FUENTE, linea);
+    }
+    titulo[strcspn(titulo, "\r\n")] = '\0';
+    return true;
+}
+
+// ------------------------------------------------------------------------------- programmed boxes
+
+/// The line that says a list ends before what it announces.
+static void lista_incompleta(FILE* salida, const archivo_datos& caw)
+{
+    fprintf(salida, FMT_LISTA_INCOMPLETA, caw.nombre);
+}
+
+/// One item's line, and the node it is bound to when its name is not the item's.
+static void linea_item(FILE* salida, const bytes_item& it, archivo_datos& art)
+{
+    char nombre[ITEM_LARGO_NOMBRE + 1];
+    campo_texto<ITEM_NOMBRE, ITEM_LARGO_NOMBRE>(it, nombre);
+    const int32_t enlace = campo_i32<ITEM_ART>(it);
+    fprintf(salida, FMT_ITEM, nombre, static_cast<long>(enlace), campo_f64<ITEM_VALOR_1>(it),
+            campo_f64<ITEM_VALOR_2>(it));
+    if (enlace == -1)
+        return;
+    if (!enlace_al_dia(art, enlace, ART_TAMANO)) {
+        fputc('\t', salida);
+        fprintf(salida, FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(enlace));
+        fputc('\n', salida);
+        return;
+    }
+    bytes_art r;
+    lee_registro(art, enlace, r.data(), r.size(), __LINE__);
+    const art_dta a = decodifica_art(r);
+    if (strcmp(a.nombre, nombre) != 0)
+        fprintf(salida, FMT_ITEM_DISTINTO, a.nombre, nombre);
+}
+
+void muestra_lista_caja(FILE* salida, int n, const char* titulo, archivo_datos& caw, archivo_datos& art)
+{
+    bytes_caw cabeza;
+    if (!lee_siguiente(caw, cabeza.data(), cabeza.size(), __LINE__)) {
+        lista_incompleta(salida, caw);
+        return;
+    }
+    const int16_t items = campo_i16<CAW_ITEMS>(cabeza);
+    fprintf(salida, FMT_CAJA, n, titulo, items, campo_i16<CAW_COLOR>(cabeza), campo_i16<CAW_PAR_1>(cabeza),
+            campo_i16<CAW_PAR_2>(cabeza));
+    if (items == -1) {   // the articles of a division
+        bytes_clave_caw clave;
+        if (!lee_siguiente(caw, clave.data(), clave.size(), __LINE__)) {
+            lista_incompleta(salida, caw);
+            return;
+        }
+        fprintf(salida, FMT_CAJA_DIVISION, static_cast<long>(campo_i32<0>(clave)));
+        return;
+    }
+    for (int i = 0; i < items; ++i) {
+        bytes_item it;
+        if (!lee_siguiente(caw, it.data(), it.size(), __LINE__)) {
+            lista_incompleta(salida, caw);
+            return;
+        }
+        linea_item(salida, it, art);
+    }
+}
+
+void muestra_modificadores(FILE* salida)
+{
+    fputs(TXT_MODIFICADORES, salida);
+    archivo_datos art;
+    if (!abre_datos(art, ARCH_ART, FUENTE))
+        return;
+    int tecla = 0;
+    for (int n = CAJA_PRIMERA; n <= CAJA_ULTIMA && tecla != TECLA_ESC; ++n) {
+        char nombre_caw[LARGO_NOMBRE_CAJA], nombre_caj[LARGO_NOMBRE_CAJA], titulo[LARGO_TITULO_PROGRAMADA];
+        snprintf(nombre_caw, sizeof nombre_caw, FMT_ARCH_CAW, n);
+        snprintf(nombre_caj, sizeof nombre_caj, FMT_ARCH_CAJ, n);
+        bool hay_lista;
+        const bool hay_titulo = primera_linea(nombre_caj, titulo, sizeof titulo, __LINE__);
+        {
+            archivo_datos caw;
+            hay_lista = abre_datos(caw, nombre_caw, FUENTE);
+            if (hay_lista)
+                muestra_lista_caja(salida, n, titulo, caw, art);
+            else
+                fprintf(salida, FMT_NO_SE_PUDO_ABRIR, nombre_caw);
+        }
+        tecla = pausa_registro(salida);
+        if (!hay_lista && !hay_titulo)   // the first number with neither file ends the boxes
+            break;
+    }
+}
+
+// ------------------------------------------------------------------------------- assigned boxes
+
+std::vector<std::string> titulos_cajas()
+{
+    std::vector<std::string> titulos(CAJA_ULTIMA + 1);
+    titulos[0] = TXT_CAJA_NINGUNA;
+    for (int n = CAJA_PRIMERA; n <= CAJA_ULTIMA; ++n) {
+        char nombre[LARGO_NOMBRE_CAJA], titulo[LARGO_TITULO_ASIGNADA];
+        snprintf(nombre, sizeof nombre, FMT_ARCH_CAJ, n);
+        titulos[n] = primera_linea(nombre, titulo, sizeof titulo, __LINE__) ? titulo : TXT_CAJA_SIN_USO;
+    }
+    return titulos;
+}
+
+void recorre_cajas(FILE* salida, archivo_datos& art, const std::vector<std::string>& titulos)
+{
+    fputs(TXT_CAJAS, salida);
+    bytes_art r;
+    int tecla = 0;
+    while (tecla != TECLA_ESC && lee_siguiente(art, r.data(), r.size(), __LINE__)) {
+        const art_dta a = decodifica_art(r);
+        if (es_borrado(a) && !ver_borrados)
+            continue;
+        bool alguna = false;
+        for (uint8_t v : a.cajas_art)
+            alguna = alguna || v != CAJA_VACIA;
+        if (!alguna)
+            continue;
+        fprintf(salida, FMT_CAJAS_NODO, art.posicion - static_cast<long>(ART_TAMANO), a.nombre);
+        for (size_t s = 0; s < ART_NUM_CAJAS; ++s) {
+            const int v = a.cajas_art[s];
+            if (v == CAJA_VACIA)
+                continue;
+            const int caja = v - 1;   // a slot of 0 names no box
+            const char* titulo = caja >= 0 && static_cast<size_t>(caja) < titulos.size() ? titulos[caja].c_str()
+                                                                                         : TXT_CAJA_NO_VALIDA;
+            fprintf(salida, FMT_CAJAS_RANURA, static_cast<int>(s + 1), caja, titulo);
+        }
+        tecla = pausa_registro(salida);
+    }
+}
+
+void muestra_cajas(FILE* salida)
+{
+    std::vector<std::string> titulos;
+    try {
+        titulos = titulos_cajas();
+    } catch (const std::bad_alloc&) {
+        falla(ERR_MEMORIA, FUENTE, __LINE__);
+    }
+    archivo_datos art;
+    if (abre_datos(art, ARCH_ART, FUENTE))
+        recorre_cajas(salida, art, titulos);
+}

@@ -1,0 +1,81 @@
+// vexo: the keys of the sales keyboard in "ff.ff", in file order, each with its type, position,
+// level, flags, co-ordinates and the name of the node of "art.dta" it is bound to; F1 to F10
+// correct a key field by field and write it back where it was read.
+#include "textos.h"
+#include "vexo.h"
+
+static const char FUENTE[] = "_d_ff";
+
+/// Room for a node's name or the line that names a link that reads none.
+enum { LARGO_LIGADO = 64 };
+
+static const char* etiqueta_tecla(int16_t tipo)
+{
+    const int n = static_cast<int>(sizeof ETIQUETAS_TECLA / sizeof ETIQUETAS_TECLA[0]);
+    return tipo >= 0 && tipo < n ? ETIQUETAS_TECLA[tipo] : TXT_TECLA_OTRA;
+}
+
+static char caracter_tecla(uint8_t scan_code)
+{
+    const size_t n = sizeof CARACTERES_TECLA - 1;
+    return scan_code >= 1 && scan_code <= n ? CARACTERES_TECLA[scan_code - 1] : TECLA_SIN_CARACTER;
+}
+
+/// The name of the node a key of type 1, 4 or 5 is bound to; empty for the other types, and the
+/// link itself when it reads no node.
+static void nombre_ligado(archivo_datos& art, const tecla_ff& t, char (&nombre)[LARGO_LIGADO])
+{
+    nombre[0] = '\0';
+    if (!tecla_con_articulo(t.tipo))
+        return;
+    if (!enlace_al_dia(art, t.dira, ART_TAMANO)) {
+        snprintf(nombre, sizeof nombre, FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(t.dira));
+        return;
+    }
+    bytes_art r;
+    lee_registro(art, t.dira, r.data(), r.size(), __LINE__);
+    snprintf(nombre, sizeof nombre, "%s", decodifica_art(r).nombre);
+}
+
+/// The key's fields asked for one by one; the key written back at `posicion` unless cancelled.
+static void corrige_tecla(FILE* salida, archivo_datos& ff, long posicion, const bytes_ff& leida)
+{
+    static const campo_editable campos[] = {
+        {IND_TIPO, FF_TIPO, CAMPO_I16, 0, 100},  {IND_SCAN, FF_SCAN, CAMPO_U8, 0, 100},
+        {IND_FLAGS, FF_FLAGS, CAMPO_U8, 0, 100}, {IND_NIVEL, FF_NIVEL, CAMPO_I16, 0, 100},
+        {IND_DIRA, FF_DIRA, CAMPO_I32, 0, 100},  {IND_X, FF_X, CAMPO_I16, 0, 100},
+        {IND_Y, FF_Y, CAMPO_I16, 0, 100},
+    };
+    bytes_ff nueva = leida;
+    if (!edita_campos(salida, nueva.data(), nueva.size(), campos, sizeof campos / sizeof campos[0]))
+        return;
+    escribe_registro(ff, posicion, nueva.data(), leida.data(), nueva.size(), __LINE__);
+}
+
+void muestra_ff(FILE* salida)
+{
+    archivo_datos ff, art;
+    if (!abre_datos(ff, ARCH_FF, FUENTE))
+        return;
+    abre_datos_critico(art, ARCH_ART, FUENTE, __LINE__);
+    recorre_ff(salida, ff, art);
+}
+
+void recorre_ff(FILE* salida, archivo_datos& ff, archivo_datos& art)
+{
+    bytes_ff r;
+    int tecla = 0;
+    while (tecla != TECLA_ESC) {
+        const long posicion = ff.posicion;
+        if (!lee_siguiente(ff, r.data(), r.size(), __LINE__))
+            break;
+        const tecla_ff t = decodifica_tecla(r);
+        char nombre[LARGO_LIGADO];
+        nombre_ligado(art, t, nombre);
+        fprintf(salida, FMT_TECLA, etiqueta_tecla(t.tipo), t.scan_code, caracter_tecla(t.scan_code), t.nivel, t.flags,
+                t.coord_x, t.coord_y, nombre);
+        tecla = pausa_registro(salida);
+        if (es_tecla_edicion(tecla))
+            corrige_tecla(salida, ff, posicion, r);
+    }
+}

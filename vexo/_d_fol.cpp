@@ -1,0 +1,70 @@
+// vexo: the folio counters of the eight folio files, each file on its "Archivo" line; F1 on a
+// counter asks for its new value and writes it at once in its place.
+#include <cstring>
+#include "textos.h"
+#include "vexo.h"
+
+static const char FUENTE[] = "_d_fol";
+
+/// The longest answer to "Nuevo folio: ".
+enum { LARGO_LINEA_FOLIO = 100 };
+
+/// Asks for the counter at `posicion` (as `leido` holds it) and writes the answer there: an
+/// empty line is 0; text that is not a number, or a cancelled line, writes nothing.
+static void corrige_folio(FILE* salida, archivo_datos& folios, long posicion, const bytes_folio& leido)
+{
+    fflush(salida);
+    char linea[LARGO_LINEA_FOLIO + 1] = "";
+    if (!plat_vexo().linea(IND_NUEVO_FOLIO, linea, LARGO_LINEA_FOLIO)) {
+        fputs(TXT_EDICION_CANCELADA, salida);
+        return;
+    }
+    linea[LARGO_LINEA_FOLIO - 1] = '\0';
+    long long valor = 0;
+    if (linea[0] != '\0' && !entero_de_texto(linea, valor)) {
+        fprintf(salida, FMT_VALOR_NO_VALIDO, linea);
+        return;
+    }
+    bytes_folio nuevo;
+    pon_i32<0>(nuevo, static_cast<int32_t>(static_cast<uint32_t>(valor)));   // the low 32 bits
+    escribe_registro(folios, posicion, nuevo.data(), leido.data(), nuevo.size(), __LINE__);
+}
+
+void recorre_folios(FILE* salida, archivo_datos& folios, bool numerado)
+{
+    bytes_folio r;
+    int i = 0, tecla = 0;
+    while (tecla != TECLA_ESC) {
+        const long posicion = folios.posicion;
+        if (!lee_siguiente(folios, r.data(), r.size(), __LINE__))
+            break;
+        const long valor = campo_i32<0>(r);
+        if (numerado) {
+            if (i == 0)
+                fputc('\n', salida);
+            fprintf(salida, FMT_FOLIO_NUMERADO, i + 1, valor);
+        } else {
+            fprintf(salida, FMT_FOLIO, valor);   // the first lands on the "Archivo" line
+        }
+        tecla = pausa_registro(salida);
+        if (tecla == TECLA_F1)
+            corrige_folio(salida, folios, posicion, r);
+        ++i;
+    }
+    if (i == 0)   // a file without counters still ends its "Archivo" line
+        fputc('\n', salida);
+}
+
+void muestra_folios(FILE* salida)
+{
+    fputs(TXT_FOLIOS, salida);
+    for (const char* nombre : ARCHIVOS_FOLIO) {
+        fprintf(salida, FMT_ARCHIVO_FOLIO, nombre);
+        archivo_datos folios;
+        if (!abre_datos(folios, nombre, FUENTE)) {
+            fputs(TXT_ERROR_AL_ABRIR, salida);
+            continue;
+        }
+        recorre_folios(salida, folios, strcmp(nombre, ARCH_FOLIO_NUMERADO) == 0);   // Esc ends this file only
+    }
+}

@@ -1,0 +1,127 @@
+// vexo: the transfer and inventory-movement documents of "TRANS", one file each. The technician
+// picks a document from a list; its header and all its lines are shown; Enter brings the list
+// back, until the list is left without a choice.
+#include <climits>
+#include <cstring>
+#include <io.h>
+#include <new>
+#include <string>
+#include <vector>
+#include "textos.h"
+#include "vexo.h"
+
+static const char FUENTE[] = "_d_trn";
+
+/// The longest path of a picked document, with its terminator.
+enum { LARGO_RUTA_DOCUMENTO = 260 };
+
+/// The names of the directory entries that match `patron`, as many as the chooser's 16-bit
+/// count takes.
+static std::vector<std::string> entradas(const char* patron)
+{
+    std::vector<std::string> nombres;
+    _finddata_t d;
+    const intptr_t h = _findfirst(patron, &d);
+    if (h == -1)
+        return nombres;
+    do
+        nombres.push_back(d.name);
+    while (nombres.size() < SHRT_MAX && _findnext(h, &d) == 0);
+    _findclose(h);
+    return nombres;
+}
+
+void escoge_documento(const char* patron, char* resultado, size_t tamano)
+{
+    memset(resultado, 0, tamano);
+    std::vector<std::string> nombres;
+    std::vector<char*> textos;
+    try {
+        nombres = entradas(patron);
+        for (std::string& n : nombres)
+            textos.push_back(n.data());
+    } catch (const std::bad_alloc&) {
+        falla(ERR_MEMORIA, FUENTE, __LINE__);
+    }
+    if (nombres.empty())
+        return;
+    cajadlg datos = {};
+    datos.cuantos = static_cast<short>(nombres.size());
+    datos.textos = textos.data();
+    datos.titulo = TXT_ESCOJA_DOCUMENTO;
+    const int elegido = plat_vexo().escoge(&datos);
+    if (elegido < 0 || static_cast<size_t>(elegido) >= nombres.size())
+        return;
+    const char* barra = strrchr(patron, '\\');
+    const std::string carpeta = barra ? std::string(patron, static_cast<size_t>(barra - patron)) + "\\" : "";
+    snprintf(resultado, tamano, "%s%s", carpeta.c_str(), nombres[static_cast<size_t>(elegido)].c_str());
+}
+
+/// One detail line: a physical inventory's counts, or an item with its quantity and amounts.
+static void linea_renglon(FILE* salida, const bytes_renglon& r, int tipo)
+{
+    const long item = campo_i32<RENGLON_ITEM>(r);
+    if (tipo == TRN_TIPO_INVFIS) {
+        fprintf(salida, FMT_INVFIS, item, campo_f64<INVFIS_TOTAL>(r));
+        const double conteos[] = {campo_f64<INVFIS_CONTEOS>(r), campo_f64<INVFIS_CONTEOS + 8>(r),
+                                  campo_f64<INVFIS_CONTEOS + 16>(r), campo_f64<INVFIS_CONTEOS + 24>(r),
+                                  campo_f64<INVFIS_CONTEOS + 32>(r)};
+        static_assert(sizeof conteos / sizeof conteos[0] == INVFIS_NUM_CONTEOS, "the five partial counts");
+        for (double conteo : conteos)
+            fprintf(salida, FMT_INVFIS_CONTEO, conteo);
+        fputc('\n', salida);
+        return;
+    }
+    char unidad[RENGLON_LARGO_UNIDAD + 1];
+    campo_texto<RENGLON_UNIDAD, RENGLON_LARGO_UNIDAD>(r, unidad);
+    fprintf(salida, FMT_RENGLON, item, campo_f64<RENGLON_CANTIDAD>(r), unidad, campo_f64<RENGLON_PRECIO>(r),
+            campo_f64<RENGLON_IMPUESTO>(r) * 100, campo_f64<RENGLON_DESC>(r));
+}
+
+void muestra_documento(FILE* salida, archivo_datos& documento)
+{
+    bytes_trn h;
+    if (!lee_siguiente(documento, h.data(), h.size(), __LINE__)) {
+        fprintf(salida, FMT_TRN_SIN_CABEZA, documento.nombre);
+        return;
+    }
+    int tipo = campo_i16<TRN_TIPO>(h);
+    tipo = tipo < 0 ? 0 : tipo > TRN_TIPO_INVFIS ? TRN_TIPO_SIN_NOMBRE : tipo;
+    fprintf(salida, FMT_TRN_CABEZA, ETIQUETAS_TRN[tipo], static_cast<long>(campo_i32<TRN_NUMERO>(h)),
+            static_cast<long>(campo_i32<TRN_SEGUNDO>(h)), h[TRN_DIA], h[TRN_MES], campo_i16<TRN_ANIO>(h), h[TRN_HORA],
+            h[TRN_MINUTO], campo_i16<TRN_DE>(h), campo_i16<TRN_A>(h));
+    fprintf(salida, FMT_TRN_IMPORTES, campo_f64<TRN_SUBTOTAL>(h), campo_f64<TRN_IMPUESTO>(h),
+            campo_f64<TRN_IMPUESTO_ESP>(h), campo_f64<TRN_TOTAL>(h));
+    fprintf(salida, FMT_TRN_DESCUENTO, campo_f64<TRN_DESC>(h) * 100, campo_f64<TRN_DESC_CANT>(h));
+    long renglones = campo_i16<TRN_RENGLONES>(h);
+    if (renglones == 0)   // as many as the file holds
+        renglones = (documento.tamano - static_cast<long>(TRN_CABEZA)) / static_cast<long>(RENGLON_TAMANO);
+    for (long i = 0; i < renglones; ++i) {
+        bytes_renglon r;
+        if (!lee_siguiente(documento, r.data(), r.size(), __LINE__)) {
+            fprintf(salida, FMT_TRN_FALTAN, renglones - i, renglones);
+            return;
+        }
+        linea_renglon(salida, r, tipo);
+    }
+}
+
+void muestra_transacciones(FILE* salida)
+{
+    for (;;) {
+        char ruta[LARGO_RUTA_DOCUMENTO];
+        escoge_documento(PATRON_DOCUMENTOS, ruta, sizeof ruta);
+        if (!ruta[0])
+            return;
+        {
+            archivo_datos documento;
+            if (!abre_datos(documento, ruta, FUENTE))
+                continue;   // the list again
+            plat_vexo().sistema(ORDEN_BORRA_PANTALLA);
+            muestra_documento(salida, documento);
+        }
+        fputs(TXT_FIN_VISTA, salida);
+        while (pausa_registro(salida) != TECLA_ENTER) {
+        }
+    }
+}
