@@ -8,7 +8,7 @@ static const char FUENTE[] = "_d_art1";
 /// An article's line: its price record when its link reads one, otherwise the link that does not.
 static void linea_articulo(FILE* salida, archivo_datos& cost, const art_dta& a)
 {
-    if (!enlace_valido(cost, a.hij, COST_TAMANO)) {
+    if (!enlace_al_dia(cost, a.hij, COST_TAMANO)) {
         fprintf(salida, FMT_DISCO_ART_SIN_COSTO, a.nombre);
         linea_enlace_malo(salida, ARCH_COST, a.hij);
         return;

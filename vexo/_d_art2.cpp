@@ -23,7 +23,7 @@ enum { MODO_SIMPLE = 0, MODO_ENLACES = 1, MODO_CLAVES = 2 };
 /// An article's line with its price record, or the link to it that reads none.
 static void linea_articulo(FILE* salida, archivo_datos& cost, const art_dta& a, int modo)
 {
-    if (!enlace_valido(cost, a.hij, COST_TAMANO)) {
+    if (!enlace_al_dia(cost, a.hij, COST_TAMANO)) {
         fprintf(salida, FMT_ARBOL_SIN_COSTO, a.nombre);
         linea_enlace_malo(salida, ARCH_COST, a.hij);
         return;
@@ -171,7 +171,7 @@ static void construye_catalogo(mxml_node_t* raiz, archivo_datos& art, archivo_da
                 niveles.push_back({e, a.hij});   // n is not used past this point
             continue;
         }
-        if (!enlace_valido(cost, a.hij, COST_TAMANO)) {   // an item without its price is left out
+        if (!enlace_al_dia(cost, a.hij, COST_TAMANO)) {   // an item without its price is left out
             nota_xml(padre, FMT_ENLACE_MALO, ARCH_COST, a.hij);
             continue;
         }

@@ -129,7 +129,7 @@ static void muestra_linea(FILE* salida, const char* formato, long desplazamiento
 /// The article node that a line points to carries the line's name.
 static void revisa_apuntador(revision& r, const cuentas_disco& l)
 {
-    if (!enlace_valido(r.c.art, l.dir, ART_TAMANO)) {
+    if (!enlace_al_dia(r.c.art, l.dir, ART_TAMANO)) {
         linea_enlace_malo(r.salida, ARCH_ART, l.dir);
         return;
     }

@@ -41,7 +41,7 @@ static void muestra_ingrediente(FILE* salida, archivos_recetas& a, const rela_dt
     char cantidad[100];
     texto_decimal(cantidad, l.cantidad, DECIMALES_CANTIDAD);
     if (l.tipo_linea == RELA_TIPO_INVENTARIO) {
-        if (!enlace_valido(a.jnv, l.dir, static_cast<size_t>(tamano_inventario()))) {
+        if (!enlace_al_dia(a.jnv, l.dir, static_cast<size_t>(tamano_inventario()))) {
             linea_enlace_malo(salida, a.jnv.nombre, l.dir);
             return;
         }
@@ -52,7 +52,7 @@ static void muestra_ingrediente(FILE* salida, archivos_recetas& a, const rela_dt
         fprintf(salida, FMT_RECETA_INV, propio, cantidad, l.num_unidad, costo, v.nombre, static_cast<long>(l.dir));
         return;
     }
-    if (!enlace_valido(a.art, l.dir, ART_TAMANO)) {
+    if (!enlace_al_dia(a.art, l.dir, ART_TAMANO)) {
         linea_enlace_malo(salida, ARCH_ART, l.dir);
         return;
     }
@@ -66,7 +66,7 @@ static void muestra_ingrediente(FILE* salida, archivos_recetas& a, const rela_dt
 static int muestra_receta(FILE* salida, archivos_recetas& a, const art_dta& articulo, long propio)
 {
     int tecla = 0;
-    if (!enlace_valido(a.cost, articulo.hij, COST_TAMANO)) {
+    if (!enlace_al_dia(a.cost, articulo.hij, COST_TAMANO)) {
         linea_enlace_malo(salida, ARCH_COST, articulo.hij);
         return pausa_registro(salida);
     }

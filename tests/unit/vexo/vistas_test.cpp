@@ -652,6 +652,31 @@ TEST_F(Vistas, UnArchivoQueSeAcortaMientrasSeVeEsFatal)
     }
 }
 
+TEST_F(Vistas, UnPrecioQueLlegaMientrasSeVeSeMuestra)
+{
+    // The point of sale writes AGUA's price record while the technician reads the list: by the
+    // time AGUA is reached its link reads it.
+    struct caso { const char* nombre; vista_fn vista; const char* linea; };
+    const caso casos[] = {
+        {"disco", muestra_art_disco, "Art : AGUA                 costo : $      12.00 BOT 0.00%  8 130\n"},
+        {"arbol", [](FILE* s) { muestra_arbol_art(s, 0); }, "  AGUA                 $      12.00 BOT 0.00%  8 130\n"},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        copia_fijo("catalogo");
+        const std::string costos = lee_archivo("cost.dta");
+        corta_archivo("cost.dta", 296);   // AGUA's record and those after it not written yet
+        g().antes_de_tecla = [&costos](int n) {
+            if (n == 1)
+                escribe_archivo("cost.dta", costos);
+        };
+        vacia();
+        g().teclas_leidas = 0;
+        c.vista(salida);
+        EXPECT_NE(texto().find(c.linea), std::string::npos) << texto();
+    }
+}
+
 TEST_F(Vistas, ImportesQueNoCabenNoDesbordan)
 {
     struct caso { double valor; short decimales; const char* esperado; };
