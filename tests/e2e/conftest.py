@@ -75,6 +75,20 @@ class Wine:
                              timeout=timeout)
 
 
+class Terminal:
+    """What the sessions of a program started by Wine.pty share (`self.p`): its exit code and
+    its end."""
+
+    def fin(self):
+        """Waits for the program's end: its exit code."""
+        self.p.expect("codigo=", timeout=60)
+        return int(self.p.readline().strip())
+
+    def cierra(self):
+        if self.p.isalive():
+            self.p.terminate(force=True)
+
+
 @pytest.fixture(scope="session")
 def wine():
     if os.environ.get("RECUPERA_WINE_LISTO"):

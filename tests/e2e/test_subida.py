@@ -10,7 +10,7 @@ import time
 import pytest
 
 from apoyo_recupera import EXTERNOS, Sesion, pos  # noqa: F401 (pos: the fixture)
-from conftest import RAIZ, ruta_windows
+from conftest import RAIZ, Terminal, ruta_windows
 
 sys.path.insert(0, os.path.join(RAIZ, "tools"))
 sys.path.insert(0, os.path.join(RAIZ, "tests"))
@@ -37,7 +37,7 @@ def servicio(wine, tmp_path):
         yield s
 
 
-class EnTerminal(Sesion):
+class EnTerminal(Terminal, Sesion):
     """recupera in a pseudo-terminal (keys reach the console questions), standard output in a
     file, the window driven by winctl."""
 
@@ -69,13 +69,6 @@ class EnTerminal(Sesion):
         self.contesta(True)
         return self.fin()
 
-    def fin(self):
-        self.p.expect("codigo=", timeout=60)
-        return int(self.p.readline().strip())
-
-    def cierra(self):
-        if self.p.isalive():
-            self.p.terminate(force=True)
 
 
 def avanzadas(s):

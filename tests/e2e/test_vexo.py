@@ -17,7 +17,7 @@ import xml.etree.ElementTree as ET
 import pexpect
 import pytest
 
-from conftest import BUILD, RAIZ
+from conftest import BUILD, RAIZ, Terminal
 
 sys.path.insert(0, os.path.join(RAIZ, "standins", "instalacion"))
 import crea_instalacion  # noqa: E402
@@ -176,7 +176,7 @@ def test_catalogos_danados_terminan(wine, pos):
 # Through a real console
 
 
-class Sesion:
+class Sesion(Terminal):
     """vexo without switches in a pseudo-terminal, its standard output in a file; the
     authorization and the menu window driven by winctl."""
 
@@ -206,13 +206,6 @@ class Sesion:
         self.ctl("espera", DIALOGO, "VEXO", "30", "7")
         self.ctl("boton", DIALOGO, "VEXO", "6" if si else "7")
 
-    def fin(self):
-        self.p.expect("codigo=", timeout=60)
-        return int(self.p.readline().strip())
-
-    def cierra(self):
-        if self.p.isalive():
-            self.p.terminate(force=True)
 
 
 def test_sesion_del_menu(wine, pos):
