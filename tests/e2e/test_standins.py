@@ -299,11 +299,12 @@ def test_externos_anotan_orden_y_argumentos(wine, tmp_path):
     log = tmp_path / "invocaciones.txt"
     (tmp_path / "lineas.txt").write_bytes(b"".join(b"linea %i\r\n" % i for i in range(1, 13)))
     salidas = {}
-    for linea in ["stopall", "datefix _\\*.dta /ebak", "extrep /v > extrep.rpt", "RSUPX -over RSUPB.BAT",
-                  "RSUPB 5707", "type lineas.txt | tail -n 2",
-                  "curl -s https://ejemplo/cgi-bin/respaldos.pl?usuario=x;id=1"]:
+    for linea, codigo in [("stopall", 0), ("datefix _\\*.dta /ebak", 0), ("extrep /v > extrep.rpt", 0),
+                          ("RSUPX -over RSUPB.BAT", 0), ("RSUPB 5707", 0), ("type lineas.txt | tail -n 2", 0),
+                          # noted, but never sent: the HTTP stand-ins talk to 127.0.0.1 only (curl's 7)
+                          ("curl -s https://ejemplo/cgi-bin/respaldos.pl?usuario=x;id=1", 7)]:
         r = cmd(wine, tmp_path, linea, log)
-        assert r.returncode == 0, (linea, r.stderr)
+        assert r.returncode == codigo, (linea, r.stderr)
         salidas[linea.split()[-1]] = r.stdout.replace(b"\r", b"")
     assert log.read_text().splitlines() == [
         "stopall", "datefix _\\*.dta /ebak", "extrep /v", "RSUPX -over RSUPB.BAT", "RSUPB 5707", "tail -n 2",
