@@ -113,9 +113,20 @@ class Sesion:
         assert self.ctl("espera", DIALOGO, "Verificar", "30").returncode == 0
         assert self.ctl("boton", DIALOGO, "Verificar", "6" if si else "7").returncode == 0
 
-    def sale(self):
+    def pide_salir(self):
+        """Chooses "Salir" and answers Yes."""
         self.elige(40001)
+        for _ in range(3):
+            if self.ctl("espera", DIALOGO, "Verificar", "20").returncode == 0:
+                break
+            # Under load a click posted to a window that has just been shown was seen lost once:
+            # while the window is still there, "Salir" is chosen again.
+            if self.ctl("espera", DIALOGO, TITULO, "1").returncode == 0:
+                self.ctl("boton", DIALOGO, TITULO, "40001")
         self.contesta(True)
+
+    def sale(self):
+        self.pide_salir()
         return self.p.wait(timeout=60)
 
     def cierra(self):

@@ -65,8 +65,7 @@ class EnTerminal(Terminal, Sesion):
         return self.salida.read_bytes().decode("cp1252").replace("\r", "") if self.salida.exists() else ""
 
     def sale(self):
-        self.elige(40001)
-        self.contesta(True)
+        self.pide_salir()
         return self.fin()
 
 
