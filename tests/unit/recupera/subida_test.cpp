@@ -110,11 +110,6 @@ protected:
     }
 };
 
-static std::string aviso(const std::string& fin)
-{
-    return std::string("curl -s ") + AVISOS + "/cgi-bin/respaldos.pl?usuario=juan;id=" + fin;
-}
-
 /// True when `comando` is the start or end notification of one batch of installation 123456
 /// (`fin` empty for the start, "end=N" for the end) and gives its batch number in `id`.
 static bool es_aviso(const std::string& comando, const std::string& fin, std::string& id)
