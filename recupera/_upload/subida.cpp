@@ -339,6 +339,7 @@ void sube_respaldos(const char* directorio, bool subdirectorios, bool borra, boo
                 bitacora("%s", FIN_OCULTO);
                 stringpairarrayfree(lista);
                 plat().sale(0);
+                return;   // the list is freed already
             }
         }
     }
