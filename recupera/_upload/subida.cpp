@@ -235,31 +235,42 @@ bool arma_comando_subida(const char* plantilla, const char* ruta, char* comando,
     return true;
 }
 
+/// What became of building the upload command from the settings.
+enum armado_subida { SIN_AJUSTE, PLANTILLA_MALA, ARMADO };
+
+/// The upload command for `ruta` into `orden`, from a fresh copy of the stored one, which is
+/// wiped at once; `orden` is empty unless the result is ARMADO.
+static armado_subida arma_desde_ajustes(const char* ruta, char (&orden)[LARGO_ORDEN])
+{
+    unsigned char bloque[LARGO_COMANDO_SUBIDA];
+    orden[0] = '\0';
+    armado_subida r = SIN_AJUSTE;
+    if (lee_comando_subida(bloque))
+        r = arma_comando_subida(decodifica_comando(bloque, sizeof bloque), ruta, orden, sizeof orden) ? ARMADO
+                                                                                                        : PLANTILLA_MALA;
+    SecureZeroMemory(bloque, sizeof bloque);
+    return r;
+}
+
 /// Whether the stored command is set and usable; says why not.
 static bool comando_subida_listo()
 {
-    unsigned char bloque[LARGO_COMANDO_SUBIDA];
     char orden[LARGO_ORDEN];
-    bool listo = false;
-    if (!lee_comando_subida(bloque))
-        fputs(SIN_COMANDO, stdout);
-    else if (!(listo = arma_comando_subida(decodifica_comando(bloque, sizeof bloque), "x", orden, sizeof orden)))
-        printf(COMANDO_MALO);
-    SecureZeroMemory(bloque, sizeof bloque);
+    const armado_subida r = arma_desde_ajustes("x", orden);
     SecureZeroMemory(orden, sizeof orden);
-    return listo;
+    if (r == SIN_AJUSTE)
+        fputs(SIN_COMANDO, stdout);
+    else if (r == PLANTILLA_MALA)
+        printf(COMANDO_MALO);
+    return r == ARMADO;
 }
 
-/// Uploads the file at `temporal`: the command built from a fresh copy of the stored one, run
-/// outside every journal; both wiped at once. The command's exit code (-1: no command).
+/// Uploads the file at `temporal` with the stored command, run outside every journal and wiped
+/// right after. The command's exit code (-1: no command).
 static int sube_uno(const char* temporal)
 {
-    unsigned char bloque[LARGO_COMANDO_SUBIDA];
     char orden[LARGO_ORDEN];
-    bool armado = lee_comando_subida(bloque) &&
-                  arma_comando_subida(decodifica_comando(bloque, sizeof bloque), temporal, orden, sizeof orden);
-    SecureZeroMemory(bloque, sizeof bloque);
-    const int r = armado ? corre_comando(orden, false) : -1;
+    const int r = arma_desde_ajustes(temporal, orden) == ARMADO ? corre_comando(orden, false) : -1;
     SecureZeroMemory(orden, sizeof orden);
     return r;
 }
