@@ -32,6 +32,7 @@ static const char DESTINO_INVALIDO[] =
     "El directorio de destino no puede llevar comillas, & | < > ^ %% ni caracteres de control: %s\n";
 static const char PIDE_DISCO[] = "Disco a demontar (A-Z): ";
 static const char DISCO_INCORRECTO[] = "Disco incorrecto.\nPresione cualquier tecla para continuar...\n";
+static const char NO_RESTAURA[] = "No se restaura: queda pendiente el diario de %s\n";
 static const char VERIFICAR[] = "Verificar";
 static const char ALMACEN[] = "RESPRECU";
 static const char BASE_CORE[] = "qvcore.dta";
@@ -96,8 +97,18 @@ void trabajo_restaurar(estado_menu&, fin_comando& fin)
         return;
     }
     fputs("\n", stdout);
-    for (const char* paso : {"stopall", "attrib -r .\\*.*", "del .\\*.*", "datefix _\\*.dta /ebak", "copy respaldo",
-                             "ren *.rec *.dta"})
+    corre_comando("stopall");
+    // The live databases are renamed and the snapshots copied and renamed by the command
+    // interpreter, which knows nothing of their journals: each is settled first, or nothing of
+    // the installation is touched.
+    for (const char* base : {"_\\qvcore.dta", "_\\qvdomi.dta", "respaldo\\qvcore.rec", "respaldo\\qvdomi.rec"}) {
+        if (!asienta_base(base)) {
+            printf(NO_RESTAURA, base);
+            fin.otra_linea = "Copiar Todo de Respaldo ERROR!";
+            return;
+        }
+    }
+    for (const char* paso : {"attrib -r .\\*.*", "del .\\*.*", "datefix _\\*.dta /ebak", "copy respaldo", "ren *.rec *.dta"})
         corre_comando(paso);
 }
 

@@ -21,6 +21,7 @@ static const int LINEA_SOLO_LECTURA = 922;      // still read-only after every r
 static const int LINEA_NO_RESPALDA = 950;       // the stamped copy could not be made
 
 static const char NO_SE_PUEDE_LEER[] = "No se puede leer base de datos\n";
+static const char DIARIO_PENDIENTE[] = "No se mueve %s a %s: queda pendiente el diario %s\n";
 static const int BUSY_MS = 10000;
 static const int INTENTOS_SOLO_LECTURA = 3;
 
@@ -41,11 +42,45 @@ void mueve_base_antigua(const char* nombre, const char* destino)
         const std::string candidato = tallo + ext;
         if (_access(candidato.c_str(), 0) != 0)
             continue;
+        // Settled, the candidate leaves no journal behind; a journal already at the target,
+        // without its own database, would be played back into the moved one.
+        const std::string diario = ruta_diario(asienta_base(candidato.c_str()) ? destino : candidato);
+        if (_access(diario.c_str(), 0) == 0) {
+            printf(DIARIO_PENDIENTE, candidato.c_str(), destino, diario.c_str());
+            fflush(stdout);
+            termina("No se pudo renombrar base de datos", FUENTE, LINEA_NO_RENOMBRA);
+        }
         bitacora("Mueve %s a %s", candidato.c_str(), destino);
         if (!MoveFileA(candidato.c_str(), destino))
             termina("No se pudo renombrar base de datos", FUENTE, LINEA_NO_RENOMBRA);
         return;
     }
+}
+
+std::string ruta_diario(const std::string& ruta)
+{
+    return ruta + "-journal";
+}
+
+bool asienta_base(const char* ruta)
+{
+    const std::string diario = ruta_diario(ruta);
+    if (_access(diario.c_str(), 0) != 0)
+        return true;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(ruta, &db, SQLITE_OPEN_READWRITE, "crypt") == SQLITE_OK) {
+        sqlite3_busy_timeout(db, BUSY_MS);
+        // The first read takes the shared lock, and with it SQLite plays a hot journal back. The
+        // write reservation then shows that no other program is inside a transaction: a journal
+        // still there is a dead one, which SQLite itself passes over, and it goes.
+        if (db_exec(db, "SELECT count(*) FROM sqlite_master") == SQLITE_OK &&
+            db_exec(db, "BEGIN IMMEDIATE") == SQLITE_OK) {
+            DeleteFileA(diario.c_str());
+            db_exec(db, "ROLLBACK");
+        }
+    }
+    sqlite3_close(db);
+    return _access(diario.c_str(), 0) != 0;
 }
 
 std::string ruta_en_datos(const char* nombre)
@@ -250,6 +285,9 @@ void nombres_rec(const char* nombre, std::string& copia, std::string& viva)
 
 void db_copia_respaldo(const char* viva, const char* copia, const char* origen)
 {
+    // A journal left beside an earlier copy of that name belongs to other bytes: played back
+    // into the new copy it would corrupt it.
+    DeleteFileA(ruta_diario(copia).c_str());
     if (!CopyFileAndDate(viva, copia))
         termina("No se pudo respaldar base de datos", FUENTE, LINEA_NO_RESPALDA);
     // The copy takes the live file's attributes; a snapshot is a plain file, or the archiver

@@ -27,7 +27,20 @@ std::string ruta_base(const char* nombre, bool en_datos);
 
 /// Creates the hidden directory "_" and moves the first of stem.DTA, stem.BAK, stem.REC found in
 /// the current directory to `destino` (journaled "Mueve %s a %s"). Nothing found: nothing moved.
+/// The candidate is settled first (asienta_base); a journal that stays beside it, or one already
+/// waiting at `destino` without its database, is fatal with nothing moved: a database never
+/// leaves its journal behind nor meets another's.
 void mueve_base_antigua(const char* nombre, const char* destino);
+
+/// The rollback journal SQLite keeps beside the database file `ruta`.
+std::string ruta_diario(const std::string& ruta);
+
+/// Brings the database file `ruta` to a state that may be moved, renamed or copied alone: a hot
+/// rollback journal beside it (left by a writer that died inside a transaction) is played back
+/// through "crypt", and a dead journal that SQLite would ignore is removed. False, with the
+/// journal left in place, while another program holds the database inside a transaction (for
+/// longer than the busy time-out) or the journal cannot be played back.
+bool asienta_base(const char* ruta);
 
 /// Opens `nombre` (see ruta_base) through "crypt", retrying three times when it comes up
 /// read-only; busy time-out 10,000 ms; foreign keys on. Every failure is fatal.

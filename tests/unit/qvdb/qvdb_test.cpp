@@ -6,6 +6,7 @@
 #include <vector>
 #include <windows.h>
 #include "apoyo.h"
+#include "diario_caliente.h"
 #include "esquema_qvcore.h"
 #include "estado.h"
 #include "falla.h"
@@ -27,22 +28,7 @@ static DWORD atributos(const char* ruta)
 /// Runs SQL straight through the "crypt" layer (not through the layer under test); rows joined.
 static std::string sql(const std::string& ruta, const char* texto)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "crypt");
-    std::string filas;
-    char* error = nullptr;
-    auto fila = [](void* p, int n, char** v, char**) {
-        std::string* s = static_cast<std::string*>(p);
-        for (int i = 0; i < n; ++i)
-            *s += std::string(i ? "|" : "") + (v[i] ? v[i] : "NULL");
-        *s += "\n";
-        return 0;
-    };
-    if (sqlite3_exec(db, texto, fila, &filas, &error) != SQLITE_OK)
-        filas = std::string("ERROR: ") + (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-    return filas;
+    return sql_crypt(ruta, texto);
 }
 
 /// A fresh installation directory as the current directory (removed when the test ends); the
@@ -246,6 +232,61 @@ static HANDLE lanza_bloqueador(const std::string& ruta, int ms)
     if (otro)
         espera_archivo(ruta + ".bloqueada", 15000);
     return otro;
+}
+
+// ------------------------------------------------------------------ hot journals
+
+TEST_F(Instalacion, BaseAntiguaConDiarioCalienteSeMueveAsentada)
+{
+    ASSERT_TRUE(crea_diario_caliente("qvcore.bak"));
+    EXPECT_TRUE(pon_folio("folcor", 12));   // the open that makes qvcore.bak the live database
+    EXPECT_EQ(ANTES_DEL_DIARIO, estado_base("_\\qvcore.dta"));
+    EXPECT_EQ("12\n", sql("_\\qvcore.dta", "SELECT in_value FROM info WHERE in_name = 'folcor'"));
+    EXPECT_FALSE(existe("qvcore.bak"));
+    EXPECT_FALSE(existe("qvcore.bak-journal"));
+    EXPECT_FALSE(existe("_\\qvcore.dta-journal"));
+}
+
+TEST_F(Instalacion, DiarioQueNoSePuedeAsentarDetieneElMovimiento)
+{
+    // A journal already at the target, without its database: it would be played into the moved one.
+    ASSERT_TRUE(crea_diario_caliente("otra.dta"));
+    CreateDirectoryA(DIR_DATOS, NULL);
+    ASSERT_TRUE(MoveFileA("otra.dta-journal", "_\\qvcore.dta-journal"));
+    sql("qvcore.bak", "CREATE TABLE info(in_name VARCHAR(100) PRIMARY KEY, in_value NUMERIC);");
+    const std::string bak = lee_archivo("qvcore.bak");
+    testing::internal::CaptureStdout();
+    falla_fatal f = falla_de([] { pon_folio("folcor", 12); });
+    const std::string salida = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("No se pudo renombrar base de datos", f.mensaje);
+    EXPECT_EQ("No se mueve qvcore.BAK a _\\qvcore.dta: queda pendiente el diario _\\qvcore.dta-journal\n", salida);
+    EXPECT_EQ(bak, lee_archivo("qvcore.bak"));
+    EXPECT_FALSE(existe("_\\qvcore.dta"));
+
+    // A candidate that another program holds inside its transaction longer than the busy time-out.
+    otra_instalacion("ocupada");
+    sql("qvcore.bak", "CREATE TABLE info(in_name VARCHAR(100) PRIMARY KEY, in_value NUMERIC);"
+                      "INSERT INTO info VALUES('folcuenta', 10);");
+    HANDLE otro = lanza_bloqueador(dir + "\\qvcore.bak", 14000);
+    ASSERT_NE(nullptr, otro);
+    testing::internal::CaptureStdout();
+    f = falla_de([] { pon_folio("folcor", 12); });
+    testing::internal::GetCapturedStdout();
+    espera_ayudante(otro);
+    EXPECT_EQ("No se pudo renombrar base de datos", f.mensaje);
+    EXPECT_TRUE(existe("qvcore.bak"));
+    EXPECT_FALSE(existe("_\\qvcore.dta"));
+    EXPECT_EQ("1010\n", sql("qvcore.bak", "SELECT in_value FROM info WHERE in_name = 'folcuenta'"));
+}
+
+TEST_F(Instalacion, CopiaSelladaNoRecibeElDiarioDeOtraCopia)
+{
+    ASSERT_TRUE(crea_diario_caliente("otra.dta"));
+    ASSERT_TRUE(MoveFileA("otra.dta-journal", "qvcore.REC-journal"));   // left by an earlier copy
+    crea_base("INSERT INTO info VALUES('folcuenta', 31);");
+    respalda_rec("qvcore.dta");
+    EXPECT_EQ("ok\n31\n", sql("qvcore.REC", "PRAGMA integrity_check; SELECT in_value FROM info WHERE in_name = 'folcuenta'"));
+    EXPECT_FALSE(existe("qvcore.REC-journal"));
 }
 
 TEST_F(Instalacion, EsperaAQuienTieneLaBaseMenosQueElLimite)
@@ -703,5 +744,6 @@ TEST_F(Instalacion, FallaFatalLlegaAlReportadorYTerminaElPrograma)
 
 int main(int argc, char** argv)
 {
-    return main_de_pruebas(argc, argv, {{"fatal", fatal_en_proceso}, {"bloquea", bloqueador}, {"transfiere", transfiere}});
+    return main_de_pruebas(argc, argv, {{"fatal", fatal_en_proceso}, {"bloquea", bloqueador}, {"transfiere", transfiere},
+                                        {"muere", muere_en_transaccion}});
 }
