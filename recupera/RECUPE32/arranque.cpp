@@ -42,10 +42,19 @@ static const char CEROS_HAY_BASE[] = "No se puede poner en ceros el corte porque
                                      "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
 static const char CEROS_SIN_BAK[] = "No se puede poner en ceros el corte porque no existe .\\qvcore.bak\n"
                                     "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
+static const char CEROS_HAY_DTA[] = "No se puede poner en ceros el corte porque existe .\\qvcore.dta junto a .\\qvcore.bak\n"
+                                    "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
+static const char CEROS_FOLIO_MALO[] = "No se puede poner en ceros el corte porque fol_cor.dta %s\n"
+                                       "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
+static const char CEROS_BAK_MALO[] = "No se puede poner en ceros el corte porque .\\qvcore.bak no es una base de datos "
+                                     "utilizable\nESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
+static const char CEROS_SIN_VIVA[] = "No se pudo instalar .\\qvcore.bak como _\\qvcore.dta\n"
+                                     "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
 static const char CEROS_INICIO[] = "INICIO /c poner corte en ceros";
 static const char CEROS_FIN[] = "FIN OK /c poner corte en ceros";
 static const char FOLIO_LEIDO[] = "FOLIO = %li\n";
 static const char DELTA[] = "Delta auto";
+static const char DELTA_NO_NUMERO[] = "El valor de /F no es un numero: %s\n";
 static const char ENTRAR[] = "Entrar";
 static const char NO_ELEVA[] = "No se pudo correr DORODEVO con derechos de administrador.\n"
                                "Continuando ejecucion con derechos limitados.";
@@ -56,8 +65,13 @@ static const char FIRMA_MALA[] = "Firma incorrecta\n";
 static const char DIARIO_COMANDOS[] = "mysystem.log";
 static const char BASE_VIVA[] = "_\\qvcore.dta";
 static const char BASE_COPIA[] = ".\\qvcore.bak";
+static const char COPIA_SUELTA[] = ".\\qvcore.dta";
 static const char FOLIO_CORTE[] = "fol_cor.dta";
-static const char FLUJO_ALTERNO[] = ":SummaryInformationA";
+/// The largest cut folio taken over: eight digits, far beyond any store's cuts, far below what
+/// four bytes of text read as a number give.
+static const int FOLIO_CORTE_MAXIMO = 99999999;
+static const char SECCION_AJUSTES[] = "Paquetes";
+static const char AJUSTE_SERIE[] = "SerieInstalacion";
 
 /// The console window's style when recupera started (0: none to give back).
 static LONG estilo_guardado = 0;
@@ -119,7 +133,6 @@ static void lee_configuracion()
     config.ranura[CONFIG_RESPALDO] = ruta_respaldo;
     config.ranura[CONFIG_TEXTO] = texto_sin_uso;
     config.ranura[CONFIG_TERMINALES] = &nombres_terminales;
-    config.ranura[CONFIG_SERIE] = &serie_instalacion;
     int leida = 0;
     try {
         leida = lee_config(&config);
@@ -163,6 +176,7 @@ static void lee_dir_windows()
 void lee_estado_inicial()
 {
     lee_configuracion();
+    serie_instalacion = GetRegInt(SECCION_AJUSTES, AJUSTE_SERIE, 0);
     lee_dir_programa();
     no_admin = !IsUserAdmin();
     lee_dir_windows();
@@ -171,74 +185,96 @@ void lee_estado_inicial()
 // ---------------------------------------------------------------------------------------------
 // Switches
 
-/// /C: the cut of the database copy ".\\qvcore.bak" to zero and the cut folio taken over, to
-/// reinstall from an internet backup. Refused (exit code 1) while the live database exists.
+/// The cut folio of "fol_cor.dta": its first 32-bit counter, between 1 and FOLIO_CORTE_MAXIMO.
+/// Empty when it is that; otherwise what is wrong with the file, to complete "fol_cor.dta ...".
+static std::string lee_folio_corte(int& folio)
+{
+    const DWORD a = GetFileAttributesA(FOLIO_CORTE);
+    if (a == INVALID_FILE_ATTRIBUTES)
+        return "no existe";
+    if (a & FILE_ATTRIBUTE_DIRECTORY)
+        return "es un directorio";
+    FILE* f = fopen(FOLIO_CORTE, "rb");
+    if (!f)
+        return "no se puede leer";
+    unsigned char b[4] = {0, 0, 0, 0};
+    const size_t leidos = fread(b, 1, sizeof b, f);
+    fclose(f);
+    if (leidos < sizeof b)
+        return "tiene menos de 4 bytes";
+    folio = static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
+    if (folio < 1 || folio > FOLIO_CORTE_MAXIMO)
+        return "tiene el folio " + std::to_string(folio) + ", fuera de 1 a " + std::to_string(FOLIO_CORTE_MAXIMO);
+    return "";
+}
+
+/// A refusal of /C: its message, and the program ends with exit code 1 before anything else.
+[[noreturn]] static void rechaza_c(const char* mensaje)
+{
+    fputs(mensaje, stdout);
+    fflush(stdout);
+    exit(1);
+}
+
+/// /C: the cut of the database copy ".\\qvcore.bak" to zero, the copy made the live database
+/// and the cut folio of "fol_cor.dta" taken over, to reinstall from an internet backup. Every
+/// check comes before the first change: refused (exit code 1), it leaves every file as it was.
+/// It ends well only with the zeroed copy live as "_\\qvcore.dta", holding the cut folio.
 static void opcion_c()
 {
     fputs(CEROS_AVISO, stdout);
-    if (_access(BASE_VIVA, 0) == 0) {
-        fputs(CEROS_HAY_BASE, stdout);
-        exit(1);
+    if (_access(BASE_VIVA, 0) == 0)
+        rechaza_c(CEROS_HAY_BASE);
+    if (_access(BASE_COPIA, 0) != 0)
+        rechaza_c(CEROS_SIN_BAK);
+    // The open of the live database would take this file before the copy.
+    if (_access(COPIA_SUELTA, 0) == 0)
+        rechaza_c(CEROS_HAY_DTA);
+    int folio = 0;
+    const std::string falla_folio = lee_folio_corte(folio);
+    if (!falla_folio.empty()) {
+        char mensaje[300];
+        snprintf(mensaje, sizeof mensaje, CEROS_FOLIO_MALO, falla_folio.c_str());
+        rechaza_c(mensaje);
     }
-    if (_access(BASE_COPIA, 0) != 0) {
-        fputs(CEROS_SIN_BAK, stdout);
-        exit(1);
-    }
+    if (!operacion_db(BASE_COPIA, true, "info", SIN_TRANSACCION, [](sqlite3*) {}))
+        rechaza_c(CEROS_BAK_MALO);
     anota_recupera(CEROS_INICIO, true);
     borra_corte_base(BASE_COPIA);
-    if (FILE* f = fopen(FOLIO_CORTE, "rb")) {
-        unsigned char b[4] = {0, 0, 0, 0};
-        long folio = 0;
-        if (fread(b, 1, sizeof b, f) == sizeof b)
-            folio = static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
-        printf(FOLIO_LEIDO, folio);
-        if (folio)
-            pon_folio("folcor", static_cast<int>(folio));
-        fclose(f);
-    }
+    printf(FOLIO_LEIDO, static_cast<long>(folio));
+    if (!pon_folio("folcor", folio) || _access(BASE_VIVA, 0) != 0)
+        rechaza_c(CEROS_SIN_VIVA);
     anota_recupera(CEROS_FIN, false);
 }
 
-/// /F<n>: the ticket folio moved by n (at least 1); /FZ: ticket and note folios back to 1.
+/// The value of /F: a whole number with an optional sign and nothing else; one beyond 64 bits is
+/// held at the nearest end. False when the text is no number.
+static bool lee_delta(const char* texto, long long& n)
+{
+    const char* cifras = texto + (*texto == '+' || *texto == '-');
+    if (!isdigit(static_cast<unsigned char>(*cifras)))
+        return false;
+    char* fin = nullptr;
+    n = strtoll(texto, &fin, 10);
+    return *fin == '\0';
+}
+
+/// /F<n>: the ticket folio moved by n (at least 1); /FZ: ticket and note folios back to 1. A
+/// value that is no number is said and changes nothing.
 static void opcion_f(const char* valor)
 {
-    const long n = atol(valor);
     const bool z = *valor == 'Z' || *valor == 'z';
+    long long n = 0;
+    if (!z && *valor && !lee_delta(valor, n))
+        printf(DELTA_NO_NUMERO, valor);
     if ((n != 0 || z) && _access(BASE_VIVA, 0) == 0)
         mueve_folio_ticket(n);
     anota_recupera(DELTA, false);
 }
 
-/// /P: the data archive "dats.zip".
-static void opcion_p()
+int corre_opciones(int argc, char** argv)
 {
-    escribe_exclude_lst();
-    char linea[MAX_PATH + 200];
-    snprintf(linea, sizeof linea,
-             "zapak /P dats.zip *.* contrare\\*.* recetas\\*.* c:\\autoexec.bat c:\\config.sys %sqv.ini -x@exclude.lst",
-             dir_windows);
-    corre_comando(linea);
-    DeleteFileA("exclude.lst");
-}
-
-/// /Z: the log archive "LOGS.ZIP" with the maker's journal, under password.
-static void opcion_z()
-{
-    std::string diario = bname();
-    if (GetFileSize(diario.c_str()) == 0)
-        diario += FLUJO_ALTERNO;
-    CopyFileAndDate(diario.c_str(), "QV100.LOG");
-    lista_diagnostico();
-    escribe_includel_lst();
-    const std::string linea = std::string("zapak LOGS.ZIP @includel.lst -s") + clave_paquete();
-    corre_comando(linea.c_str());
-    DeleteFileA("includel.lst");
-    DeleteFileA("QV.DIR");
-    DeleteFileA("QV100.LOG");
-}
-
-void corre_opciones(int argc, char** argv)
-{
+    int codigo = 0;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (a[0] != '/')
@@ -247,15 +283,16 @@ void corre_opciones(int argc, char** argv)
         case 'C': opcion_c(); break;
         case 'E': eleva(); inicia_menu(); break;
         case 'F': opcion_f(a + 2); break;
-        case 'P': opcion_p(); break;
+        case 'P': codigo = opcion_p() ? codigo : 1; break;
         case 'X':
             if (plat().autoriza(ENTRAR))
                 inicia_menu();
             break;
-        case 'Z': opcion_z(); break;
+        case 'Z': codigo = opcion_z() ? codigo : 1; break;
         default: break;
         }
     }
+    return codigo;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -354,16 +391,17 @@ static int corrida(void* dato)
     prepara_path();
     borra_diario_comandos();
     lee_estado_inicial();
+    int codigo = 0;
     if (a.argc <= 1)
         inicia_menu();
     else
-        corre_opciones(a.argc, a.argv);
+        codigo = corre_opciones(a.argc, a.argv);
     if (!config_leida)
         bitacora("%s", SIN_CONFIG);
     _putenv_s("PATH", path_guardado);
     free(path_guardado);
     path_guardado = nullptr;
-    return 0;
+    return codigo;
 }
 
 int arranca_recupera(int argc, char** argv)

@@ -10,8 +10,9 @@ int arranca_recupera(int argc, char** argv);
 /// Windows directory. Start-up steps 6 to 9.
 void lee_estado_inicial();
 
-/// Handles the switches one after another, in the order given.
-void corre_opciones(int argc, char** argv);
+/// Handles the switches one after another, in the order given. The program's exit code: 0, or 1
+/// when a package of /Z or /P was not made.
+int corre_opciones(int argc, char** argv);
 
 /// The interactive session: red console without administrator rights, "y.txt", the path check,
 /// the console title, then the menu loop until the user leaves.

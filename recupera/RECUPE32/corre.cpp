@@ -1,10 +1,13 @@
 // recupera: the command runner. Every outside program recupera uses is started here, through
 // the command interpreter, and waited for.
 #include "corre.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <direct.h>
+#include <utility>
+#include <vector>
 #include "consola.h"
 #include "diario.h"
 #include "estado.h"
@@ -39,10 +42,56 @@ std::string programa_cmd()
     return std::string(ruta_comspec, static_cast<size_t>(barra + 1 - ruta_comspec)) + INTERPRETE;
 }
 
-std::string hasta_clave(const char* comando)
+/// The words of a command line as the C runtime splits them: runs of characters between blanks,
+/// blanks inside double quotes included. Each as its start and length in `linea`.
+static std::vector<std::pair<size_t, size_t>> palabras(const std::string& linea)
 {
-    const char* clave = strstr(comando, "-s");
-    return clave ? std::string(comando, static_cast<size_t>(clave - comando)) : std::string(comando);
+    std::vector<std::pair<size_t, size_t>> p;
+    size_t i = 0;
+    while (i < linea.size()) {
+        while (i < linea.size() && (linea[i] == ' ' || linea[i] == '\t'))
+            ++i;
+        if (i == linea.size())
+            break;
+        const size_t inicio = i;
+        for (bool comillas = false; i < linea.size() && (comillas || (linea[i] != ' ' && linea[i] != '\t')); ++i)
+            if (linea[i] == '"')
+                comillas = !comillas;
+        p.emplace_back(inicio, i - inicio);
+    }
+    return p;
+}
+
+/// True when the program word `w` names one of the archiver's translators (any directory, any
+/// case, with or without ".exe").
+static bool es_archivador(std::string w)
+{
+    w.erase(std::remove(w.begin(), w.end(), '"'), w.end());
+    const size_t barra = w.find_last_of("\\/:");
+    if (barra != std::string::npos)
+        w.erase(0, barra + 1);
+    if (w.size() > 4 && _stricmp(w.c_str() + w.size() - 4, ".exe") == 0)
+        w.resize(w.size() - 4);
+    return _stricmp(w.c_str(), "zapak") == 0 || _stricmp(w.c_str(), "unzapak") == 0;
+}
+
+std::string sin_clave(const char* comando)
+{
+    const std::string linea = comando;
+    const auto p = palabras(linea);
+    if (p.empty() || !es_archivador(linea.substr(p[0].first, p[0].second)))
+        return linea;
+    std::string resultado;
+    size_t copiado = 0;
+    for (size_t k = 1; k < p.size(); ++k) {
+        const char* w = linea.c_str() + p[k].first;
+        if ((w[0] != '-' && w[0] != '/') || (w[1] != 's' && w[1] != 'S'))
+            continue;
+        const size_t fin_anterior = p[k - 1].first + p[k - 1].second;
+        resultado += linea.substr(copiado, fin_anterior - copiado);
+        copiado = p[k].first + p[k].second;
+    }
+    return resultado + linea.substr(copiado);
 }
 
 bool peligroso_para_cmd(const char* texto)
@@ -73,7 +122,7 @@ int corre_comando(const char* comando, bool se_anota)
         bitacora(NO_CORRE_CMD, errno);
     else if (getenv("MYSYSTEM") && se_anota)
         bitacora_arch(DIARIO_COMANDOS, "%s %s [%i]", programa.c_str(),
-                      hay_comando ? hasta_clave(comando).c_str() : SIN_COMANDO, resultado);
+                      hay_comando ? sin_clave(comando).c_str() : SIN_COMANDO, resultado);
     ir_a_instalacion();
     return resultado;
 }

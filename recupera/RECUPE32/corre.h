@@ -7,8 +7,8 @@
 /// directory and waits: the interpreter's exit code, or -1 when it could not be started. An
 /// empty or null command opens an interactive prompt in the console. While MYSYSTEM is set the
 /// command is journaled to "mysystem.log", unless `se_anota` is false (a command that may carry a
-/// secret: its copy made here is wiped after the run); the journal never holds anything from the
-/// first "-s" on (the archive password).
+/// secret: its copy made here is wiped after the run); the journal never holds the archive
+/// password (sin_clave).
 int corre_comando(const char* comando, bool se_anota = true);
 
 /// COMSPEC as read at its first use in the run (empty when not set).
@@ -17,9 +17,11 @@ const char* comspec();
 /// The interpreter corre_comando starts: COMSPEC's directory (read once) with "CMD.EXE".
 std::string programa_cmd();
 
-/// `comando` up to its first "-s" (all of it when there is none): what a journal may show of an
-/// archiver command line.
-std::string hasta_clave(const char* comando);
+/// `comando` whole but for the archive password: in a command of the archiver's translators
+/// (zapak, unzapak) every password option ("-s" or "/s", either case, with its value, quoted or
+/// not) and the blank before it are left out; any other command stays as it is. What a journal
+/// may show of a command line.
+std::string sin_clave(const char* comando);
 
 /// True when `texto` holds a character that the command interpreter would take as more than part
 /// of a path: quotes, & | < > ^ %, or a control character.

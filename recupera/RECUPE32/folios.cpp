@@ -27,26 +27,32 @@ void lee_folios(int* ticket, int* nota)
 }
 
 /// The journal line of a folio set: "folio <clave> = <valor>".
-static void anota_folio(const char* clave, int valor)
+static void anota_folio(const char* clave, long long valor)
 {
     const std::string linea = std::string("folio ") + clave + " = " + std::to_string(valor);
     anota_recupera(linea.c_str(), false);
 }
 
-void pon_folio(const char* clave, int valor)
+bool pon_folio(const char* clave, int valor)
 {
     if (!operacion_db(BASE, true, "info", CON_COMMIT, [&](sqlite3* db) { info_set(db, clave, valor); }))
-        return;
+        return false;
     anota_folio(clave, valor);
+    return true;
 }
 
-void mueve_folio_ticket(long n)
+void mueve_folio_ticket(long long n)
 {
-    int nuevo = 1;
+    long long nuevo = 1;
     const bool hecho = operacion_db(BASE, true, "info", CON_COMMIT, [&](sqlite3* db) {
         if (n != 0) {
-            const long long suma = static_cast<long long>(info_get_min1(db, "folcuenta")) + n;
-            nuevo = static_cast<int>(std::clamp<long long>(suma, 1, INT_MAX));
+            const long long actual = std::max(1LL, info_get_largo(db, "folcuenta"));
+            long long suma;
+            if (__builtin_add_overflow(actual, n, &suma))
+                suma = n > 0 ? LLONG_MAX : LLONG_MIN;
+            nuevo = std::clamp<long long>(suma, 1, INT_MAX);
+            if (n > 0 && nuevo < actual)
+                nuevo = actual;
         }
         info_set(db, "folcuenta", nuevo);
         if (n == 0)

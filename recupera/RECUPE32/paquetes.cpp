@@ -7,10 +7,12 @@
 // "zapak.log" without its password; the manifest is the package's own listing, added under
 // password.
 #include "paquetes.h"
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <direct.h>
 #include <io.h>
 #include "consola.h"
@@ -53,6 +55,19 @@ static const char CONSULT_AVISO[] = "\n\nSe van a respaldar y *BORRAR* los archi
 static const char CONSULT_TOTAL[] = "\nTOTAL = %lli bytes\nPresione cualquier tecla para continuar\n";
 static const char CONSULT_NADA[] = "No hay nada que respaldar!\n";
 static const char CONSULT_GRANDE[] = "Solo se pueden respaldar 10MB\n";
+
+static const char CLAVE_MALA[] = "El ajuste %s de la seccion Paquetes no es valido: no se genera el paquete.\n";
+
+static const char ERROR_DATOS[] = "Error al generar ZIP datos\n";
+static const char LINEA_DATOS[] = "Generar ZIP datos ERROR!";
+static const char ERROR_LOGS[] = "Error al generar ZIP logs\n";
+static const char LINEA_LOGS[] = "Generar ZIP logs ERROR!";
+static const char ERROR_MINIMO[] = "Error al generar ZIP minimo\n";
+static const char LINEA_MINIMO[] = "Generar ZIP minimo ERROR!";
+static const char ERROR_CLIENTES[] = "Error al generar ZIP clientes\n";
+static const char LINEA_CLIENTES[] = "Generar ZIP clientes ERROR!";
+static const char ERROR_CONSULTORIA[] = "Error al generar ZIP consultoria\n";
+static const char LINEA_CONSULTORIA[] = "Generar ZIP consultoria ERROR!";
 
 static const char SECCION_CLAVE[] = "Paquetes";
 static const char DIARIO_ARCHIVADOR[] = "zapak.log";
@@ -183,10 +198,26 @@ long long tamano_arbol(const char* directorio)
 const char* clave_paquete()
 {
     static char clave[100] = "";
-    if (!clave[0])
-        snprintf(clave, sizeof clave, "%c%i%c%i", GetRegInt(SECCION_CLAVE, "ClaveLetra1", 'Z'),
-                 GetRegInt(SECCION_CLAVE, "ClaveNumero1", 1987), GetRegInt(SECCION_CLAVE, "ClaveLetra2", 'M'),
-                 GetRegInt(SECCION_CLAVE, "ClaveNumero2", 4410));
+    if (clave[0])
+        return clave;
+    static const struct { const char* nombre; int omision; bool letra; } AJUSTES[] = {
+        {"ClaveLetra1", 'Z', true}, {"ClaveNumero1", 1987, false},
+        {"ClaveLetra2", 'M', true}, {"ClaveNumero2", 4410, false},
+    };
+    char pieza[4][12];
+    for (int i = 0; i < 4; ++i) {
+        const int v = GetRegInt(SECCION_CLAVE, AJUSTES[i].nombre, AJUSTES[i].omision);
+        const bool bien = AJUSTES[i].letra ? (v >= '0' && v <= '9') || (v >= 'A' && v <= 'Z') || (v >= 'a' && v <= 'z')
+                                           : v >= 0;
+        if (!bien) {
+            SecureZeroMemory(pieza, sizeof pieza);
+            printf(CLAVE_MALA, AJUSTES[i].nombre);
+            return nullptr;
+        }
+        snprintf(pieza[i], sizeof pieza[i], AJUSTES[i].letra ? "%c" : "%i", v);
+    }
+    snprintf(clave, sizeof clave, "%s%s%s%s", pieza[0], pieza[1], pieza[2], pieza[3]);
+    SecureZeroMemory(pieza, sizeof pieza);
     return clave;
 }
 
@@ -195,7 +226,7 @@ const char* clave_paquete()
 
 int zip_anotado(const char* linea)
 {
-    bitacora_arch(DIARIO_ARCHIVADOR, "%s", hasta_clave(linea).c_str());
+    bitacora_arch(DIARIO_ARCHIVADOR, "%s", sin_clave(linea).c_str());
     return corre_comando(linea);
 }
 
@@ -215,7 +246,7 @@ void agrega_manifiesto(const std::string& paquete)
     DeleteFileA("manifest.txt");
     const std::string listado = "unzapak /v " + paquete + " > MANIFEST.TXT";
     const bool listado_bien = corre_comando(listado.c_str()) == 0;
-    const bool agregado_bien = zip_anotadof("zapak %s manifest.txt -s%s", paquete.c_str(), clave_paquete()) == 0;
+    const bool agregado_bien = zip_anotadof("zapak %s manifest.txt -s\"%s\"", paquete.c_str(), clave_paquete()) == 0;
     DeleteFileA("manifest.txt");
     if (!listado_bien || !agregado_bien) {
         fputs(ANTIVIRUS, stdout);
@@ -256,6 +287,7 @@ void borra_rec(const char* nombre)
     std::string copia, viva;
     nombres_rec(nombre, copia, viva);
     DeleteFileA(copia.c_str());
+    DeleteFileA(ruta_diario(copia).c_str());
 }
 
 static bool existe(const std::string& ruta)
@@ -271,6 +303,16 @@ static void falla_paquete(fin_comando& fin, const char* mensaje, const char* lin
     fin.otra_linea = linea;
 }
 
+/// The password, before a package's first step: without it (a setting unusable, said by
+/// clave_paquete) the package fails at once and no archiver command runs.
+static bool con_clave(fin_comando& fin, const char* mensaje, const char* linea)
+{
+    if (clave_paquete())
+        return true;
+    falla_paquete(fin, mensaje, linea);
+    return false;
+}
+
 /// The program's own batch and form files, when the program lies outside the installation.
 static void agrega_dir_programa(const std::string& paquete)
 {
@@ -280,11 +322,46 @@ static void agrega_dir_programa(const std::string& paquete)
     zip_anotadof("zapak -rP %s \"%s\\*.frm\"", paquete.c_str(), dir_programa);
 }
 
+static const char ESPERA_TURNO[] = "Esperando a que termine otro paquete de esta instalacion...\n";
+
+/// The turn to make packages in the current installation: a named mutex per directory, held
+/// from construction to destruction. Waited for with a console line; a killed holder frees it.
+struct turno_paquetes {
+    HANDLE mutex;
+    turno_paquetes()
+    {
+        ir_a_instalacion();
+        char dir[MAX_PATH + 1] = "";
+        GetCurrentDirectoryA(sizeof dir, dir);
+        std::string nombre = std::string("recupera paquetes ") + dir;
+        for (char& c : nombre)
+            c = c == '\\' ? '/' : static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        mutex = CreateMutexA(NULL, FALSE, ("Global\\" + nombre).c_str());
+        if (!mutex)   // no right to the global namespace: the session's
+            mutex = CreateMutexA(NULL, FALSE, nombre.c_str());
+        if (mutex && WaitForSingleObject(mutex, 0) == WAIT_TIMEOUT) {
+            fputs(ESPERA_TURNO, stdout);
+            fflush(stdout);
+            WaitForSingleObject(mutex, INFINITE);
+        }
+    }
+    ~turno_paquetes()
+    {
+        if (mutex) {
+            ReleaseMutex(mutex);
+            CloseHandle(mutex);
+        }
+    }
+};
+
 // ---------------------------------------------------------------------------------------------
 // The five kinds
 
 void trabajo_zip_datos(estado_menu&, fin_comando& fin)
 {
+    if (!con_clave(fin, ERROR_DATOS, LINEA_DATOS))
+        return;
+    turno_paquetes turno;
     if (!con_qvcore_cerrado(fin))
         return;
     const std::string paquete = archivo_paquete("zid");
@@ -302,7 +379,7 @@ void trabajo_zip_datos(estado_menu&, fin_comando& fin)
     borra_rec(BASE_DOMI);
     borra_rec(BASE_CORE);
     if (!existe(paquete))
-        return falla_paquete(fin, "Error al generar ZIP datos\n", "Generar ZIP datos ERROR!");
+        return falla_paquete(fin, ERROR_DATOS, LINEA_DATOS);
     zip_anotado("zapak /P zip\\contrare contrare\\*.*");
     zip_anotado("zapak /P zip\\recetas recetas\\*.*");
     zip_anotado("zapak /rP zip\\terms terms\\*.* -x*.exe -x*.eee");
@@ -314,23 +391,23 @@ void trabajo_zip_datos(estado_menu&, fin_comando& fin)
 
 void trabajo_zip_logs(estado_menu&, fin_comando& fin)
 {
+    if (!con_clave(fin, ERROR_LOGS, LINEA_LOGS))
+        return;
+    turno_paquetes turno;
     ir_a_instalacion();
     const std::string paquete = archivo_paquete("zil");
     DeleteFileA(paquete.c_str());
-    std::string diario = bname();
-    if (GetFileSize(diario.c_str()) == 0)
-        diario += ":SummaryInformationA";
-    CopyFileAndDate(diario.c_str(), "QV100.LOG");
+    copia_diario_qv();
     lista_diagnostico();
     fputs("\n", stdout);
     _mkdir("ZIP");
     zip_anotadof("zapak %s *.log -xqv.log -xcorte.log -xqv100.log -xconsole.log", paquete.c_str());
     if (!existe(paquete))
-        return falla_paquete(fin, "Error al generar ZIP logs\n", "Generar ZIP logs ERROR!");
+        return falla_paquete(fin, ERROR_LOGS, LINEA_LOGS);
     zip_anotadof("zapak %s version.txt qv.dir extrep.rpt crash.htm *.cfg  c:\\autoexec.bat c:\\config.sys %sqv.ini",
                  paquete.c_str(), dir_windows);
     zip_anotadof("zapak %s /rp qv.log corte.log error.log", paquete.c_str());
-    zip_anotadof("zapak %s qv100.log -s%s", paquete.c_str(), clave_paquete());
+    zip_anotadof("zapak %s qv100.log -s\"%s\"", paquete.c_str(), clave_paquete());
     agrega_manifiesto(paquete);
     DeleteFileA("QV.DIR");
     DeleteFileA("QV100.LOG");
@@ -338,6 +415,9 @@ void trabajo_zip_logs(estado_menu&, fin_comando& fin)
 
 void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
 {
+    if (!con_clave(fin, ERROR_MINIMO, LINEA_MINIMO))
+        return;
+    turno_paquetes turno;
     if (!con_qvcore_cerrado(fin))
         return;
     const std::string paquete = archivo_paquete("zim");
@@ -352,7 +432,7 @@ void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
         zip_anotadof("zapak %s @include.lst -x@exclude.lst -xprovpags.*", paquete.c_str());
     borra_rec(BASE_CORE);
     if (!existe(paquete))
-        return falla_paquete(fin, "Error al generar ZIP minimo\n", "Generar ZIP minimo ERROR!");
+        return falla_paquete(fin, ERROR_MINIMO, LINEA_MINIMO);
     zip_anotado("zapak /rP zip\\terms terms\\*.* -x*.exe -x*.eee");
     zip_anotadof("zapak %s /m zip\\terms.zip", paquete.c_str());
     zip_anotadof("zapak %s \\config.sys", paquete.c_str());
@@ -362,6 +442,9 @@ void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
 
 void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
 {
+    if (!con_clave(fin, ERROR_CLIENTES, LINEA_CLIENTES))
+        return;
+    turno_paquetes turno;
     if (!con_qvcore_cerrado(fin))
         return;
     const std::string paquete = archivo_paquete("zic");
@@ -377,7 +460,7 @@ void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
     zip_anotadof("zapak %s qvdomi.rec version.txt", paquete.c_str());
     if (!existe(paquete)) {
         borra_rec(BASE_DOMI);   // the snapshot of live data does not stay behind
-        return falla_paquete(fin, "Error al generar ZIP clientes\n", "Generar ZIP clientes ERROR!");
+        return falla_paquete(fin, ERROR_CLIENTES, LINEA_CLIENTES);
     }
     borra_rec(BASE_DOMI);
     agrega_manifiesto(paquete);
@@ -385,6 +468,9 @@ void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
 
 void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
 {
+    if (!con_clave(fin, ERROR_CONSULTORIA, LINEA_CONSULTORIA))
+        return;
+    turno_paquetes turno;
     ir_a_instalacion();
     fputs(CONSULT_AVISO, stdout);
     plat().tecla();
@@ -413,6 +499,78 @@ void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
     _mkdir("CONSULT");
     zip_anotadof("zapak %s version.txt", paquete.c_str());
     if (!existe(paquete))
-        return falla_paquete(fin, "Error al generar ZIP consultoria\n", "Generar ZIP consultoria ERROR!");
+        return falla_paquete(fin, ERROR_CONSULTORIA, LINEA_CONSULTORIA);
     agrega_manifiesto(paquete);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The switches' packages
+
+static const char NO_SE_GENERO[] = "No se genero %s: %s\n";
+static const char TEMPORAL_LOGS[] = "LOGS_NVO.ZIP";
+static const char TEMPORAL_DATS[] = "DATS_NVO.ZIP";
+
+void copia_diario_qv()
+{
+    std::string diario = bname();
+    if (GetFileSize(diario.c_str()) == 0)
+        diario += ":SummaryInformationA";
+    CopyFileAndDate(diario.c_str(), "QV100.LOG");
+}
+
+/// Deletes the working files of a switch package (a killed run of its kind may have left them).
+static void borra_de_trabajo(std::initializer_list<const char*> nombres)
+{
+    for (const char* n : nombres)
+        DeleteFileA(n);
+}
+
+/// Puts the package built as `temporal` in the place of `paquete` when the archiver ended well
+/// (`codigo` 0) and wrote it; otherwise says why, removes the working archive and leaves the
+/// previous package as it was.
+static bool instala_paquete(const char* temporal, const char* paquete, int codigo)
+{
+    char razon[100] = "";
+    if (codigo != 0)
+        snprintf(razon, sizeof razon, "el archivador termino con el codigo %i", codigo);
+    else if (_access(temporal, 0) != 0)
+        snprintf(razon, sizeof razon, "el archivador no escribio el archivo");
+    else if (!MoveFileExA(temporal, paquete, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        snprintf(razon, sizeof razon, "no se pudo reemplazar (error %lu)", GetLastError());
+    if (!razon[0])
+        return true;
+    DeleteFileA(temporal);
+    printf(NO_SE_GENERO, paquete, razon);
+    return false;
+}
+
+bool opcion_z()
+{
+    turno_paquetes turno;
+    const char* clave = clave_paquete();
+    if (!clave)
+        return false;
+    borra_de_trabajo({TEMPORAL_LOGS, "QV100.LOG", "includel.lst", "QV.DIR"});
+    copia_diario_qv();
+    lista_diagnostico();
+    escribe_includel_lst();
+    std::string linea = std::string("zapak ") + TEMPORAL_LOGS + " @includel.lst -s\"" + clave + "\"";
+    const int codigo = corre_comando(linea.c_str());
+    SecureZeroMemory(&linea[0], linea.size());
+    borra_de_trabajo({"includel.lst", "QV.DIR", "QV100.LOG"});
+    return instala_paquete(TEMPORAL_LOGS, "LOGS.ZIP", codigo);
+}
+
+bool opcion_p()
+{
+    turno_paquetes turno;
+    borra_de_trabajo({TEMPORAL_DATS, "exclude.lst"});
+    escribe_exclude_lst();
+    char linea[MAX_PATH + 200];
+    snprintf(linea, sizeof linea,
+             "zapak /P %s *.* contrare\\*.* recetas\\*.* c:\\autoexec.bat c:\\config.sys %sqv.ini -x@exclude.lst",
+             TEMPORAL_DATS, dir_windows);
+    const int codigo = corre_comando(linea);
+    DeleteFileA("exclude.lst");
+    return instala_paquete(TEMPORAL_DATS, "dats.zip", codigo);
 }

@@ -28,11 +28,24 @@ long long tamano_arbol(const char* directorio);
 
 /// The archive password, built once from the installation's settings (the product's registry
 /// section "Paquetes": ClaveLetra1, ClaveNumero1, ClaveLetra2, ClaveNumero2; our defaults when
-/// a value is missing). It reaches the archiver only inside "-s" and is never journaled.
+/// a value is missing). Null, the setting at fault named on the console, when a letter setting
+/// is not an ASCII letter or digit or a number setting is negative: then no package is made. It
+/// reaches the archiver only inside "-s" and between quotes, and is never journaled.
 const char* clave_paquete();
 
-/// Journals the archiver command line to "zapak.log" up to its first "-s" and runs all of it.
+/// Journals the archiver command line to "zapak.log" without its password and runs all of it.
 int zip_anotado(const char* linea);
+
+/// The copy "QV100.LOG" of the maker's journal (its alternate stream when the file is empty).
+void copia_diario_qv();
+
+/// The switches' packages for the store's batch files: /Z the log archive "LOGS.ZIP" (the
+/// maker's journal and the diagnostics, under password), /P the data archive "dats.zip". Each is
+/// built under a working name and replaces the package only once complete, one package at a time
+/// per installation. True when the package is there, new; otherwise a console line says why and
+/// the previous package is as it was.
+bool opcion_z();
+bool opcion_p();
 
 /// Adds the package's own listing "manifest.txt" to it, under password; warns when either step
 /// failed.

@@ -1,5 +1,6 @@
 // _qvdb: access to the settings table `info` on an open connection.
 #include "info.h"
+#include <cstdlib>
 #include "qvdb.h"
 
 int info_get(sqlite3* db, const char* clave)
@@ -9,15 +10,31 @@ int info_get(sqlite3* db, const char* clave)
     return valor;
 }
 
+/// Row callback: the first column as a 64-bit integer; stops on a row without one, as row_int.
+static int row_largo(void* destino, int columnas, char** valores, char**)
+{
+    if (columnas < 1 || !valores || !valores[0])
+        return FILA_DETIENE;
+    *static_cast<long long*>(destino) = strtoll(valores[0], nullptr, 10);
+    return FILA_SIGUE;
+}
+
+long long info_get_largo(sqlite3* db, const char* clave)
+{
+    long long valor = 0;
+    db_queryf(db, row_largo, &valor, "SELECT in_value FROM info WHERE in_name = %Q", clave);
+    return valor;
+}
+
 int info_get_min1(sqlite3* db, const char* clave)
 {
     const int valor = info_get(db, clave);
     return valor <= 0 ? 1 : valor;
 }
 
-void info_set(sqlite3* db, const char* clave, int valor)
+void info_set(sqlite3* db, const char* clave, long long valor)
 {
-    db_execf(db, "INSERT OR REPLACE INTO info(in_name, in_value) VALUES(%Q, %i)", clave, valor);
+    db_execf(db, "INSERT OR REPLACE INTO info(in_name, in_value) VALUES(%Q, %lld)", clave, valor);
 }
 
 bool asegura_folturno(sqlite3* db)

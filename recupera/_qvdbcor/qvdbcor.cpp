@@ -74,10 +74,11 @@ void borra_corte(sqlite3* db, const char* guid_conserva)
         info_set(db, "primerturno", 1);
 }
 
-void borra_corte_base(const char* nombre)
+bool borra_corte_base(const char* nombre)
 {
-    operacion_db(nombre, true, "info", CON_COMMIT, [](sqlite3* db) { borra_corte(db, ""); });
+    const bool hecho = operacion_db(nombre, true, "info", CON_COMMIT, [](sqlite3* db) { borra_corte(db, ""); });
     remove_wild("cuentasx.xml");
+    return hecho;
 }
 
 void borra_spool()

@@ -11,8 +11,8 @@ void borra_corte(sqlite3* db, const char* guid_conserva);
 
 /// The cut deletion of the database `nombre` ("qvcore.dta" in "_", or a path such as
 /// ".\\qvcore.bak") in its own transaction; then "cuentasx.xml" is removed, whether or not the
-/// database was usable.
-void borra_corte_base(const char* nombre);
+/// database was usable. False when it was not ("info" missing): nothing changed.
+bool borra_corte_base(const char* nombre);
 
 /// Empties the print spool / the time clock of "qvcore.dta", each in its own transaction.
 void borra_spool();

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include "apoyo.h"
 #include "corre.h"
+#include "diario_caliente.h"
 #include "estado.h"
 #include "guion.h"
 #include "instalacion.h"
@@ -95,12 +96,12 @@ TEST_F(Paquetes, ZipDatosLineasEnOrdenYManifiestoConClave)
         "zapak " + p + " /m zip\\terms.zip zip\\contrare.zip zip\\recetas.zip",
         "zapak " + p + " \\config.sys",
         "unzapak /v " + p + " > MANIFEST.TXT",
-        "zapak " + p + " manifest.txt -s" + clave_paquete(),
+        "zapak " + p + " manifest.txt -s\"" + clave_paquete() + "\"",
     };
     EXPECT_EQ(esperado, comandos());
     std::vector<std::string> journal = esperado;
     journal.erase(journal.begin() + 6);                    // the listing is not an archiver line
-    journal.back() = "zapak " + p + " manifest.txt ";       // cut before "-s"
+    journal.back() = "zapak " + p + " manifest.txt";        // the password left out
     const std::vector<std::string> zapak_log = lineas("zapak.log");
     ASSERT_EQ(journal.size(), zapak_log.size());
     for (size_t i = 0; i < journal.size(); ++i)
@@ -147,14 +148,14 @@ TEST_F(Paquetes, ZipLogsGuardaSoloLaCopiaDelDiarioConClave)
                   "zapak " + p + " version.txt qv.dir extrep.rpt crash.htm *.cfg  c:\\autoexec.bat c:\\config.sys "
                                  "C:\\WINDOWS\\qv.ini",
                   "zapak " + p + " /rp qv.log corte.log error.log",
-                  "zapak " + p + " qv100.log -s" + clave_paquete(),
+                  "zapak " + p + " qv100.log -s\"" + clave_paquete() + "\"",
                   "unzapak /v " + p + " > MANIFEST.TXT",
-                  "zapak " + p + " manifest.txt -s" + clave_paquete(),
+                  "zapak " + p + " manifest.txt -s\"" + clave_paquete() + "\"",
               }),
               archivador_lineas);
     EXPECT_NE(c.end(), std::find(c.begin(), c.end(),
                                  "zapak " + p + " *.log -xqv.log -xcorte.log -xqv100.log -xconsole.log"));
-    EXPECT_NE(std::string::npos, lee_archivo("zapak.log").find("zapak " + p + " qv100.log \r\n"));
+    EXPECT_NE(std::string::npos, lee_archivo("zapak.log").find("zapak " + p + " qv100.log\r\n"));
     EXPECT_FALSE(existe("QV100.LOG"));
     EXPECT_EQ((std::vector<std::string>{"Generar ZIP logs"}), diario());
 }
@@ -170,7 +171,7 @@ TEST_F(Paquetes, ZipMinimoConSusListas)
                   "zapak " + p + " /m zip\\terms.zip",
                   "zapak " + p + " \\config.sys",
                   "unzapak /v " + p + " > MANIFEST.TXT",
-                  "zapak " + p + " manifest.txt -s" + clave_paquete(),
+                  "zapak " + p + " manifest.txt -s\"" + clave_paquete() + "\"",
               }),
               comandos());
     const std::vector<std::string> include = lineas("include.lst");
@@ -280,6 +281,33 @@ TEST_F(Paquetes, RestaurarMuestraElRespaldoYPreguntaDespues)
         EXPECT_NE(std::string::npos, salida.find(c.sello ? "El respaldo se hizo en:\n"
                                                          : "Estos son los archivos mas recientes del respaldo:\n"));
     }
+    EXPECT_EQ((std::vector<std::string>{"Copiar Todo de Respaldo"}), diario());
+}
+
+TEST_F(Paquetes, RestaurarAsientaLasBasesAntesDeTocarlas)
+{
+    CreateDirectoryA("_", NULL);
+    CreateDirectoryA("respaldo", NULL);
+    ASSERT_TRUE(crea_diario_caliente("_\\qvcore.dta"));
+    ASSERT_TRUE(crea_diario_caliente("respaldo\\qvcore.rec"));
+    // What the interpreter finds when it renames the live database and copies the snapshots.
+    std::vector<std::string> diarios_vistos;
+    g().al_correr = [&](const std::string& c) {
+        for (const char* diario : {"_\\qvcore.dta-journal", "respaldo\\qvcore.rec-journal"})
+            if (existe(diario))
+                diarios_vistos.push_back(c.substr(c.find("/c ") + 3) + ": " + diario);
+    };
+    corre(CMD_RESTAURAR, {true});
+    // Until the point of sale is stopped they may be a writer's; from then on none is left.
+    EXPECT_EQ((std::vector<std::string>{"dir respaldo /od | tail -n 10: _\\qvcore.dta-journal",
+                                        "dir respaldo /od | tail -n 10: respaldo\\qvcore.rec-journal",
+                                        "stopall: _\\qvcore.dta-journal", "stopall: respaldo\\qvcore.rec-journal"}),
+              diarios_vistos);
+    for (const char* base : {"_\\qvcore.dta", "respaldo\\qvcore.rec"}) {
+        EXPECT_EQ(ANTES_DEL_DIARIO, estado_base(base)) << base;
+        EXPECT_FALSE(existe(std::string(base) + "-journal")) << base;
+    }
+    EXPECT_EQ("datefix _\\*.dta /ebak", comandos().at(4));
     EXPECT_EQ((std::vector<std::string>{"Copiar Todo de Respaldo"}), diario());
 }
 
@@ -566,4 +594,9 @@ TEST_F(Paquetes, RecuperarSinCajasNoDejaNingunaYBorrarDejaElMarcador)
     EXPECT_EQ((std::vector<std::string>{"0.caj=No heredado\r\nNo heredado\r\n"}), cajas(dir));
     EXPECT_EQ("modificadores", lee_archivo("RESPRECU\\mods.dta"));
     EXPECT_EQ((std::vector<std::string>{"Recuperar respaldo art y cost", "Borrar art y cost"}), diario());
+}
+
+int main(int argc, char** argv)
+{
+    return main_de_pruebas(argc, argv, {{"muere", muere_en_transaccion}});
 }

@@ -445,10 +445,28 @@ TEST_F(Recupera, LaClaveDelArchivadorNoLlegaAlDiarioDeComandos)
     corre_comando("zapak x.zip manifest.txt -sOTRA y mas");
     EXPECT_EQ("corre " + programa_cmd() + "|/c zapak LOGS.ZIP @includel.lst -sSECRETO", g().hechos.at(0));
     const std::string log = lee_archivo("mysystem.log");
-    EXPECT_NE(std::string::npos, log.find(programa_cmd() + " zapak LOGS.ZIP @includel.lst  [0]")) << log;
+    EXPECT_NE(std::string::npos, log.find(programa_cmd() + " zapak LOGS.ZIP @includel.lst [0]")) << log;
     EXPECT_EQ(std::string::npos, log.find("SECRETO"));
     EXPECT_EQ(std::string::npos, log.find("OTRA"));
     EXPECT_EQ(std::string::npos, log.find("-s"));
+}
+
+TEST(Diarios, SoloLaClaveDelArchivadorSaleDeLaLinea)
+{
+    const struct { const char* linea; const char* anotada; } casos[] = {
+        {"zapak LOGS.ZIP @includel.lst -s\"Z1987M4410\"", "zapak LOGS.ZIP @includel.lst"},
+        {"zapak x.zip manifest.txt -sOTRA y mas", "zapak x.zip manifest.txt y mas"},
+        {"zapak x.zip a.txt -s\"con -s y blancos\" b.txt", "zapak x.zip a.txt b.txt"},
+        {"zapak x.zip a.txt -s\"a\"\"b\" /SDOS -S\"tres\"", "zapak x.zip a.txt"},
+        {"C:\\Pos\\UNZAPAK.EXE -sX -t x.zip", "C:\\Pos\\UNZAPAK.EXE -t x.zip"},
+        {"\"C:\\bin-sur\\zapak\" /P C:\\bin-sur\\d.zip *.*", "\"C:\\bin-sur\\zapak\" /P C:\\bin-sur\\d.zip *.*"},
+        {"curl -s https://www.example/cgi-bin/respaldos.pl?usuario=JUAN;id=5;serie=7",
+         "curl -s https://www.example/cgi-bin/respaldos.pl?usuario=JUAN;id=5;serie=7"},
+        {"dir C:\\bin-sur /s > qv.dir", "dir C:\\bin-sur /s > qv.dir"},
+        {"zapak", "zapak"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.anotada, sin_clave(c.linea)) << c.linea;
 }
 
 TEST_F(Recupera, SinMysystemOMarcadoNoSeAnota)
