@@ -22,11 +22,11 @@ enum {
 };
 
 /// Slots of config_dta: the byte offset of the 32-bit block divided by 4. A slot left empty
-/// (null) is not filled.
+/// (null) is not filled. Only these are ever set: the library may write anything, of any size,
+/// through the others.
 enum ranura_config {
     CONFIG_ESTACION = 0,    ///< +0  char[LARGO_ESTACION]: station name
     CONFIG_REGISTRO = 1,    ///< +4  registro_config
-    CONFIG_SERIE = 2,       ///< +8  int: installation serial number serie_instalacion
     CONFIG_RUTA = 4,        ///< +16 char[LARGO_RUTA]: installation path without the drive
     CONFIG_DISCO = 5,       ///< +20 char[LARGO_DISCO]: second drive text (caller sets "A:\\")
     CONFIG_RESPALDO = 6,    ///< +24 char[LARGO_RESPALDO]: backup path ruta_respaldo

@@ -50,6 +50,10 @@ def entorno_wine():
         # No window manager runs on Xvfb: windows left to one make Wine wait 2 s at every close.
         subprocess.run([WINE64, "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"],
                        env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The installation's serial number, a setting of recupera's own (section "Paquetes").
+        subprocess.run([WINE64, "reg", "add", "HKCU\\Software\\Zolmet\\QV\\Paquetes", "/v", "SerieInstalacion", "/t",
+                        "REG_DWORD", "/d", "123456", "/f"], env=env, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
         # Keep the desktop process up too, started here with no pipes of any test (it would
         # inherit the standard handles of whichever program first opens a window).
         if os.path.exists(ESCRITORIO):

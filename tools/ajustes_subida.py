@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the registry file (.reg) that sets recupera's upload settings in the product's section
-"Paquetes": the upload command, kept encoded as the 186-byte block recupera decodes, and the two
-web addresses. Each setting is a row of DWORD values <name>00, <name>01, ... holding four bytes
+"Paquetes": the upload command, kept encoded as the 186-byte block recupera decodes, the two
+web addresses and, when given, the installation's serial number (the DWORD "SerieInstalacion",
+sent with the notifications; 0 while it is missing). Each setting is a row of DWORD values <name>00, <name>01, ... holding four bytes
 each, the first in the low byte.
 
     tools/ajustes_subida.py --comando 'subezip -u https://respaldos.example/subir -k CLAVE -q %s' \\
@@ -54,7 +55,7 @@ def revisa_direccion(direccion):
         raise ValueError(f"direccion no valida: {direccion}")
 
 
-def archivo_reg(comando, avisos, listado, clave=CLAVE):
+def archivo_reg(comando, avisos, listado, clave=CLAVE, serie=None):
     """The text of the .reg file."""
     revisa_comando(comando)
     revisa_direccion(avisos)
@@ -63,6 +64,10 @@ def archivo_reg(comando, avisos, listado, clave=CLAVE):
     filas = valores("ComandoSubida", codifica_comando(comando))
     filas += valores("ServidorAvisos", avisos.encode("ascii") + b"\0")
     filas += valores("ServidorListado", listado.encode("ascii") + b"\0")
+    if serie is not None:
+        if not 0 <= serie <= 0x7FFFFFFF:
+            raise ValueError(f"serie no valida: {serie}")
+        filas.append(("SerieInstalacion", serie))
     lineas += [f'"{n}"=dword:{v:08x}' for n, v in filas]
     return "\r\n".join(lineas) + "\r\n"
 
@@ -72,10 +77,11 @@ def main(argv):
     a.add_argument("--comando", required=True, help="el comando de subida, con un solo %%s")
     a.add_argument("--avisos", required=True, help="direccion del servidor de avisos (https://host)")
     a.add_argument("--listado", required=True, help="direccion del listado de archivos recibidos (http://host:25023)")
+    a.add_argument("--serie", type=int, help="numero de serie de la instalacion")
     a.add_argument("--clave", default=CLAVE, help="llave del registro de la seccion Paquetes")
     o = a.parse_args(argv)
     try:
-        sys.stdout.write(archivo_reg(o.comando, o.avisos, o.listado, o.clave))
+        sys.stdout.write(archivo_reg(o.comando, o.avisos, o.listado, o.clave, o.serie))
     except ValueError as e:
         sys.exit(f"ajustes_subida: {e}")
 

@@ -20,7 +20,7 @@ What it writes:
   version.txt       the version report; "_"  the hidden data directory
 
 The description (JSON) holds the keys of config.dta (estacion, unidad, ruta, respaldo, disco,
-serie, modo, decimales, lista_xml, lista_precio, hash, descripcion, terminal_trans,
+modo, decimales, lista_xml, lista_precio, hash, descripcion, terminal_trans,
 cuenta_internet, terminales) and: clave_control; usuarios [{numero, nombre, clave, pub, priv,
 flags}]; articulos, a tree of {division, clave, hijos} and {articulo, clave, clave_publica,
 precio, precio_1, precio_2, unidad, impuesto, cajas, rendimiento, version, receta
@@ -50,7 +50,7 @@ LARGO_USUARIO = 768
 FOLIOS = ["fol.dta", "fol_cor.dta", "fol_ini.dta", "fol_inip.dta", "fol_not.dta", "fol_tot.dta",
           "fol_fac.dta", "fol_com.dta"]
 CLAVES_CONFIG = ["modo", "decimales", "lista_xml", "lista_precio", "hash", "descripcion",
-                 "terminal_trans", "serie", "disco", "respaldo", "cuenta_internet"]
+                 "terminal_trans", "disco", "respaldo", "cuenta_internet"]
 
 
 def texto(s, largo):

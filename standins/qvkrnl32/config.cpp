@@ -140,14 +140,6 @@ bool interpreta_config(const std::string& texto, config_instalacion& config, std
                 return false;
             }
             config.registro.campo[CAMPO_UNIDAD] = static_cast<short>(toupper(letra[0]) - 'A');
-        } else if (clave == "serie") {
-            conocida = true;
-            long long n = 0;
-            if (!numero(valor, INT_MIN, INT_MAX, n)) {
-                error = mensaje(TXT_VALOR, linea, clave, valor);
-                return false;
-            }
-            config.serie = static_cast<int>(n);
         } else if (clave == "terminal") {
             conocida = true;
             if (valor.empty() || valor.size() > LARGO_TERMINAL - 1) {

@@ -8,7 +8,6 @@
 //   ruta=\QV                installation path without the drive, up to 71 characters (required)
 //   disco=A:\               second drive text, up to 64 characters (default "A:\")
 //   respaldo=D:\RESP\       backup path, up to 64 characters (default "A:\")
-//   serie=123456            installation serial number serie_instalacion (default 0)
 //   modo=0                  0 Sucursal, 1 Matriz, 2 Esclava (field 70)
 //   decimales=2             decimals of money amounts, 0 to 6 (field 60; default 2)
 //   lista_xml=0             field 5       lista_precio=1      field 72
@@ -27,7 +26,6 @@
 /// Everything that "config.dta" holds.
 struct config_instalacion {
     std::string estacion, ruta, disco = "A:\\", respaldo = "A:\\", cuenta_internet;
-    int serie = 0;
     registro_config registro = {};
     std::vector<std::string> terminales;
 };

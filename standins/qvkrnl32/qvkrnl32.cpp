@@ -55,8 +55,6 @@ extern "C" int lee_config(config_dta* config)
     copia_ranura(config, CONFIG_RESPALDO, leida.respaldo, LARGO_RESPALDO);
     if (config->ranura[CONFIG_REGISTRO])
         *static_cast<registro_config*>(config->ranura[CONFIG_REGISTRO]) = leida.registro;
-    if (config->ranura[CONFIG_SERIE])
-        *static_cast<int*>(config->ranura[CONFIG_SERIE]) = leida.serie;
     if (config->ranura[CONFIG_TERMINALES]) {
         char* nombres = nullptr;
         if (!leida.terminales.empty()) {

@@ -30,19 +30,16 @@ static int lee_config_cmd()
     char estacion[LARGO_ESTACION] = "", ruta[LARGO_RUTA] = "", disco[LARGO_DISCO] = "A:\\",
          respaldo[LARGO_RESPALDO] = "A:\\";
     registro_config registro = {};
-    int serie = 0;
     char* terminales = nullptr;
     config_dta config = {};
     config.ranura[CONFIG_ESTACION] = estacion;
     config.ranura[CONFIG_REGISTRO] = &registro;
-    config.ranura[CONFIG_SERIE] = &serie;
     config.ranura[CONFIG_RUTA] = ruta;
     config.ranura[CONFIG_DISCO] = disco;
     config.ranura[CONFIG_RESPALDO] = respaldo;
     config.ranura[CONFIG_TERMINALES] = &terminales;
     const int r = lee_config(&config);
-    printf("resultado=%i\nestacion=%s\nruta=%s\ndisco=%s\nrespaldo=%s\nserie=%i\n", r, estacion, ruta, disco,
-           respaldo, serie);
+    printf("resultado=%i\nestacion=%s\nruta=%s\ndisco=%s\nrespaldo=%s\n", r, estacion, ruta, disco, respaldo);
     printf("unidad=%i\nmodo=%i\ndecimales=%i\nterminales=", registro.campo[CAMPO_UNIDAD],
            registro.campo[CAMPO_MODO], registro.campo[CAMPO_DECIMALES]);
     for (int i = 0; terminales && i < registro.campo[CAMPO_TERMINALES]; ++i)

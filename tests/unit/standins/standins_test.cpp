@@ -22,7 +22,6 @@ const char CONFIG_BUENA[] =
     "Unidad = d\r\n"
     "ruta=\\QV\\DEMO\r\n"
     "respaldo=E:\\RESP\\\r\n"
-    "serie=123456\r\n"
     "modo=1\r\n"
     "decimales=3\r\n"
     "lista_xml=1\r\n"
@@ -280,7 +279,7 @@ TEST(Config, TextoMalFormadoDiceLaRazon)
         {base + "decimales=dos\n", "linea 4: valor no valido para decimales: 'dos'"},
         {base + "modo=3\n", "linea 4: valor no valido para modo: '3'"},
         {base + "hash=40000\n", "linea 4: valor no valido para hash: '40000'"},
-        {base + "serie=12x\n", "linea 4: valor no valido para serie: '12x'"},
+        {base + "terminal_trans=12x\n", "linea 4: valor no valido para terminal_trans: '12x'"},
         {base + "terminal=DEMASIADO\n", "linea 4: valor no valido para terminal: 'DEMASIADO'"},
         {"estacion=CAJA1\nunidad=7\nruta=\\QV\n", "linea 2: valor no valido para unidad: '7'"},
         {"estacion=UNNOMBREDEMASIADOLARGO\nunidad=C\nruta=\\QV\n",
@@ -305,7 +304,6 @@ TEST(Config, TextoCompleto)
     EXPECT_EQ("\\QV\\DEMO", config.ruta);
     EXPECT_EQ("A:\\", config.disco);
     EXPECT_EQ("E:\\RESP\\", config.respaldo);
-    EXPECT_EQ(123456, config.serie);
     EXPECT_EQ("tienda@ejemplo", config.cuenta_internet);
     const short* campo = config.registro.campo;
     EXPECT_EQ(3, campo[CAMPO_UNIDAD]);
@@ -352,12 +350,10 @@ TEST_F(LeeConfig, LlenaSoloLasRanurasPuestas)
     char texto[8] = "nadie";
     registro_config registro;
     memset(&registro, 0x55, sizeof registro);
-    int serie = 0;
     char* terminales = nullptr;
     config_dta config = {};
     config.ranura[CONFIG_ESTACION] = estacion;
     config.ranura[CONFIG_REGISTRO] = &registro;
-    config.ranura[CONFIG_SERIE] = &serie;
     config.ranura[CONFIG_RUTA] = ruta;
     config.ranura[CONFIG_DISCO] = disco;
     config.ranura[CONFIG_RESPALDO] = respaldo;
@@ -369,7 +365,6 @@ TEST_F(LeeConfig, LlenaSoloLasRanurasPuestas)
     EXPECT_STREQ("A:\\", disco);
     EXPECT_STREQ("E:\\RESP\\", respaldo);
     EXPECT_STREQ("nadie", texto);
-    EXPECT_EQ(123456, serie);
     EXPECT_EQ(3, registro.campo[CAMPO_UNIDAD]);
     EXPECT_EQ(0, registro.campo[0]);   // fields the file does not name are 0
     ASSERT_EQ(2, registro.campo[CAMPO_TERMINALES]);
