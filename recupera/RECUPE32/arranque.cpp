@@ -255,8 +255,11 @@ static bool lee_delta(const char* texto, long long& n)
     if (!isdigit(static_cast<unsigned char>(*cifras)))
         return false;
     char* fin = nullptr;
-    n = strtoll(texto, &fin, 10);
-    return *fin == '\0';
+    const long long valor = strtoll(texto, &fin, 10);
+    if (*fin != '\0')
+        return false;
+    n = valor;
+    return true;
 }
 
 /// /F<n>: the ticket folio moved by n (at least 1); /FZ: ticket and note folios back to 1. A

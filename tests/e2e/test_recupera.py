@@ -4,6 +4,7 @@ process). What runs in one process (the command table, the menu loop, the runner
 tested in tests/unit/recupera."""
 import os
 import shutil
+import struct
 import subprocess
 import zipfile
 
@@ -17,22 +18,47 @@ from conftest import ruta_windows
 # Switches
 
 
-@pytest.mark.parametrize("opcion,antes,despues", [
-    ("/FZ", None, "folcuenta|1\nfolnotac|1\n"),
-    ("/fz", None, "folcuenta|1\nfolnotac|1\n"),
-    ("/F-5", "UPDATE info SET in_value = 3 WHERE in_name = 'folcuenta'", "folcuenta|1\nfolnotac|310\n"),
-    ("/F25", None, "folcuenta|1275\nfolnotac|310\n"),
-    ("/F0", None, "folcuenta|1250\nfolnotac|310\n"),
-    ("/F2147483647", None, "folcuenta|2147483647\nfolnotac|310\n"),   # no wrap-around to 1
-    ("/F", None, "folcuenta|1250\nfolnotac|310\n"),
+TRES_MIL_MILLONES = "UPDATE info SET in_value = 3000000000 WHERE in_name = 'folcuenta'"
+NO_ES_NUMERO = "El valor de /F no es un numero: "
+
+
+@pytest.mark.parametrize("opcion,antes,despues,dice", [
+    ("/FZ", None, "folcuenta|1\nfolnotac|1\n", None),
+    ("/fz", None, "folcuenta|1\nfolnotac|1\n", None),
+    ("/F-5", "UPDATE info SET in_value = 3 WHERE in_name = 'folcuenta'", "folcuenta|1\nfolnotac|310\n", None),
+    ("/F25", None, "folcuenta|1275\nfolnotac|310\n", None),
+    ("/F+25", None, "folcuenta|1275\nfolnotac|310\n", None),
+    ("/F0", None, "folcuenta|1250\nfolnotac|310\n", None),
+    ("/F2147483647", None, "folcuenta|2147483647\nfolnotac|310\n", None),   # no wrap-around to 1
+    ("/F", None, "folcuenta|1250\nfolnotac|310\n", None),
+    # Values beyond 32 bits: worked out in 64, kept between 1 and 2147483647.
+    ("/F99999999999", None, "folcuenta|2147483647\nfolnotac|310\n", None),
+    ("/F-99999999999", None, "folcuenta|1\nfolnotac|310\n", None),
+    ("/F99999999999999999999999", None, "folcuenta|2147483647\nfolnotac|310\n", None),
+    # A folio stored beyond 32 bits is read as it is, and a forward move never lowers it.
+    ("/F1", TRES_MIL_MILLONES, "folcuenta|3000000000\nfolnotac|310\n", None),
+    ("/F-1000000000", TRES_MIL_MILLONES, "folcuenta|2000000000\nfolnotac|310\n", None),
+    # No number: said, nothing changed.
+    ("/Fabc", None, "folcuenta|1250\nfolnotac|310\n", NO_ES_NUMERO + "abc"),
+    ("/F5x", None, "folcuenta|1250\nfolnotac|310\n", NO_ES_NUMERO + "5x"),
+    ("/F-", None, "folcuenta|1250\nfolnotac|310\n", NO_ES_NUMERO + "-"),
 ])
-def test_opcion_f(wine, pos, opcion, antes, despues):
+def test_opcion_f(wine, pos, opcion, antes, despues, dice):
     if antes:
         sql(wine, pos, antes)
     r = recupera(wine, pos, opcion)
     assert r.returncode == 0, r.stdout + r.stderr
     assert folios(wine, pos) == despues
     assert diario(pos)[-1] == "Delta auto"
+    salida = r.stdout.decode("cp1252")
+    assert (dice in salida) if dice else NO_ES_NUMERO not in salida, salida
+
+
+def test_opcion_f_anota_lo_que_guardo(wine, pos):
+    sql(wine, pos, TRES_MIL_MILLONES)
+    r = recupera(wine, pos, "/F7")
+    assert r.returncode == 0
+    assert diario(pos) == ["folio folcuenta = 3000000000", "Delta auto"]
 
 
 def test_opcion_f_sin_base_no_cambia_nada(wine, tmp_path):
@@ -55,6 +81,43 @@ def test_opcion_c_con_base_viva_se_niega_y_no_sigue(wine, pos):
     assert (pos / "qvcore.bak").read_bytes() == b"copia"
 
 
+def _en_lugar_de_fol_cor(contenido):
+    def prepara(pos):
+        (pos / "fol_cor.dta").unlink()
+        if contenido is None:
+            (pos / "fol_cor.dta").mkdir()
+        elif contenido != "nada":
+            (pos / "fol_cor.dta").write_bytes(contenido)
+    return prepara
+
+
+@pytest.mark.parametrize("prepara,culpable", [
+    (lambda pos: (pos / "qvcore.dta").write_bytes(b"la base que dejo Restaurar"),
+     "porque existe .\\qvcore.dta junto a .\\qvcore.bak"),
+    (_en_lugar_de_fol_cor("nada"), "porque fol_cor.dta no existe"),
+    (_en_lugar_de_fol_cor(b""), "porque fol_cor.dta tiene menos de 4 bytes"),
+    (_en_lugar_de_fol_cor(b"\x0c\x00"), "porque fol_cor.dta tiene menos de 4 bytes"),
+    (_en_lugar_de_fol_cor(struct.pack("<i", 0)), "porque fol_cor.dta tiene el folio 0, fuera de 1 a 99999999"),
+    (_en_lugar_de_fol_cor(struct.pack("<i", -5)), "porque fol_cor.dta tiene el folio -5, fuera de 1 a 99999999"),
+    (_en_lugar_de_fol_cor(b"abcd"), "porque fol_cor.dta tiene el folio 1684234849, fuera de 1 a 99999999"),
+    (_en_lugar_de_fol_cor(None), "porque fol_cor.dta es un directorio"),
+    (lambda pos: (pos / "qvcore.bak").write_bytes(b""), "porque .\\qvcore.bak no es una base de datos utilizable"),
+], ids=["dta suelta", "sin fol_cor", "fol_cor vacio", "fol_cor de 2 bytes", "folio 0", "folio -5", "folio de texto",
+        "fol_cor directorio", "bak vacio"])
+def test_opcion_c_se_niega_y_deja_todo_como_estaba(wine, pos, prepara, culpable):
+    os.rename(pos / "_" / "qvcore.dta", pos / "qvcore.bak")
+    prepara(pos)
+    antes = {n: (pos / n).read_bytes() for n in ("qvcore.bak", "qvcore.dta", "fol_cor.dta") if (pos / n).is_file()}
+    r = recupera(wine, pos, "/C", "/F5")
+    salida = r.stdout.decode("cp1252").replace("\r", "")
+    assert r.returncode == 1, salida
+    assert "No se puede poner en ceros el corte " + culpable + "\nESTO ES UN MENSAJE DE ERROR" in salida, salida
+    assert "FOLIO =" not in salida
+    assert {n: (pos / n).read_bytes() for n in antes} == antes
+    assert not (pos / "_" / "qvcore.dta").exists()
+    assert diario(pos) == []   # neither /C nor /F5 went on
+
+
 def test_opcion_c_sin_copia_se_niega(wine, tmp_path):
     pos = instalacion(wine, tmp_path / "POS", bases=False)
     r = recupera(wine, pos, "/c")
@@ -71,7 +134,7 @@ def test_opcion_z_y_luego_p_en_ese_orden(wine, pos):
     assert logs.exists() and datos.exists()
     assert os.path.getmtime(logs) <= os.path.getmtime(datos)
     comandos = (pos / "mysystem.log").read_bytes().decode("cp1252")
-    assert comandos.index("zapak LOGS.ZIP") < comandos.index("zapak /P dats.zip")
+    assert comandos.index("zapak LOGS_NVO.ZIP") < comandos.index("zapak /P DATS_NVO.ZIP")   # built, then put in place
     with zipfile.ZipFile(logs) as z:
         nombres = {n.upper() for n in z.namelist()}
         assert {"QV100.LOG", "QV.DIR", "VERSION.TXT"} <= nombres
@@ -82,6 +145,95 @@ def test_opcion_z_y_luego_p_en_ese_orden(wine, pos):
     for resto in ("includel.lst", "QV.DIR", "QV100.LOG", "exclude.lst"):
         assert not (pos / resto).exists(), resto
     assert "-s" not in comandos   # the password never reaches the command journal
+
+
+# ---------------------------------------------------------------------------------------------
+# Packages by switch
+
+
+@pytest.mark.parametrize("opcion,paquete", [("/Z", "LOGS.ZIP"), ("/P", "dats.zip")])
+def test_paquete_que_no_se_genera_termina_con_1(wine, pos, opcion, paquete):
+    (pos / paquete).mkdir()   # in the way: the archive cannot take its name
+    r = recupera(wine, pos, opcion)
+    salida = r.stdout.decode("cp1252")
+    assert r.returncode == 1, salida
+    assert f"No se genero {paquete}: " in salida
+    assert (pos / paquete).is_dir()
+    assert not [n for n in os.listdir(pos) if n.upper().endswith("_NVO.ZIP")]
+
+
+@pytest.mark.parametrize("opcion,paquete,trabajo", [("/Z", "LOGS.ZIP", "LOGS_NVO.ZIP"), ("/P", "dats.zip", "DATS_NVO.ZIP")])
+def test_paquete_que_falla_deja_el_anterior(wine, pos, opcion, paquete, trabajo):
+    (pos / paquete).write_bytes(b"el paquete de ayer")
+    (pos / trabajo).mkdir()   # the archiver cannot write its working archive
+    r = recupera(wine, pos, opcion)
+    assert r.returncode == 1
+    assert "el archivador" in r.stdout.decode("cp1252")
+    assert (pos / paquete).read_bytes() == b"el paquete de ayer"
+
+
+def test_paquetes_por_opcion_tienen_solo_lo_de_ahora(wine, pos):
+    assert recupera(wine, pos, "/Z", "/P").returncode == 0
+    (pos / "art.dta").unlink()   # a data file deleted since
+    # What a killed run of each kind left: its working files, and a working archive with a stray member.
+    with zipfile.ZipFile(pos / "DATS_NVO.ZIP", "w") as z:
+        z.writestr("INTRUSO.TXT", "de una corrida muerta")
+    shutil.copy(pos / "DATS_NVO.ZIP", pos / "LOGS_NVO.ZIP")
+    for resto in ("QV100.LOG", "includel.lst", "qv.dir", "exclude.lst"):
+        (pos / resto).write_bytes(b"resto")
+    registro = "HKCU\\Software\\Zolmet\\QV\\Paquetes"
+    cambio = wine.run("reg", "add", registro, "/v", "ClaveLetra1", "/t", "REG_DWORD", "/d", str(ord("Q")), "/f", cwd=pos)
+    assert cambio.returncode == 0
+    try:
+        r = recupera(wine, pos, "/Z", "/P")
+    finally:
+        wine.run("reg", "delete", registro, "/v", "ClaveLetra1", "/f", cwd=pos)
+    assert r.returncode == 0, r.stdout + r.stderr
+    with zipfile.ZipFile(pos / "dats.zip") as z:
+        nombres = {n.upper() for n in z.namelist()}
+    assert "ART.DTA" not in nombres and "CONFIG.DTA" in nombres and "INTRUSO.TXT" not in nombres
+    with zipfile.ZipFile(pos / "LOGS.ZIP") as z:
+        assert "INTRUSO.TXT" not in {n.upper() for n in z.namelist()}
+        for miembro in z.namelist():   # every member under the new password
+            z.read(miembro, pwd=b"Q1987M4410")
+    for resto in ("QV100.LOG", "includel.lst", "qv.dir", "exclude.lst", "DATS_NVO.ZIP", "LOGS_NVO.ZIP"):
+        assert not (pos / resto).exists(), resto
+
+
+@pytest.mark.parametrize("opcion", ["/Z", "/P"])
+def test_cuatro_corridas_a_la_vez_cada_una_hace_su_paquete(wine, pos, opcion):
+    procesos = [wine.popen(os.path.join(str(pos), "recupera.exe"), opcion, cwd=pos, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE) for _ in range(4)]
+    for p in procesos:
+        salida, _ = p.communicate(timeout=300)
+        assert p.returncode == 0, salida.decode("cp1252")
+    with zipfile.ZipFile(pos / ("LOGS.ZIP" if opcion == "/Z" else "dats.zip")) as z:
+        z.setpassword(b"Z1987M4410")
+        assert z.testzip() is None
+
+
+@pytest.mark.parametrize("ajuste,valor", [("ClaveLetra1", 38), ("ClaveLetra1", 0), ("ClaveLetra1", 32),
+                                          ("ClaveLetra2", 0xE9), ("ClaveNumero1", -1)])
+def test_ajuste_de_clave_invalido_no_corre_nada(wine, pos, ajuste, valor):
+    # "&" as the first letter once made the interpreter run a file named after the rest of the password.
+    (pos / "31337W90210.bat").write_bytes(b"@echo corrio> plantado.txt\r\n")
+    registro = "HKCU\\Software\\Zolmet\\QV\\Paquetes"
+    ajustes = {"ClaveLetra1": ord("Z"), "ClaveNumero1": 31337, "ClaveLetra2": ord("W"), "ClaveNumero2": 90210}
+    ajustes[ajuste] = valor
+    try:
+        for nombre, v in ajustes.items():
+            r = wine.run("reg", "add", registro, "/v", nombre, "/t", "REG_DWORD", "/d", str(v & 0xFFFFFFFF), "/f",
+                         cwd=pos)
+            assert r.returncode == 0
+        r = recupera(wine, pos, "/Z")
+    finally:
+        for nombre in ajustes:
+            wine.run("reg", "delete", registro, "/v", nombre, "/f", cwd=pos)
+    salida = r.stdout.decode("cp1252")
+    assert r.returncode == 1, salida
+    assert f"El ajuste {ajuste} de la seccion Paquetes no es valido" in salida
+    assert not (pos / "plantado.txt").exists()
+    assert not (pos / "LOGS.ZIP").exists()
 
 
 def test_sin_configuracion_nada_se_anota(wine, tmp_path):
