@@ -133,12 +133,10 @@ static void lee_configuracion()
     config.ranura[CONFIG_RESPALDO] = ruta_respaldo;
     config.ranura[CONFIG_TEXTO] = texto_sin_uso;
     config.ranura[CONFIG_TERMINALES] = &nombres_terminales;
+    // A fault inside the library leaves the configuration unread: the reduced menu follows.
     int leida = 0;
-    try {
-        leida = lee_config(&config);
-    } catch (...) {
+    if (!con_guarda([&] { leida = lee_config(&config); }))
         leida = 0;
-    }
     config_leida = leida > 0 ? 1 : 0;
 }
 

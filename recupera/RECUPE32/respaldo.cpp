@@ -13,6 +13,7 @@
 #include "corre.h"
 #include "diario.h"
 #include "estado.h"
+#include "falla.h"
 #include "fecha_empacada.h"
 #include "menu.h"
 #include "paquetes.h"
@@ -139,16 +140,22 @@ void trabajo_copiar_zips(estado_menu&, fin_comando&)
     const DWORD a = GetFileAttributesA(destino);
     if ((a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) && !confirma(VERIFICAR, CREAR_DIRECTORIO))
         return;
+    // A fault in the library, an exception or a processor fault alike, is said and the command
+    // goes on to its journal line.
+    bool copiado = false;
     try {
-        ext_mkdir(destino);
-        const std::string paquete = nombre_paquete();
-        const std::string linea = "copy zip\\" + paquete + ".z?? " + carpeta_destino(destino);
-        corre_comando(linea.c_str());
-        const std::string nota = "copiando " + paquete + " a " + destino;
-        anota_recupera(nota.c_str(), false);
+        copiado = con_guarda([&] {
+            ext_mkdir(destino);
+            const std::string paquete = nombre_paquete();
+            const std::string linea = "copy zip\\" + paquete + ".z?? " + carpeta_destino(destino);
+            corre_comando(linea.c_str());
+            const std::string nota = "copiando " + paquete + " a " + destino;
+            anota_recupera(nota.c_str(), false);
+        });
     } catch (...) {
-        fputs(NO_SE_COPIO, stdout);
     }
+    if (!copiado)
+        fputs(NO_SE_COPIO, stdout);
 }
 
 void trabajo_eject(estado_menu&, fin_comando& fin)

@@ -1,6 +1,5 @@
 // _qvdb: access to the settings table `info` on an open connection.
 #include "info.h"
-#include <cstdlib>
 #include "qvdb.h"
 
 int info_get(sqlite3* db, const char* clave)
@@ -8,15 +7,6 @@ int info_get(sqlite3* db, const char* clave)
     int valor = 0;
     db_queryf(db, row_int, &valor, "SELECT in_value FROM info WHERE in_name = %Q", clave);
     return valor;
-}
-
-/// Row callback: the first column as a 64-bit integer; stops on a row without one, as row_int.
-static int row_largo(void* destino, int columnas, char** valores, char**)
-{
-    if (columnas < 1 || !valores || !valores[0])
-        return FILA_DETIENE;
-    *static_cast<long long*>(destino) = strtoll(valores[0], nullptr, 10);
-    return FILA_SIGUE;
 }
 
 long long info_get_largo(sqlite3* db, const char* clave)

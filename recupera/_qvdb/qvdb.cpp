@@ -200,31 +200,51 @@ int db_rollback_silent(sqlite3* db)
 }
 
 // ------------------------------------------------------------------------------ row callbacks
-// They run inside sqlite3_exec: nothing may be thrown through SQLite, so any failure of theirs
-// stops the statement, which then ends in the fatal "query aborted".
+// They run inside sqlite3_exec: nothing may be thrown through SQLite, and a processor fault is
+// caught by a guard and reported. Any failure of theirs stops the statement, which then ends in
+// the fatal "query aborted".
+
+/// Runs the row work `trabajo` (which says FILA_SIGUE or FILA_DETIENE) under the fault guard;
+/// FILA_DETIENE when it failed in any way.
+template <class F> static int fila_guardada(F trabajo)
+{
+    int resultado = FILA_DETIENE;
+    try {
+        con_guarda([&] { resultado = trabajo(); });
+    } catch (...) {
+        return FILA_DETIENE;
+    }
+    return resultado;
+}
 
 int row_int(void* destino, int columnas, char** valores, char**)
 {
-    try {
+    return fila_guardada([&] {
         if (columnas < 1 || !valores || !valores[0])
             return FILA_DETIENE;
         *static_cast<int*>(destino) = atoi(valores[0]);
         return FILA_SIGUE;
-    } catch (...) {
-        return FILA_DETIENE;
-    }
+    });
+}
+
+int row_largo(void* destino, int columnas, char** valores, char**)
+{
+    return fila_guardada([&] {
+        if (columnas < 1 || !valores || !valores[0])
+            return FILA_DETIENE;
+        *static_cast<long long*>(destino) = strtoll(valores[0], nullptr, 10);
+        return FILA_SIGUE;
+    });
 }
 
 int row_append(void* destino, int columnas, char** valores, char**)
 {
-    try {
+    return fila_guardada([&] {
         if (columnas < 1 || !valores || !valores[0])
             return FILA_DETIENE;
         dswrite(static_cast<texto_dinamico*>(destino), valores[0], -1);
         return FILA_SIGUE;
-    } catch (...) {
-        return FILA_DETIENE;
-    }
+    });
 }
 
 bool db_table_exists(sqlite3* db, const char* tabla)

@@ -73,10 +73,12 @@ int db_rollback_silent(sqlite3* db);
 /// True when the table `tabla` exists.
 bool db_table_exists(sqlite3* db, const char* tabla);
 
-/// Row callbacks: row_int stores atoi of the first column into an int target; row_append
-/// appends the first column's text to a texto_dinamico target. Both stop the statement
-/// (FILA_DETIENE) on a row without columns or with a NULL first column.
+/// Row callbacks: row_int stores atoi of the first column into an int target, row_largo the
+/// column as a 64-bit integer into a long long target; row_append appends the first column's
+/// text to a texto_dinamico target. Each stops the statement (FILA_DETIENE) on a row without
+/// columns or with a NULL first column, and on a processor fault inside it (reported).
 int row_int(void* destino, int columnas, char** valores, char** nombres);
+int row_largo(void* destino, int columnas, char** valores, char** nombres);
 int row_append(void* destino, int columnas, char** valores, char** nombres);
 
 /// How a guarded operation ends its transaction.

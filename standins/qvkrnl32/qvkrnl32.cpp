@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include "anexa.h"
+#include "falla_pedida.h"
 #include "config.h"
 
 static const char ARCHIVO_CONFIG[] = "config.dta";
@@ -34,6 +35,7 @@ static void copia_ranura(config_dta* config, int ranura, const std::string& text
 
 extern "C" int lee_config(config_dta* config)
 {
+    falla_si_se_pide("lee_config");
     config_instalacion leida;
     std::string error;
     const int resultado = carga_config(ARCHIVO_CONFIG, leida, error);

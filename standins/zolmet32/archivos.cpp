@@ -1,6 +1,7 @@
 // zolmet32 stand-in: files.
 #include "zolmet32.h"
 #include <string>
+#include "falla_pedida.h"
 
 /// Clears the read-only attribute of `ruta` when it is set.
 static void quita_solo_lectura(const char* ruta)
@@ -42,6 +43,7 @@ extern "C" unsigned long tamano_archivo(const char* ruta)
 
 extern "C" int ext_mkdir(const char* ruta)
 {
+    falla_si_se_pide("ext_mkdir");
     if (!ruta || !*ruta)
         return 0;
     std::string parcial;

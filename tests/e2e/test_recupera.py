@@ -244,6 +244,14 @@ def test_sin_configuracion_nada_se_anota(wine, tmp_path):
     assert SIN_CONFIG in (tmp_path / "qv.log").read_bytes()
 
 
+def test_falla_dentro_de_lee_config_deja_la_configuracion_sin_leer(wine, pos):
+    r = recupera(wine, pos, "/F0", env={"FALLA_STANDIN": "lee_config"})
+    assert r.returncode == 0, r.stdout + r.stderr
+    assert SIN_CONFIG in (pos / "qv.log").read_bytes()
+    assert b"Falla: excepcion C0000005" in (pos / "error.log").read_bytes()   # reported, and the run went on
+    assert diario(pos) == []   # without configuration nothing is journaled
+
+
 def test_ruta_de_instalacion_que_no_existe(wine, tmp_path):
     pos = instalacion(wine, tmp_path / "POS", bases=False, ruta="\\no\\existe")
     r = recupera(wine, pos, timeout=60)

@@ -198,6 +198,20 @@ TEST_F(Instalacion, ValorNuloEsFatalYLaTransaccionSeDeshace)
     EXPECT_FALSE(existe("_\\qvcore.dta-journal"));
 }
 
+TEST_F(Instalacion, FallaDelProcesadorEnUnaFilaDetieneLaConsulta)
+{
+    crea_base();
+    sqlite3* db = db_init("qvcore.dta", true);
+    void* nadie = reinterpret_cast<void*>(static_cast<uintptr_t>(0x10));   // a target no program owns
+    falla_fatal f = falla_de([&] { db_queryf(db, row_int, nadie, "SELECT 1"); });
+    EXPECT_EQ("[DB] Problema en base de datos: 'query aborted'", f.mensaje);
+    f = falla_de([&] { db_queryf(db, row_largo, nadie, "SELECT 1"); });
+    EXPECT_EQ("[DB] Problema en base de datos: 'query aborted'", f.mensaje);
+    EXPECT_EQ(0, db_exec(db, "SELECT 1"));   // the connection goes on working
+    db_close(db);
+    EXPECT_NE(std::string::npos, lee_archivo("error.log").find("Falla: excepcion C0000005")) << lee_archivo("error.log");
+}
+
 TEST_F(Instalacion, TablaExisteSinConfundirNombres)
 {
     crea_base();

@@ -346,6 +346,19 @@ TEST_F(Paquetes, CopiarZipsADirectorio)
     EXPECT_FALSE(existe("nuevo"));
 }
 
+TEST_F(Paquetes, CopiarZipsConFallaDeLaBibliotecaLoDiceYSigue)
+{
+    CreateDirectoryA("destino", NULL);
+    const std::vector<std::string> destino = {dir + "\\destino"};
+    g().lineas.assign(destino.begin(), destino.end());
+    SetEnvironmentVariableA("FALLA_STANDIN", "ext_mkdir");   // a processor fault inside the library
+    const std::string salida = corre(CMD_COPIAR_ZIPS, {true});
+    SetEnvironmentVariableA("FALLA_STANDIN", nullptr);
+    EXPECT_NE(std::string::npos, salida.find("No se pudo copiar el respaldo.")) << salida;
+    EXPECT_EQ(std::vector<std::string>{}, comandos());
+    EXPECT_EQ((std::vector<std::string>{"Copiar ZIPs a directorio"}), diario());
+}
+
 TEST_F(Paquetes, DesmontarDisco)
 {
     const struct { const char* nombre; std::vector<std::string> lineas; std::vector<bool> respuestas;
