@@ -103,14 +103,36 @@ std::string ruta_base(const char* nombre, bool en_datos)
 
 // ------------------------------------------------------------------------------ connection
 
+/// True when an open of `ruta` that failed may well succeed a moment later: the file is there
+/// and is no directory (another program holds it without sharing it), or its deletion is pending
+/// under another program's handle.
+static bool apertura_pasajera(const std::string& ruta)
+{
+    const DWORD a = GetFileAttributesA(ruta.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    return !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 sqlite3* db_init(const char* nombre, bool en_datos)
 {
     if (sqlite3_threadsafe() == 0)
         termina("Hay un problema con la libreria de base de datos", FUENTE, LINEA_NO_HILOS);
     const std::string ruta = ruta_base(nombre, en_datos);
-    for (int i = 0; i < INTENTOS_SOLO_LECTURA; ++i) {
+    const DWORD inicio = GetTickCount();
+    for (int i = 0, pasajeras = 0; i < INTENTOS_SOLO_LECTURA; ++i) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "crypt") != SQLITE_OK) {
+            // Another program's passing hold on the file is waited for as a lock is, within the
+            // busy time-out; only a failure that lasts is fatal.
+            if (apertura_pasajera(ruta) && GetTickCount() - inicio < static_cast<DWORD>(BUSY_MS)) {
+                if (pasajeras++ == 0)
+                    bitacora("db_init %s no abre (%s), se reintenta", ruta.c_str(), sqlite3_errmsg(db));
+                sqlite3_close(db);
+                Sleep(50 + rand() % 100);
+                --i;
+                continue;
+            }
             char* texto = sqlite3_mprintf("No se pudo abrir la base de datos (%s)", sqlite3_errmsg(db));
             sqlite3_close(db);
             if (!texto)

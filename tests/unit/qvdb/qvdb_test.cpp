@@ -212,6 +212,47 @@ TEST_F(Instalacion, FallaDelProcesadorEnUnaFilaDetieneLaConsulta)
     EXPECT_NE(std::string::npos, lee_archivo("error.log").find("Falla: excepcion C0000005")) << lee_archivo("error.log");
 }
 
+/// Holds `ruta` open without sharing it, as another program may for a moment; closes it after
+/// `ms` milliseconds on a thread of its own.
+static HANDLE retiene(const std::string& ruta, DWORD ms)
+{
+    struct retencion { HANDLE archivo; DWORD ms; };
+    HANDLE archivo = CreateFileA(ruta.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (archivo == INVALID_HANDLE_VALUE)
+        return NULL;
+    return CreateThread(NULL, 0, [](void* p) -> DWORD {
+        const retencion r = *static_cast<retencion*>(p);
+        delete static_cast<retencion*>(p);
+        Sleep(r.ms);
+        CloseHandle(r.archivo);
+        return 0;
+    }, new retencion{archivo, ms}, 0, NULL);
+}
+
+TEST_F(Instalacion, AperturaImpedidaUnMomentoSeEsperaComoUnBloqueo)
+{
+    crea_base("INSERT INTO info VALUES('folcuenta', 10);");
+    HANDLE hilo = retiene("_\\qvcore.dta", 1500);
+    ASSERT_NE(nullptr, hilo);
+    const DWORD inicio = GetTickCount();
+    pon_folio("folnotac", 44);
+    EXPECT_GE(GetTickCount() - inicio, 1000u);
+    WaitForSingleObject(hilo, INFINITE);
+    CloseHandle(hilo);
+    EXPECT_EQ("44\n", sql("_\\qvcore.dta", "SELECT in_value FROM info WHERE in_name = 'folnotac'"));
+    EXPECT_NE(std::string::npos, bitacora_texto().find("db_init _\\qvcore.dta no abre")) << bitacora_texto();
+
+    // Held for longer than the busy time-out: the fatal failure of the open, nothing changed.
+    hilo = retiene("_\\qvcore.dta", 13000);
+    ASSERT_NE(nullptr, hilo);
+    const falla_fatal f = falla_de([] { pon_folio("folnotac", 55); });
+    WaitForSingleObject(hilo, INFINITE);
+    CloseHandle(hilo);
+    EXPECT_EQ(0u, f.mensaje.rfind("No se pudo abrir la base de datos (", 0)) << f.mensaje;
+    EXPECT_EQ(905, f.linea);
+    EXPECT_EQ("44\n", sql("_\\qvcore.dta", "SELECT in_value FROM info WHERE in_name = 'folnotac'"));
+}
+
 TEST_F(Instalacion, TablaExisteSinConfundirNombres)
 {
     crea_base();
@@ -758,6 +799,13 @@ TEST_F(Instalacion, FallaFatalLlegaAlReportadorYTerminaElPrograma)
 
 int main(int argc, char** argv)
 {
+    // With QVDB_BITACORA_SQLITE set, SQLite's own error log (which names the file, the Windows
+    // error and the layer of a failed open) goes to standard error: for chasing a failure seen
+    // only under load.
+    if (getenv("QVDB_BITACORA_SQLITE"))
+        sqlite3_config(SQLITE_CONFIG_LOG, +[](void*, int codigo, const char* texto) {
+            fprintf(stderr, "[sqlite %d] %s\n", codigo, texto);
+        }, nullptr);
     return main_de_pruebas(argc, argv, {{"fatal", fatal_en_proceso}, {"bloquea", bloqueador}, {"transfiere", transfiere},
                                         {"muere", muere_en_transaccion}});
 }
