@@ -44,14 +44,14 @@ void ceros_domicilio()
 {
     operacion_db("_\\qvdomi.dta", true, "cliente", SIN_TRANSACCION, [](sqlite3* db) {
         for (const char* sql : DOMICILIO)
-            db_execf(db, sql);
+            db_run(db, sql);
     });
 }
 
 void borra_cuentas_abiertas()
 {
     operacion_db("qvcore.dta", true, "info", CON_COMMIT,
-                 [](sqlite3* db) { db_check(db, db_exec(db, "DELETE FROM cuenta WHERE cu_pagada IS NULL;")); });
+                 [](sqlite3* db) { db_run(db, "DELETE FROM cuenta WHERE cu_pagada IS NULL;"); });
 }
 
 void borra_logs()

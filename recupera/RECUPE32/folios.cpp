@@ -68,16 +68,16 @@ void mueve_folio_ticket(long long n)
 void borra_folio_venta()
 {
     operacion_db(BASE, true, "info", CON_COMMIT, [](sqlite3* db) {
-        db_check(db, db_exec(db, "DELETE FROM info WHERE in_name = 'folcuenta'"));
-        db_check(db, db_exec(db, "DELETE FROM info WHERE in_name = 'folnotac'"));
+        db_run(db, "DELETE FROM info WHERE in_name = 'folcuenta'");
+        db_run(db, "DELETE FROM info WHERE in_name = 'folnotac'");
     });
 }
 
 void borra_folios()
 {
     operacion_db(BASE, true, "info", CON_COMMIT, [](sqlite3* db) {
-        db_execf(db, "DELETE FROM info WHERE in_name LIKE 'fol%%' AND in_name <> 'folclientetrans'");
-        db_check(db, db_exec(db, "DELETE FROM info WHERE in_name = 'primerturno'"));
+        db_run(db, "DELETE FROM info WHERE in_name LIKE 'fol%' AND in_name <> 'folclientetrans'");
+        db_run(db, "DELETE FROM info WHERE in_name = 'primerturno'");
     });
 }
 

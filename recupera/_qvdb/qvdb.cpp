@@ -143,7 +143,7 @@ sqlite3* db_init(const char* nombre, bool en_datos)
         }
         if (sqlite3_db_readonly(db, "main") == 0) {
             db_check(db, sqlite3_busy_timeout(db, BUSY_MS));
-            db_check(db, db_exec(db, "PRAGMA foreign_keys=ON"));
+            db_run(db, "PRAGMA foreign_keys=ON");
             return db;
         }
         bitacora("db_init %s readonly, retry %i", ruta.c_str(), i);
@@ -211,9 +211,14 @@ void db_queryf(sqlite3* db, fila_fn fila, void* destino, const char* formato, ..
     corre_formateado(db, sql, fila, destino);
 }
 
-void db_begin(sqlite3* db) { db_check(db, db_exec(db, "BEGIN IMMEDIATE")); }
-void db_commit(sqlite3* db) { db_check(db, db_exec(db, "COMMIT")); }
-void db_rollback(sqlite3* db) { db_check(db, db_exec(db, "ROLLBACK")); }
+void db_run(sqlite3* db, const char* sql)
+{
+    db_check(db, db_exec(db, sql));
+}
+
+void db_begin(sqlite3* db) { db_run(db, "BEGIN IMMEDIATE"); }
+void db_commit(sqlite3* db) { db_run(db, "COMMIT"); }
+void db_rollback(sqlite3* db) { db_run(db, "ROLLBACK"); }
 
 int db_rollback_silent(sqlite3* db)
 {
@@ -271,10 +276,14 @@ int row_append(void* destino, int columnas, char** valores, char**)
 
 bool db_table_exists(sqlite3* db, const char* tabla)
 {
-    char sql[100];
-    snprintf(sql, sizeof sql, "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND tbl_name='%s'", tabla);
-    int cuenta = 0;
-    db_check(db, sqlite3_exec(db, sql, row_int, &cuenta, nullptr));
+    sqlite3_stmt* consulta = nullptr;
+    db_check(db, sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND tbl_name=?1", -1,
+                                    &consulta, nullptr));
+    sqlite3_bind_text(consulta, 1, tabla, -1, SQLITE_STATIC);
+    const int paso = sqlite3_step(consulta);
+    const int cuenta = paso == SQLITE_ROW ? sqlite3_column_int(consulta, 0) : 0;
+    const int fin = sqlite3_finalize(consulta);
+    db_check(db, paso == SQLITE_ROW ? SQLITE_OK : fin);
     return cuenta > 0;
 }
 

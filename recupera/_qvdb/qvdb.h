@@ -58,7 +58,12 @@ void db_check(sqlite3* db, int rc);
 /// The fatal database failure "[DB] <formatted text>: '<sqlite3_errmsg>'"; does not return.
 [[noreturn]] void db_fail(sqlite3* db, const char* formato, ...);
 
-/// Formats the SQL with SQLite's printf (%Q, %q, %i, %%), runs and checks it.
+/// Runs the SQL text as it stands (every statement in it; a "%" is a "%") and checks it: the one
+/// way to run SQL without arguments.
+void db_run(sqlite3* db, const char* sql);
+
+/// Formats the SQL with SQLite's printf (%Q, %q, %i, %lld, %%), runs and checks it: for SQL with
+/// arguments.
 void db_execf(sqlite3* db, const char* formato, ...);
 
 /// As db_execf, with a row callback and its target.

@@ -34,11 +34,6 @@ static const char* const LIMPIEZA[] = {
     "DELETE FROM telefono;",
 };
 
-static void ejecuta(sqlite3* db, const char* sql)
-{
-    db_check(db, db_exec(db, sql));
-}
-
 /// The post-cut hooks: every value of "post_corte_hook..." joined as it stands, run as one text.
 static void corre_ganchos(sqlite3* db)
 {
@@ -48,7 +43,7 @@ static void corre_ganchos(sqlite3* db)
     try {
         db_queryf(db, row_append, ganchos, "SELECT in_value FROM info WHERE in_name LIKE 'post_corte_hook%%'");
         if (ganchos->largo > 0)
-            ejecuta(db, ganchos->texto);
+            db_run(db, ganchos->texto);
     } catch (...) {
         dsfree(ganchos);
         throw;
@@ -59,16 +54,16 @@ static void corre_ganchos(sqlite3* db)
 void borra_corte(sqlite3* db, const char* guid_conserva)
 {
     bitacora("%s", "borrando corte");
-    ejecuta(db, "UPDATE producto SET pr_bloqueado=pr_bloqueado+ifnull((SELECT SUM(cantidad) FROM lineaventa L where "
+    db_run(db, "UPDATE producto SET pr_bloqueado=pr_bloqueado+ifnull((SELECT SUM(cantidad) FROM lineaventa L where "
                 "L.pr_id=producto.pr_id),0) WHERE pr_bloqueado IS NOT NULL;");
     db_execf(db, "UPDATE producto SET pr_bloqueado=%i WHERE pr_bloqueado IS NOT NULL AND pr_bloqueado > 0 AND "
                  "pr_bloqueado <> %i;", BLOQUEADO, BLOQUEADO);
     for (const char* sql : DESPUES_DEL_BLOQUEO)
-        ejecuta(db, sql);
+        db_run(db, sql);
     db_execf(db, "DELETE FROM guids WHERE guid<>%Q", guid_conserva);
     for (const char* sql : LIMPIEZA)
-        ejecuta(db, sql);
-    db_execf(db, "DELETE FROM info WHERE in_name LIKE 'corteenproceso_%%'");
+        db_run(db, sql);
+    db_run(db, "DELETE FROM info WHERE in_name LIKE 'corteenproceso_%'");
     corre_ganchos(db);
     if (asegura_folturno(db))
         info_set(db, "primerturno", 1);
@@ -83,10 +78,10 @@ bool borra_corte_base(const char* nombre)
 
 void borra_spool()
 {
-    operacion_db("qvcore.dta", true, "info", CON_COMMIT, [](sqlite3* db) { ejecuta(db, "DELETE FROM spool;"); });
+    operacion_db("qvcore.dta", true, "info", CON_COMMIT, [](sqlite3* db) { db_run(db, "DELETE FROM spool;"); });
 }
 
 void borra_reloj()
 {
-    operacion_db("qvcore.dta", true, "info", CON_COMMIT, [](sqlite3* db) { ejecuta(db, "DELETE FROM relojChecador;"); });
+    operacion_db("qvcore.dta", true, "info", CON_COMMIT, [](sqlite3* db) { db_run(db, "DELETE FROM relojChecador;"); });
 }
