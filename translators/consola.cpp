@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <windows.h>
+#include "corre_y_espera.h"
 #include "traductor.h"
 
 static void escribe(const char* texto)
@@ -30,20 +31,7 @@ static bool existe(const std::string& ruta)
 /// and waits for it without a time limit.
 static unsigned long arranca(const std::string& programa, const std::string& linea, unsigned long* codigo)
 {
-    std::string copia = linea;   // CreateProcessA may write into the command line
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    fflush(stdout);
-    if (!CreateProcessA(programa.c_str(), copia.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi))
-        return GetLastError();
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD salida = 0;
-    GetExitCodeProcess(pi.hProcess, &salida);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    *codigo = salida;
-    return 0;
+    return corre_y_espera(programa.c_str(), linea, codigo);
 }
 
 static unsigned long lanza(const std::string& linea, unsigned long* codigo)

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include "estado.h"
 #include "fecha_empacada.h"
+#include "solo_lectura.h"
 #include "qvkrnl32.h"
 #include "zolmet32.h"
 
@@ -16,24 +17,16 @@ std::string linea_recupera(int fecha, int hora, const char* texto)
     return std::string(sello) + texto + "\n";
 }
 
-static void solo_lectura(const char* ruta, bool si)
-{
-    DWORD a = GetFileAttributesA(ruta);
-    if (a == INVALID_FILE_ATTRIBUTES)
-        return;
-    SetFileAttributesA(ruta, si ? (a | FILE_ATTRIBUTE_READONLY) : (a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)));
-}
-
 /// Appends `linea` to the journal at `ruta`; false when it cannot be opened.
 static bool agrega(const char* ruta, const std::string& linea)
 {
-    solo_lectura(ruta, false);
+    pon_solo_lectura(ruta, false);
     FILE* f = fopen(ruta, "at");
     if (!f)
         return false;
     fputs(linea.c_str(), f);
     fclose(f);
-    solo_lectura(ruta, true);
+    pon_solo_lectura(ruta, true);
     return true;
 }
 

@@ -11,27 +11,16 @@
 #include <share.h>
 #include <windows.h>
 #include "log_linea.h"
+#include "solo_lectura.h"
 
 static const char USO[] = "Error... forma de uso LOG <archivo> \"<texto>\"\n";
 static const int INTENTOS = 10;
-
-static void cambia_solo_lectura(const char* ruta, bool solo_lectura)
-{
-    DWORD atributos = GetFileAttributesA(ruta);
-    if (atributos == INVALID_FILE_ATTRIBUTES)
-        return;
-    if (solo_lectura)
-        atributos |= FILE_ATTRIBUTE_READONLY;
-    else
-        atributos &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
-    SetFileAttributesA(ruta, atributos);
-}
 
 /// Appends `texto` stamped with the local time to `ruta`; returns false when the file stayed busy.
 static bool anota(const char* ruta, const char* texto)
 {
     for (int intento = 0; intento < INTENTOS; ++intento) {
-        cambia_solo_lectura(ruta, false);
+        pon_solo_lectura(ruta, false);
         FILE* f = _fsopen(ruta, "at", _SH_DENYWR);
         if (f) {
             SYSTEMTIME hora;
@@ -53,6 +42,6 @@ int main(int argc, char** argv)
     }
     srand(GetTickCount() ^ (GetCurrentProcessId() << 16));
     anota(argv[1], argv[2]);
-    cambia_solo_lectura(argv[1], true);
+    pon_solo_lectura(argv[1], true);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <windows.h>
+#include "corre_y_espera.h"
 #include "instancia.h"
 
 static const char YA_CORRE[] = "El programa ya se esta ejecutando.\nEspere a que termine antes de ejecutarlo de nuevo.\n\n";
@@ -50,20 +51,12 @@ int main(int argc, char** argv)
         fputs(USO, stdout);
         codigo = espera_tecla_y_sal();
     } else {
-        std::string linea = interprete() + " /e:3072 /c " + cola_comando(GetCommandLineA());
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi = {};
-        fflush(stdout);
-        if (!CreateProcessA(NULL, linea.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
-            printf(NO_EJECUTA, static_cast<int>(GetLastError()));
+        const std::string linea = interprete() + " /e:3072 /c " + cola_comando(GetCommandLineA());
+        unsigned long salida = 1;
+        if (const unsigned long error = corre_y_espera(nullptr, linea, &salida)) {
+            printf(NO_EJECUTA, static_cast<int>(error));
             codigo = espera_tecla_y_sal();
         } else {
-            WaitForSingleObject(pi.hProcess, INFINITE);
-            DWORD salida = 1;
-            GetExitCodeProcess(pi.hProcess, &salida);
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
             codigo = static_cast<int>(salida);
         }
     }
