@@ -25,6 +25,3 @@ void eleva();
 /// The signature check of the maker's control user that guards the upload commands: true when a
 /// user is already authorized or the typed signature is valid.
 bool verifica_firma();
-
-/// "<product caption> [R<version of recupera>]": console title and window caption.
-const char* titulo_recupera();

@@ -1,7 +1,6 @@
 // recupera: process-wide state.
 #include "estado.h"
 #include <cstdio>
-#include "arranque.h"
 
 short config_leida = 0;
 registro_config config_registro = {};

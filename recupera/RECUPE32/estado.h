@@ -36,3 +36,6 @@ std::string dir_instalacion();
 
 /// Installation drive letter.
 char letra_instalacion();
+
+/// "<product caption> [R<version of recupera>]": console title and window caption.
+const char* titulo_recupera();

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "arranque.h"
 #include "estado.h"
 #include "falla.h"
 #include "gardo32.h"
