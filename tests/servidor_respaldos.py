@@ -9,6 +9,10 @@ every request and keeps the uploaded files.
     GET /USUARIO                    the received files of USUARIO (temporary names with
                                     ".USUARIO-"), one per line, sorted
 
+With retiene=True it is a slow service: every upload, once its body is read, waits for its answer
+until suelta() is called (`esperando` is set while one waits); leaving the "with" block lets every
+waiting one go.
+
 As a program (for the demo): servidor_respaldos.py --clave K --carpeta DIR [--puerto N] keeps
 the files in DIR, writes every request to DIR/pedidos.txt and prints "puerto N" once listening.
 """
@@ -21,8 +25,12 @@ import urllib.parse
 
 
 class ServidorRespaldos:
-    def __init__(self, clave, rechaza=(), carpeta=None, puerto=0):
+    def __init__(self, clave, rechaza=(), carpeta=None, puerto=0, retiene=False):
         self.clave = clave
+        self._puerta = threading.Event()
+        if not retiene:
+            self._puerta.set()
+        self.esperando = threading.Event()
         self.rechaza = list(rechaza)
         self.carpeta = carpeta
         self.pedidos = []      # (method, path with its query) in order
@@ -55,6 +63,9 @@ class ServidorRespaldos:
             def do_PUT(self):
                 servicio._anota("PUT", self.path)
                 datos = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+                if not servicio._puerta.is_set():
+                    servicio.esperando.set()
+                    servicio._puerta.wait(300)
                 if not self.path.startswith("/subir/"):
                     return self._responde(404)
                 if self.headers.get("X-Clave") != servicio.clave:
@@ -84,11 +95,16 @@ class ServidorRespaldos:
             with open(os.path.join(self.carpeta, os.path.basename(nombre)), "wb") as f:
                 f.write(datos)
 
+    def suelta(self):
+        """Lets every waiting and later upload have its answer."""
+        self._puerta.set()
+
     def __enter__(self):
         self._hilo.start()
         return self
 
     def __exit__(self, *exc):
+        self.suelta()
         self.http.shutdown()
         self.http.server_close()
 

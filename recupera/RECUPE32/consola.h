@@ -3,8 +3,8 @@
 // Everything recupera's work asks of the console and of the system goes through one record of
 // functions, `plataforma`: the Yes/No box, one key, running a program and waiting for it, the C
 // library's `system`, a message box, the authorization, numeric entry and line input of the
-// maker's libraries, a program opened in its own window, the main window, hiding the console and
-// ending the program. The program runs with `plataforma_windows`; the unit tests put a scripted
+// maker's libraries, a program opened in its own window, the main window, hiding the console,
+// ending the program, the console's interruptions and a millisecond clock. The program runs with `plataforma_windows`; the unit tests put a scripted
 // record in its place (usa_plataforma), so that every command runs in one process.
 #pragma once
 #include <windows.h>
@@ -41,6 +41,12 @@ struct plataforma {
     void (*oculta_consola)();
     /// Ends the whole program with `codigo` (the C library's exit); does not come back.
     void (*sale)(int codigo);
+    /// From now on, when Ctrl+C or Ctrl+Break is pressed or the console is closed (or the session
+    /// ends), `accion` runs, in a thread of its own, before the program ends as it would without
+    /// it; null takes it off again.
+    void (*al_interrumpir)(void (*accion)());
+    /// Milliseconds of a steady clock (GetTickCount64), for measuring how long work took.
+    unsigned long long (*milisegundos)();
 };
 
 /// The real console, dialogs and processes.

@@ -1,5 +1,6 @@
 // recupera: the console record of a real run: message boxes owned by the console window, keys
-// through _getch, commands through _spawnl and system(), the maker's dialogs, the main window.
+// through _getch, commands through _spawnl and system(), the maker's dialogs, the main window,
+// the console's control handler and GetTickCount64.
 #include <conio.h>
 #include <cstdlib>
 #include <process.h>
@@ -71,7 +72,37 @@ static void oculta_consola_windows()
     exit(codigo);
 }
 
+/// What runs when the console interrupts the program (al_interrumpir), or null.
+static void (*volatile accion_interrupcion)() = nullptr;
+
+/// The console's control handler: the system runs it in a thread of its own.
+static BOOL WINAPI control_consola(DWORD evento)
+{
+    void (*accion)() = accion_interrupcion;
+    if (accion && (evento == CTRL_C_EVENT || evento == CTRL_BREAK_EVENT || evento == CTRL_CLOSE_EVENT ||
+                   evento == CTRL_LOGOFF_EVENT || evento == CTRL_SHUTDOWN_EVENT))
+        accion();
+    return FALSE;   // the next handler, the system's own, ends the program
+}
+
+static void al_interrumpir_windows(void (*accion)())
+{
+    if (accion) {
+        accion_interrupcion = accion;
+        SetConsoleCtrlHandler(control_consola, TRUE);
+    } else {
+        SetConsoleCtrlHandler(control_consola, FALSE);
+        accion_interrupcion = nullptr;
+    }
+}
+
+static unsigned long long milisegundos_windows()
+{
+    return GetTickCount64();
+}
+
 const plataforma plataforma_windows = {
     confirma_windows, tecla_windows,  corre_windows, sistema_windows, aviso_windows,          autoriza_windows,
     numero_windows,   linea_windows,  abre_windows,  muestra_ventana, oculta_consola_windows, sale_windows,
+    al_interrumpir_windows, milisegundos_windows,
 };

@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <string>
+#include <vector>
 #include <windows.h>
 #include <objbase.h>
 #include <rpc.h>
@@ -35,6 +36,15 @@ static const char ERROR_BORRA[] = "Error remove %s = %i\n";
 static const char BORRANDO[] = "Borrando %s\n";
 static const char SUBIDO[] = "Upload %s";
 static const char RESUMEN[] = "Se enviaron %lld bytes, %i archivos, %lld segundos, %.2fMB/s";
+static const char ENVIANDO[] = "Enviando %i de %i: %s (%s bytes)\n";
+static const char ERROR_RETENER[] = "No se envia %s: no se pudo abrir con su nombre temporal (error %lu)\n";
+static const char DEVUELTO[] = "Envio interrumpido: %s vuelve a llamarse %s\n";
+static const char YA_EXISTE[] = "No se devuelve su nombre a %s: ya existe %s\n";
+static const char NADA_ENVIADO[] = "%s: no se envio nada, %s";
+static const char MOTIVO_SIN_COMANDO[] = "falta el comando de subida";
+static const char MOTIVO_COMANDO_MALO[] = "el comando de subida no es valido";
+static const char MOTIVO_SIN_AVISOS[] = "falta el servidor de avisos";
+static const char NADA_CONSULTADO[] = "Verificar ZIPs enviados: no se consulto, falta el servidor de respaldos";
 static const char NOMBRE_PELIGROSO[] =
     "No se envia %s: el nombre tiene caracteres no permitidos (\" & | < > ^ %%)\n";
 static const char NOMBRE_TEMPORAL[] = "No se envia %s: tiene un nombre temporal de envio\n";
@@ -123,6 +133,80 @@ static bool es_nombre_temporal(const char* nombre)
             return true;
     }
     return false;
+}
+
+bool nombre_propio_de_temporal(const char* nombre, std::string& propio)
+{
+    static const char FORMA[] = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
+    const size_t largo_guid = sizeof FORMA - 1;
+    const char* extension = strrchr(nombre, '.');   // the dot and the extension, at the end
+    if (!extension || !extension[1] || static_cast<size_t>(extension - nombre) < largo_guid + 1)
+        return false;
+    const char* guid = extension - largo_guid;
+    for (size_t j = 0; j < largo_guid; ++j) {
+        const char c = guid[j];
+        if (FORMA[j] == '-' ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    if (guid == nombre || guid[-1] != '-')
+        return false;
+    const char* usuario = guid - 1;   // back over the user name (usuario_envio's letters and "_")
+    while (usuario > nombre && ((usuario[-1] >= 'A' && usuario[-1] <= 'Z') || (usuario[-1] >= 'a' && usuario[-1] <= 'z') ||
+                                usuario[-1] == '_'))
+        --usuario;
+    if (usuario == nombre || usuario[-1] != '.' || guid - 1 - usuario > 24)
+        return false;
+    const size_t largo_propio = static_cast<size_t>(usuario - 1 - nombre), largo_extension = strlen(extension);
+    if (largo_propio <= largo_extension || memcmp(usuario - 1 - largo_extension, extension, largo_extension) != 0)
+        return false;
+    propio.assign(nombre, largo_propio);
+    return true;
+}
+
+/// Gives `temporal` its own name `propio` back when nobody holds it (a running upload holds the
+/// file it sends, without sharing deletion: see envia_archivos), never over an existing file.
+/// Says what it did; a file that is held is left without a word (the collection names it).
+static void devuelve_nombre(const std::string& temporal, const std::string& propio)
+{
+    if (MoveFileExA(temporal.c_str(), propio.c_str(), 0)) {
+        printf(DEVUELTO, temporal.c_str(), propio.c_str());
+        return;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        printf(YA_EXISTE, temporal.c_str(), propio.c_str());
+    else if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)
+        printf(ERROR_RENOMBRA, temporal.c_str(), propio.c_str(), static_cast<int>(error));
+}
+
+/// The names that uploads cut short left in the collection directory (and with `subdirectorios`
+/// in every subdirectory, as junta_envios walks them), given back.
+static void devuelve_nombres(bool subdirectorios)
+{
+    const std::string este = directorio_envio;
+    WIN32_FIND_DATAA e;
+    HANDLE h = FindFirstFileA((este + "*").c_str(), &e);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<std::string> subdirectorios_aqui;
+    do {
+        if (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (subdirectorios && !(e.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && e.cFileName[0] != '.')
+                subdirectorios_aqui.push_back(e.cFileName);
+            continue;
+        }
+        std::string propio;
+        if (nombre_propio_de_temporal(e.cFileName, propio))
+            devuelve_nombre(este + e.cFileName, este + propio);
+    } while (FindNextFileA(h, &e));
+    FindClose(h);
+    for (const std::string& d : subdirectorios_aqui) {
+        if (este.size() + d.size() + 1 >= sizeof directorio_envio)
+            continue;   // junta_envios says so
+        snprintf(directorio_envio, sizeof directorio_envio, "%s%s\\", este.c_str(), d.c_str());
+        devuelve_nombres(true);
+        snprintf(directorio_envio, sizeof directorio_envio, "%s", este.c_str());
+    }
 }
 
 /// The files of this level of the collection directory.
@@ -252,17 +336,22 @@ static armado_subida arma_desde_ajustes(const char* ruta, char (&orden)[LARGO_OR
     return r;
 }
 
-/// Whether the stored command is set and usable; says why not.
-static bool comando_subida_listo()
+/// Null when the stored command is set and usable; otherwise says why not, and returns the
+/// reason in short for the journal.
+static const char* falta_comando_subida()
 {
     char orden[LARGO_ORDEN];
     const armado_subida r = arma_desde_ajustes("x", orden);
     SecureZeroMemory(orden, sizeof orden);
-    if (r == SIN_AJUSTE)
+    if (r == SIN_AJUSTE) {
         fputs(SIN_COMANDO, stdout);
-    else if (r == PLANTILLA_MALA)
+        return MOTIVO_SIN_COMANDO;
+    }
+    if (r == PLANTILLA_MALA) {
         printf(COMANDO_MALO);
-    return r == ARMADO;
+        return MOTIVO_COMANDO_MALO;
+    }
+    return nullptr;
 }
 
 /// Uploads the file at `temporal` with the stored command, run outside every journal and wiped
@@ -275,21 +364,103 @@ static int sube_uno(const char* temporal)
     return r;
 }
 
+/// The file being sent, shared with the interruption of the console, which comes in a thread of
+/// its own: under `cerrojo`, a file is under its temporary name only while `temporal` says so.
+static struct {
+    SRWLOCK cerrojo = SRWLOCK_INIT;
+    const char* actual = nullptr;
+    const char* temporal = nullptr;   ///< null: no file is away from its own name
+    HANDLE retenido = INVALID_HANDLE_VALUE;   ///< the file held while it goes
+    bool interrumpido = false;        ///< nothing more is taken
+} en_envio;
+
+/// On Ctrl+C, Ctrl+Break or the closing of the console during a batch: the file being sent gets
+/// its own name back before the program ends, and no other is taken.
+static void interrumpe_envio()
+{
+    AcquireSRWLockExclusive(&en_envio.cerrojo);
+    en_envio.interrumpido = true;
+    if (en_envio.temporal) {
+        CloseHandle(en_envio.retenido);
+        en_envio.retenido = INVALID_HANDLE_VALUE;
+        // The upload program, interrupted too, may still be letting go of it: a few seconds.
+        BOOL bien = FALSE;
+        for (int intento = 0; intento < 80; ++intento) {
+            bien = MoveFileExA(en_envio.temporal, en_envio.actual, 0);
+            if (bien || (GetLastError() != ERROR_SHARING_VIOLATION && GetLastError() != ERROR_ACCESS_DENIED))
+                break;
+            Sleep(50);
+        }
+        if (bien)
+            printf(DEVUELTO, en_envio.temporal, en_envio.actual);
+        else
+            printf(ERROR_RENOMBRA, en_envio.temporal, en_envio.actual, static_cast<int>(GetLastError()));
+        fflush(stdout);
+        en_envio.temporal = nullptr;
+    }
+    ReleaseSRWLockExclusive(&en_envio.cerrojo);
+}
+
+/// `n` with a dot between thousands: "1.234.567".
+static std::string con_miles(unsigned long long n)
+{
+    const std::string cifras = std::to_string(n);
+    std::string s;
+    for (size_t i = 0; i < cifras.size(); ++i) {
+        if (i > 0 && (cifras.size() - i) % 3 == 0)
+            s += '.';
+        s += cifras[i];
+    }
+    return s;
+}
+
 int envia_archivos(arreglo* lista, bool borra)
 {
-    const time_t inicio = time(nullptr);
+    const unsigned long long inicio = plat().milisegundos();
     long long bytes = 0;
     int archivos = 0;
     par_textos* pares = static_cast<par_textos*>(lista->datos);
+    en_envio.interrumpido = false;
+    plat().al_interrumpir(interrumpe_envio);
     for (int i = 0; i < lista->cuantos; ++i) {
         const char* actual = pares[i].primero;
         const char* temporal = pares[i].segundo;
+        printf(ENVIANDO, i + 1, lista->cuantos, actual, con_miles(GetFileSize(actual)).c_str());
+        AcquireSRWLockExclusive(&en_envio.cerrojo);
+        if (en_envio.interrumpido) {
+            ReleaseSRWLockExclusive(&en_envio.cerrojo);
+            break;
+        }
         int r = rename(actual, temporal);
         if (r != 0) {
+            ReleaseSRWLockExclusive(&en_envio.cerrojo);
             printf(ERROR_RENOMBRA, actual, temporal, r);
             continue;
         }
+        // Held while it goes: the upload program may read it, no other run may rename or delete
+        // it (a file under a temporary name that nobody holds was left by a run cut short).
+        const HANDLE retenido = CreateFileA(temporal, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        if (retenido == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            rename(temporal, actual);   // when another run has not given it back already
+            ReleaseSRWLockExclusive(&en_envio.cerrojo);
+            printf(ERROR_RETENER, actual, error);
+            continue;
+        }
+        en_envio.actual = actual;
+        en_envio.temporal = temporal;
+        en_envio.retenido = retenido;
+        ReleaseSRWLockExclusive(&en_envio.cerrojo);
+
         const int subida = sube_uno(temporal);
+
+        AcquireSRWLockExclusive(&en_envio.cerrojo);
+        if (!en_envio.temporal) {   // interrupted meanwhile: it has its own name already
+            ReleaseSRWLockExclusive(&en_envio.cerrojo);
+            break;
+        }
+        CloseHandle(en_envio.retenido);
+        en_envio.retenido = INVALID_HANDLE_VALUE;
         if (subida != 0) {
             printf(ERROR_SUBIDA, actual, subida);
         } else {
@@ -306,9 +477,15 @@ int envia_archivos(arreglo* lista, bool borra)
         } else if ((r = rename(temporal, actual)) != 0) {
             printf(ERROR_RENOMBRA, temporal, actual, r);
         }
+        en_envio.temporal = nullptr;
+        ReleaseSRWLockExclusive(&en_envio.cerrojo);
     }
-    const long long segundos = static_cast<long long>(time(nullptr) - inicio);
-    const double velocidad = static_cast<double>(bytes) / 1024.0 / 1024.0 / static_cast<double>(segundos ? segundos : 1);
+    plat().al_interrumpir(nullptr);
+    const unsigned long long ms = plat().milisegundos() - inicio;
+    const long long segundos = static_cast<long long>(ms / 1000);
+    double velocidad = static_cast<double>(bytes) / 1024.0 / 1024.0 / (static_cast<double>(ms ? ms : 1) / 1000.0);
+    if (bytes > 0 && velocidad < 0.005)
+        velocidad = 0.01;   // what went over a slow link is never shown as 0.00MB/s
     char resumen[200];
     snprintf(resumen, sizeof resumen, RESUMEN, bytes, archivos, segundos, velocidad);
     printf("%s\n\n", resumen);
@@ -316,7 +493,8 @@ int envia_archivos(arreglo* lista, bool borra)
     return archivos;
 }
 
-void sube_respaldos(const char* directorio, bool subdirectorios, bool borra, bool oculta, const char* mascara)
+const char* sube_respaldos(const char* directorio, bool subdirectorios, bool borra, bool oculta, const char* mascara,
+                           const char* anota)
 {
     arreglo* lista = arraynew();
     if (!lista)
@@ -327,13 +505,21 @@ void sube_respaldos(const char* directorio, bool subdirectorios, bool borra, boo
         largo + 1 < sizeof directorio_envio)
         strcat(directorio_envio, "\\");
     const char* usuario = usuario_envio();
+    devuelve_nombres(subdirectorios);
     junta_envios(subdirectorios, lista, mascara, usuario);
     const std::string avisos = servidor_avisos();
+    const char* motivo = nullptr;
     if (lista->cuantos == 0) {
         fputs(NADA_QUE_ENVIAR, stdout);
     } else if (avisos.empty()) {   // settings checked before anything is asked, renamed or sent
         printf(SIN_SERVIDOR, DE_AVISOS);
-    } else if (comando_subida_listo()) {
+        motivo = MOTIVO_SIN_AVISOS;
+    } else {
+        motivo = falta_comando_subida();
+    }
+    if (anota && !motivo)   // before anything is sent: hidden mode never comes back
+        anota_recupera(anota, false);
+    if (lista->cuantos > 0 && !motivo) {
         char pregunta[64];
         snprintf(pregunta, sizeof pregunta, PREGUNTA_ENVIAR, lista->cuantos);
         if (pregunta_sn(pregunta)) {
@@ -350,11 +536,12 @@ void sube_respaldos(const char* directorio, bool subdirectorios, bool borra, boo
                 bitacora("%s", FIN_OCULTO);
                 stringpairarrayfree(lista);
                 plat().sale(0);
-                return;   // the list is freed already
+                return nullptr;   // the list is freed already
             }
         }
     }
     stringpairarrayfree(lista);
+    return motivo;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -453,9 +640,14 @@ void trabajo_enviar_zips(estado_menu&, fin_comando& fin)
 {
     const bool oculta = confirma(VERIFICAR, OCULTAR);
     fputs("\n", stdout);
-    anota_recupera(busca_comando(CMD_ENVIAR_ZIPS)->anota, false);   // before: hidden mode never comes back
-    fin.anota = false;
-    sube_respaldos("ZIP", false, false, oculta, nombre_paquete().c_str());
+    const char* anota = busca_comando(CMD_ENVIAR_ZIPS)->anota;
+    fin.anota = false;   // the batch journals it before sending: hidden mode never comes back
+    if (const char* motivo = sube_respaldos("ZIP", false, false, oculta, nombre_paquete().c_str(), anota)) {
+        static char nada[160];
+        snprintf(nada, sizeof nada, NADA_ENVIADO, anota, motivo);
+        fin.otra_linea = nada;
+        fin.despues = [](estado_menu&) { pausa(); };   // the reason stays on the screen
+    }
 }
 
 void trabajo_enviar_directorio(estado_menu&, fin_comando&)
@@ -465,8 +657,7 @@ void trabajo_enviar_directorio(estado_menu&, fin_comando&)
 
 void trabajo_verificar_enviados(estado_menu&, fin_comando& fin)
 {
-    if (lista_enviados())
-        fin.despues = [](estado_menu&) { pausa(); };
-    else
-        fin.anota = false;
+    if (!lista_enviados())
+        fin.otra_linea = NADA_CONSULTADO;
+    fin.despues = [](estado_menu&) { pausa(); };
 }

@@ -1,9 +1,12 @@
 // recupera: the upload of the archive packages to the maker's backup service.
 //
-// Each package file found is given a unique temporary name, sent by the upload program named in
-// the stored upload command, then given its own name back (or deleted). A batch is bracketed by
-// two web notifications with one identifier; the end carries how many files went. The stored
-// command and every command line built from it are wiped right after use and never journaled.
+// Each package file found is given a unique temporary name, held open while the upload program
+// named in the stored upload command sends it, then given its own name back (or deleted). Ctrl+C,
+// Ctrl+Break or closing the console gives the file being sent its name back before the program
+// ends; a name that a run killed outright left behind is given back at the start of the next
+// batch in that directory. A batch is bracketed by two web notifications with one identifier; the
+// end carries how many files went. The stored command and every command line built from it are
+// wiped right after use and never journaled.
 #pragma once
 #include <string>
 #include "zolmet32.h"
@@ -26,13 +29,28 @@ const char* usuario_envio();
 /// is sending it), are said and left out.
 void junta_envios(bool subdirectorios, arreglo* lista, const char* mascara, const char* usuario);
 
-/// Sends every file of `lista`: renamed to its temporary path, uploaded, then renamed back, or
-/// deleted when `borra` and it went. Prints and journals the summary; returns the files sent.
+/// True when `nombre` (without a directory) is a temporary name exactly as junta_envios makes
+/// them, "<own name>.<user>-<GUID>.<extension>": the own name ends in that same extension, the
+/// user is usuario_envio's (up to 24 letters and "_"), the GUID is 8-4-4-4-12 lower-case
+/// hexadecimal digits. `propio` gets the own name.
+bool nombre_propio_de_temporal(const char* nombre, std::string& propio);
+
+/// Sends every file of `lista`, each announced first with its number and size: renamed to its
+/// temporary path and held open (read sharing only) while it is uploaded, then renamed back, or
+/// deleted when `borra` and it went. An interruption of the console meanwhile gives the file its
+/// name back and takes no other. Prints and journals the summary (the rate from a millisecond
+/// clock); returns the files sent.
 int envia_archivos(arreglo* lista, bool borra);
 
-/// One batch: collects in `directorio`, asks "Enviar %i archivos", notifies, sends, notifies the
-/// end. With `oculta` the console is hidden and the program ends afterwards with exit code 0.
-void sube_respaldos(const char* directorio, bool subdirectorios, bool borra, bool oculta, const char* mascara);
+/// One batch: gives back the names that uploads cut short left in `directorio` (a file another
+/// run holds is left to it, an existing file of the same name is never replaced), collects, asks
+/// "Enviar %i archivos", notifies, sends, notifies the end. With `oculta` the console is hidden
+/// and the program ends afterwards with exit code 0. `anota`, when given, is journaled before
+/// anything is asked or sent. Null when the settings let the batch go (or nothing was found);
+/// otherwise the reason nothing was sent, said on the console already, in short for a journal
+/// (and `anota` is not journaled).
+const char* sube_respaldos(const char* directorio, bool subdirectorios, bool borra, bool oculta, const char* mascara,
+                           const char* anota = nullptr);
 
 /// Decodes the stored block `bloque` of `largo` bytes in place (once: byte 0 marks it decoded);
 /// the text starting at byte 1.

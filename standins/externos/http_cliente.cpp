@@ -57,6 +57,9 @@ bool pide_http(const std::string& url, const char* metodo, const std::string& cu
                            WINHTTP_NO_PROXY_BYPASS, 0));
     if (!sesion.h)
         return falla(r, "open");
+    // The tests' slow service keeps an answer back for as long as a test needs (WinHTTP's own
+    // limit for an answer is 30 s): wait up to five minutes.
+    WinHttpSetTimeouts(sesion.h, 0, 60000, 60000, 300000);
     asa conexion(WinHttpConnect(sesion.h, servidor, partes.nPort, 0));
     if (!conexion.h)
         return falla(r, "connect");

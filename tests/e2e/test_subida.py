@@ -4,6 +4,8 @@ wget, and the upload program subezip named by the stored upload command."""
 import datetime
 import os
 import re
+import signal
+import subprocess
 import sys
 import time
 
@@ -25,26 +27,38 @@ def paquete_de_hoy():
     return "CA" + datetime.date.today().strftime("%y%m%d")
 
 
+def con_ajustes(wine, tmp_path, s):
+    """The settings of the test's Wine prefix pointing at the service `s`."""
+    reg = tmp_path / "subida.reg"
+    reg.write_text(ajustes_subida.archivo_reg(f"subezip -u {s.url}/subir -k {CLAVE} -q %s", s.url, s.url))
+    r = wine.run("reg", "import", ruta_windows(reg), cwd=tmp_path)
+    assert r.returncode == 0, r.stderr
+    return s
+
+
 @pytest.fixture
 def servicio(wine, tmp_path):
-    """The backup service (it refuses uploads whose name holds ".ZIL") and the settings of the
-    test's Wine prefix pointing at it."""
+    """The backup service (it refuses uploads whose name holds ".ZIL") and the settings pointing
+    at it."""
     with ServidorRespaldos(CLAVE, rechaza=[".ZIL"]) as s:
-        reg = tmp_path / "subida.reg"
-        reg.write_text(ajustes_subida.archivo_reg(f"subezip -u {s.url}/subir -k {CLAVE} -q %s", s.url, s.url))
-        r = wine.run("reg", "import", ruta_windows(reg), cwd=tmp_path)
-        assert r.returncode == 0, r.stderr
-        yield s
+        yield con_ajustes(wine, tmp_path, s)
+
+
+@pytest.fixture
+def servicio_lento(wine, tmp_path):
+    """The backup service keeping every upload's answer back until the test lets it go."""
+    with ServidorRespaldos(CLAVE, retiene=True) as s:
+        yield con_ajustes(wine, tmp_path, s)
 
 
 class EnTerminal(Terminal, Sesion):
     """recupera in a pseudo-terminal (keys reach the console questions), standard output in a
     file, the window driven by winctl."""
 
-    def __init__(self, wine, carpeta, env=None):
+    def __init__(self, wine, carpeta, env=None, salida="salida.txt"):
         self.wine, self.carpeta = wine, carpeta
         self.visto = 0
-        self.salida = carpeta.parent / "salida.txt"
+        self.salida = carpeta.parent / salida
         entorno = {"WINEPATH": ruta_windows(EXTERNOS), "INVOCACIONES": ruta_windows(carpeta.parent / "inv.txt")}
         entorno.update(env or {})
         self.p = wine.pty(os.path.join(str(carpeta), "recupera.exe"), cwd=carpeta, salida=self.salida,
@@ -207,3 +221,135 @@ def test_copiar_respaldos_de_un_medio_y_el_listado_de_recibidos(wine, pos, servi
     # The listing is the service's answer for GERENTE, through wget and more.
     assert "".join(k + "\n" for k in recibidos) in salida, salida
     assert ("GET", "/GERENTE") in servicio.pedidos
+
+
+# ---------------------------------------------------------------------------------------------
+# An upload cut short: the package never stays under its temporary name.
+
+def paquete_solo(pos, extensiones=("ZID",)):
+    """Today's packages of the given extensions only, 70,000 bytes each; their contents."""
+    n = paquete_de_hoy()
+    (pos / "ZIP").mkdir(exist_ok=True)
+    datos = {}
+    for e in extensiones:
+        datos[f"{n}.{e}"] = os.urandom(70000)
+        (pos / "ZIP" / f"{n}.{e}").write_bytes(datos[f"{n}.{e}"])
+    return datos
+
+
+def temporales(pos):
+    return sorted(f for f in os.listdir(pos / "ZIP") if re.search(rf"-{GUID}\.", f))
+
+
+def empieza_a_enviar(s, cuantos):
+    """From the window: "Enviar ZIPs de hoy", not hidden, Yes to sending `cuantos` files."""
+    s.elige(40010)
+    s.contesta(True)
+    s.contesta(False)
+    s.espera_texto(f"Enviar {cuantos} archivos? [s/n]: ")
+    s.p.send("s")
+
+
+def test_matado_a_media_subida_la_siguiente_corrida_le_devuelve_su_nombre_y_lo_manda(wine, pos, servicio_lento):
+    datos = paquete_solo(pos)
+    n = paquete_de_hoy()
+    s = EnTerminal(wine, pos)
+    try:
+        avanzadas(s)
+        empieza_a_enviar(s, 1)
+        assert servicio_lento.esperando.wait(60)
+        r = wine.run("taskkill", "/F", "/IM", "recupera.exe", cwd=pos)
+        assert r.returncode == 0, r.stderr
+        s.fin()
+    finally:
+        s.cierra()
+    varado = temporales(pos)
+    assert len(varado) == 1 and varado[0].startswith(f"{n}.ZID.GERENTE-"), os.listdir(pos / "ZIP")
+    servicio_lento.suelta()
+    s = EnTerminal(wine, pos, salida="salida2.txt")
+    try:
+        avanzadas(s)
+        s.elige(40010)
+        s.contesta(True)
+        s.contesta(False)
+        s.espera_texto(f"Envio interrumpido: ZIP\\{varado[0]} vuelve a llamarse ZIP\\{n}.ZID\n")
+        s.espera_texto("Enviar 1 archivos? [s/n]: ")
+        s.p.send("s")
+        s.espera_texto("Se enviaron 70000 bytes, 1 archivos, ")
+        assert s.sale() == 0
+    finally:
+        s.cierra()
+    assert os.listdir(pos / "ZIP") == [f"{n}.ZID"]
+    assert (pos / "ZIP" / f"{n}.ZID").read_bytes() == datos[f"{n}.ZID"]
+    nuevos = [k for k in servicio_lento.archivos if k != varado[0]]
+    assert len(nuevos) == 1 and servicio_lento.archivos[nuevos[0]] == datos[f"{n}.ZID"], list(servicio_lento.archivos)
+
+
+def pid_unix_de_recupera(s):
+    """The Unix process of the recupera that the shell of the session `s` started."""
+    hijos = subprocess.run(["ps", "-o", "pid=,args=", "--ppid", str(s.p.pid)], capture_output=True, text=True).stdout
+    pids = [int(l.split()[0]) for l in hijos.splitlines() if "recupera.exe" in l]
+    assert len(pids) == 1, hijos
+    return pids[0]
+
+
+def test_ctrl_c_a_media_subida_le_devuelve_su_nombre_al_momento(wine, pos, servicio_lento):
+    datos = paquete_solo(pos, ("ZID", "ZIM"))
+    s = EnTerminal(wine, pos)
+    try:
+        avanzadas(s)
+        empieza_a_enviar(s, 2)
+        assert servicio_lento.esperando.wait(60)
+        mientras = s.texto()      # what the console shows while the service keeps its answer
+        assert len(temporales(pos)) == 1
+        # Ctrl+C as Wine hands it to a console program: SIGINT, made CTRL_C_EVENT. Sent to
+        # recupera alone: a ^C typed into the terminal reaches the whole group (the shell too), and
+        # whether the terminal takes it as a key or as a signal varies from run to run under Wine.
+        # The upload program goes on waiting for the service, as a slow upload would.
+        os.kill(pid_unix_de_recupera(s), signal.SIGINT)
+        s.espera_texto("Envio interrumpido: ", 30)
+        # The service still holds the upload back: the name came back on Ctrl+C, not later.
+        assert temporales(pos) == []
+        assert sorted(os.listdir(pos / "ZIP")) == sorted(datos)
+        s.fin()   # under Wine a program ended by Ctrl+C gives exit code 0
+    finally:
+        s.cierra()
+    for nombre, contenido in datos.items():
+        assert (pos / "ZIP" / nombre).read_bytes() == contenido
+    assert len([p for p in servicio_lento.pedidos if p[0] == "PUT"]) == 1, "nothing went after Ctrl+C"
+    assert re.search(rf"Envio interrumpido: ZIP\\{paquete_de_hoy()}\.(ZID|ZIM)\.GERENTE-{GUID}\.\1 "
+                     rf"vuelve a llamarse ZIP\\{paquete_de_hoy()}\.\1\n", s.texto()), s.texto()
+    # Each file is said before it goes.
+    assert re.search(rf"Enviando 1 de 2: ZIP\\{paquete_de_hoy()}\.(ZID|ZIM) \(70\.000 bytes\)\n", mientras), mientras
+
+
+def test_lo_que_otra_corrida_esta_enviando_se_deja_en_paz(wine, pos, servicio_lento):
+    datos = paquete_solo(pos)
+    n = paquete_de_hoy()
+    uno = EnTerminal(wine, pos)
+    try:
+        avanzadas(uno)
+        empieza_a_enviar(uno, 1)
+        assert servicio_lento.esperando.wait(60)
+        enviando = temporales(pos)
+        assert len(enviando) == 1
+        dos = EnTerminal(wine, pos, salida="salida2.txt")
+        try:
+            dos.elige(40010)
+            dos.contesta(True)
+            dos.contesta(False)
+            assert dos.sale() == 0
+        finally:
+            dos.cierra()
+        assert (f"No se envia ZIP\\{enviando[0]}: tiene un nombre temporal de envio\n\n"
+                "No hay archivos por enviar\n") in dos.texto(), dos.texto()
+        assert "Envio interrumpido" not in dos.texto()
+        assert temporales(pos) == enviando
+        servicio_lento.suelta()
+        uno.espera_texto("Se enviaron 70000 bytes, 1 archivos, ")
+        assert uno.sale() == 0
+    finally:
+        uno.cierra()
+    assert os.listdir(pos / "ZIP") == [f"{n}.ZID"]
+    assert list(servicio_lento.archivos.values()) == [datos[f"{n}.ZID"]]
+

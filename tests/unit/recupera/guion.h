@@ -37,6 +37,11 @@ struct guion {
     std::vector<std::string> carpetas;
     /// Lines of "recupera.log" in the current directory when each command ran.
     std::vector<size_t> lineas_diario;
+    /// The millisecond clock; a test moves it on (from `al_correr`, for a command that "takes" time).
+    unsigned long long reloj = 0;
+    /// What recupera asked to run on an interruption of the console (al_interrumpir), or null: a
+    /// test calls it to stand for Ctrl+C.
+    void (*interrupcion)() = nullptr;
 };
 
 inline guion& el_guion()
@@ -106,6 +111,8 @@ inline const plataforma& plataforma_guion()
             el_guion().hechos.push_back("sale " + std::to_string(codigo));
             throw programa_terminado{codigo};
         },
+        [](void (*accion)()) { el_guion().interrupcion = accion; },
+        [] { return el_guion().reloj; },
     };
     return p;
 }

@@ -1,9 +1,10 @@
 // recupera's upload of the packages in one process: what is collected, the command lines run in
 // order (the scripted runner stands for the upload program and sees the file under its temporary
-// name), the names afterwards, the summary, the journals, the settings, and the screen
-// "COPIAR RESPALDOS".
+// name), the names afterwards, the progress and the summary, the journals, the settings, the
+// names an interrupted upload leaves behind, and the screen "COPIAR RESPALDOS".
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -26,6 +27,8 @@ static const char AVISOS[] = "http://127.0.0.1:8";
 static const char LISTADO[] = "http://127.0.0.1:7";
 /// The tail of a temporary name: ".<user>-<GUID><extension>".
 static const char GUID_RE[] = "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}";
+/// A GUID as the temporary names carry it.
+static const char UN_GUID[] = "0f8e2a1c-93b4-4d5e-a6f7-08192a3b4c5d";
 
 /// "userqv.dta" with the one user `numero` named `nombre` (the stand-in's 768-byte record).
 static void usuario_unico(int numero, const std::string& nombre)
@@ -78,15 +81,16 @@ protected:
     }
     guion& g() { return el_guion(); }
     std::vector<std::string> comandos() { return comandos_corridos(); }
-    /// "Enviar ZIPs de hoy" from the menu, with the Yes/No answers and keys given.
-    std::string envia_hoy(std::vector<bool> respuestas, std::deque<int> teclas)
+    /// "Enviar ZIPs de hoy" (or another menu command that ends with it) from the menu, with the
+    /// Yes/No answers and keys given.
+    std::string envia_hoy(std::vector<bool> respuestas, std::deque<int> teclas, int comando = CMD_ENVIAR_ZIPS)
     {
         g().respuestas.assign(respuestas.begin(), respuestas.end());
         g().teclas = teclas;
         estado_menu estado = {0, 0, 0};
         testing::internal::CaptureStdout();
         try {
-            ejecuta_comando(CMD_ENVIAR_ZIPS, GRUPO_A, estado);
+            ejecuta_comando(comando, GRUPO_A, estado);
         } catch (const programa_terminado&) {
             g().hechos.push_back("(terminado)");
         }
@@ -150,8 +154,7 @@ TEST_F(Subida, DeHoySoloLaExtensionSinDigitoYConSuNombreDespues)
     EXPECT_EQ((std::vector<std::string>{"Mandar ZIPs para respaldo"}), diario());
     EXPECT_NE(std::string::npos, salida.find("ZIP\\\n" "ZIP\\" + n + ".ZID\n\n")) << salida;
     EXPECT_NE(std::string::npos, salida.find("Enviar 1 archivos? [s/n]: ")) << salida;
-    EXPECT_TRUE(std::regex_search(salida, std::regex("Se enviaron 5 bytes, 1 archivos, [01] segundos, 0\\.00MB/s\n\n")))
-        << salida;
+    EXPECT_NE(std::string::npos, salida.find("Se enviaron 5 bytes, 1 archivos, 0 segundos, 0.01MB/s\n\n")) << salida;
     const std::string bitacora = lee_archivo(bname());
     EXPECT_NE(std::string::npos, bitacora.find("Upload ZIP\\" + n + ".ZID"));
     EXPECT_NE(std::string::npos, bitacora.find("Se enviaron 5 bytes, 1 archivos"));
@@ -231,22 +234,173 @@ TEST_F(Subida, UnNombreConCaracteresDelInterpreteNoSeManda)
     EXPECT_EQ("peligro", lee_archivo("envios\\c%d.ZID"));
 }
 
-TEST_F(Subida, UnArchivoEnEnvioPorOtraCorridaNoSeTomaDeNuevo)
+/// The helper "envia" (below) as another run that is sending a file; killed at the latest when
+/// the test ends.
+struct corrida_ajena {
+    HANDLE proceso;
+    void mata()
+    {
+        if (!proceso)
+            return;
+        TerminateProcess(proceso, 1);
+        WaitForSingleObject(proceso, 30000);
+        CloseHandle(proceso);
+        proceso = NULL;
+    }
+    ~corrida_ajena() { mata(); }
+};
+
+TEST_F(Subida, UnArchivoEnEnvioPorOtraCorridaNoSeTomaHastaQueEsaCorridaMuere)
 {
-    // Another run (or one cut short) holds this package under its temporary name: taken again,
-    // it would be sent twice and, renamed back to that temporary name, never get its own again.
+    // Another run holds this package under its temporary name while it sends it: taken again, it
+    // would be sent twice and, renamed back to that temporary name, never get its own again.
     const std::string n = paquete_de_hoy();
-    const std::string ajeno = "ZIP\\" + n + ".ZID.pedro-0f8e2a1c-93b4-4d5e-a6f7-08192a3b4c5d.ZID";
+    const std::string ajeno = "ZIP\\" + n + ".ZID.pedro-" + UN_GUID + ".ZID";
     escribe_archivo(ajeno, "de otro");
     escribe_archivo("ZIP\\" + n + ".ZIM", "mio");
-    const std::string salida = envia_hoy({true, false}, {'S'});
+    const std::string listo = carpeta + "\\listo.txt";
+    corrida_ajena otra{lanza_ayudante("envia", {carpeta + "\\" + ajeno, listo})};
+    ASSERT_NE(HANDLE(NULL), otra.proceso);
+    ASSERT_TRUE(espera_archivo(listo));
+    std::string salida = envia_hoy({true, false}, {'S'});
     EXPECT_NE(std::string::npos, salida.find("No se envia " + ajeno + ": tiene un nombre temporal de envio\n")) << salida;
+    EXPECT_EQ(std::string::npos, salida.find("Envio interrumpido")) << salida;
     ASSERT_EQ(1u, subidas.size()) << salida;
     EXPECT_NE(std::string::npos, subidas[0].ruta.find(n + ".ZIM.juan-"));
     EXPECT_EQ("de otro", lee_archivo(ajeno));
     EXPECT_EQ("mio", lee_archivo("ZIP\\" + n + ".ZIM"));
+    // That run is killed: the system lets go of what it held, and the next run gives the package
+    // its own name back and sends it.
+    otra.mata();
+    subidas.clear();
+    g().hechos.clear();
+    salida = envia_hoy({true, false}, {'S'});
+    EXPECT_NE(std::string::npos,
+              salida.find("Envio interrumpido: " + ajeno + " vuelve a llamarse ZIP\\" + n + ".ZID\n")) << salida;
+    EXPECT_NE(std::string::npos, salida.find("Enviar 2 archivos")) << salida;
+    ASSERT_EQ(2u, subidas.size()) << salida;
+    const auto suyo = std::find_if(subidas.begin(), subidas.end(),
+                                   [&](const subida_vista& v) { return v.ruta.find(n + ".ZID.juan-") != std::string::npos; });
+    ASSERT_NE(subidas.end(), suyo);
+    EXPECT_EQ("de otro", suyo->datos);
+    EXPECT_EQ("de otro", lee_archivo("ZIP\\" + n + ".ZID"));
+    EXPECT_FALSE(existe(ajeno));
 }
 
+TEST_F(Subida, SoloLosNombresTemporalesExactosRecuperanSuNombre)
+{
+    const std::string otro_guid = "3d2c1b0a-9f8e-4d7c-b6a5-a4b3c2d1e0f9";
+    const struct {
+        std::string temporal;
+        std::string propio;   ///< the name it gets back; empty: left as it is
+    } casos[] = {
+        {"A01.ZID.juan-" + std::string(UN_GUID) + ".ZID", "A01.ZID"},
+        {"A02.b.ZIM.Soporte__-" + otro_guid + ".ZIM", "A02.b.ZIM"},
+        {"A03.ZIL.ABCDEFGHIJKLMNOPQRSTUVWX-" + std::string(UN_GUID) + ".ZIL", "A03.ZIL"},
+        {"A04.ZID.-" + std::string(UN_GUID) + ".ZID", "A04.ZID"},
+        {"A05.zid.juan-" + std::string(UN_GUID) + ".zid", "A05.zid"},
+        {"B01.ZID.juan-0F8E2A1C-93B4-4D5E-A6F7-08192A3B4C5D.ZID", ""},                // upper case
+        {"B02.ZID.juan-" + std::string(UN_GUID) + ".ZIM", ""},                        // other extension
+        {"B03.zid.juan-" + std::string(UN_GUID) + ".ZID", ""},                        // other case of it
+        {"B04.ZID.juan-0f8e2a1c-93b4-4d5e-a6f7-08192a3b4c5.ZID", ""},                 // a digit short
+        {"B05.ZID.juan-0f8e2a1c-93b4-4d5e-a6f7-08192a3b4c5dd.ZID", ""},               // a digit more
+        {"B06.ZID.juan-0f8e2a1g-93b4-4d5e-a6f7-08192a3b4c5d.ZID", ""},                // not hexadecimal
+        {"B07.ZID.juan-0f8e2a1c93b4-4d5e-a6f7-08192a3b-4c5d.ZID", ""},                // dashes elsewhere
+        {"B08.ZID.juan2-" + std::string(UN_GUID) + ".ZID", ""},                       // no user has a digit
+        {"B09.ZID.ABCDEFGHIJKLMNOPQRSTUVWXY-" + std::string(UN_GUID) + ".ZID", ""},   // 25 letters
+        {"B10.ZIDjuan-" + std::string(UN_GUID) + ".ZID", ""},                         // no own name inside
+        {"B11.ZID.juan-" + std::string(UN_GUID) + ".ZID.bak", ""},                    // something after it
+        {"B12.ZID.juan" + std::string(UN_GUID) + ".ZID", ""},                         // no dash
+        {".ZID.juan-" + std::string(UN_GUID) + ".ZID", ""},                           // an empty own name
+        {"ZID.juan-" + std::string(UN_GUID) + ".ZID", ""},
+    };
+    CreateDirectoryA("envios", NULL);
+    for (const auto& c : casos)
+        escribe_archivo("envios\\" + c.temporal, c.temporal);
+    const std::string salida = sube("envios", false, false, "*", {'N'});
+    std::set<std::string> esperados, hay;
+    for (const auto& c : casos)
+        esperados.insert(c.propio.empty() ? c.temporal : c.propio);
+    WIN32_FIND_DATAA e;
+    HANDLE h = FindFirstFileA("envios\\*", &e);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    do
+        if (!(e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            hay.insert(e.cFileName);
+    while (FindNextFileA(h, &e));
+    FindClose(h);
+    EXPECT_EQ(esperados, hay) << salida;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.temporal);
+        const bool devuelto = !c.propio.empty();
+        EXPECT_EQ(devuelto, salida.find("Envio interrumpido: envios\\" + c.temporal + " vuelve a llamarse envios\\" +
+                                        c.propio + "\n") != std::string::npos)
+            << salida;
+        EXPECT_EQ(c.temporal, lee_archivo("envios\\" + (devuelto ? c.propio : c.temporal))) << "the same bytes";
+    }
+}
+
+TEST_F(Subida, UnNombreTemporalNoPisaUnPaqueteMasNuevoDeSuNombre)
+{
+    CreateDirectoryA("envios", NULL);
+    CreateDirectoryA("envios\\sub", NULL);
+    const std::string viejo = "envios\\sub\\A.ZID.juan-" + std::string(UN_GUID) + ".ZID";
+    escribe_archivo(viejo, "viejo");
+    escribe_archivo("envios\\sub\\A.ZID", "nuevo");
+    escribe_archivo("envios\\sub\\B.ZID.juan-" + std::string(UN_GUID) + ".ZID", "b");
+    const std::string salida = sube("envios", true, false, "*", {'N'});
+    const std::string linea = "No se devuelve su nombre a " + viejo + ": ya existe envios\\sub\\A.ZID\n";
+    EXPECT_NE(std::string::npos, salida.find(linea)) << salida;
+    EXPECT_EQ(salida.find(linea), salida.rfind(linea)) << "said once";
+    EXPECT_EQ("viejo", lee_archivo(viejo));
+    EXPECT_EQ("nuevo", lee_archivo("envios\\sub\\A.ZID"));
+    EXPECT_EQ("b", lee_archivo("envios\\sub\\B.ZID")) << "the subdirectories are looked at too";
+}
+
+TEST_F(Subida, MientrasSeEnviaNadieMasPuedeRenombrarloYUnaInterrupcionLeDevuelveSuNombre)
+{
+    CreateDirectoryA("envios", NULL);
+    for (const char* f : {"envios\\A.ZID", "envios\\B.ZID", "envios\\C.ZID"})
+        escribe_archivo(f, f);
+    struct visto {
+        bool hay_interrupcion;
+        DWORD error_al_renombrar;
+        bool propio_tras_interrumpir = false;
+        bool temporal_tras_interrumpir = true;
+    };
+    std::vector<visto> vistos;
+    el_guion().al_correr = [&](const std::string& c) {
+        if (c.rfind("/c subezip", 0) != 0)
+            return;
+        const std::string ruta = c.substr(c.find('"') + 1, c.rfind('"') - c.find('"') - 1);
+        subidas.push_back({ruta, existe(ruta), lee_archivo(ruta)});
+        visto v = {g().interrupcion != nullptr, ERROR_SUCCESS};
+        // What a second upload does with a file under a temporary name: rename it.
+        if (!MoveFileExA(ruta.c_str(), (ruta + ".otro").c_str(), 0))
+            v.error_al_renombrar = GetLastError();
+        else
+            MoveFileExA((ruta + ".otro").c_str(), ruta.c_str(), 0);
+        if (vistos.size() == 1 && g().interrupcion) {   // Ctrl+C while the second one goes
+            g().interrupcion();
+            const std::string propio = ruta.substr(0, ruta.find(".ZID") + 4);
+            v.propio_tras_interrumpir = lee_archivo(propio) == propio;
+            v.temporal_tras_interrumpir = existe(ruta);
+        }
+        vistos.push_back(v);
+    };
+    const std::string salida = sube("envios", false, false, "*");
+    ASSERT_EQ(2u, vistos.size()) << "nothing is taken after the interruption\n" << salida;
+    for (const visto& v : vistos) {
+        EXPECT_TRUE(v.hay_interrupcion);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), v.error_al_renombrar) << "held while it goes";
+    }
+    EXPECT_EQ("envios\\A.ZID", subidas[0].datos) << "the upload program reads it all the same";
+    EXPECT_TRUE(vistos[1].propio_tras_interrumpir) << "its name back at once";
+    EXPECT_FALSE(vistos[1].temporal_tras_interrumpir);
+    for (const char* f : {"envios\\A.ZID", "envios\\B.ZID", "envios\\C.ZID"})
+        EXPECT_EQ(f, lee_archivo(f));
+    EXPECT_EQ(nullptr, g().interrupcion) << "taken off after the batch";
+}
 TEST_F(Subida, OcultoTerminaConCeroDespuesDelAvisoFinal)
 {
     const std::string n = paquete_de_hoy();
@@ -317,6 +471,61 @@ TEST_F(Subida, SinAjustesNoSeTocaNada)
     }
 }
 
+TEST_F(Subida, SinAjustesElMenuMuestraPorQueTrasUnaPausaYAnotaQueNoSeEnvioNada)
+{
+    const struct caso {
+        const char* nombre;
+        void (*prepara)();
+        const char* mensaje;
+        const char* motivo;
+    } casos[] = {
+        {"sin comando", [] { quita_ajustes_subida(); pon_servidor("ServidorAvisos", AVISOS); },
+         "No esta configurado el comando de subida (seccion Paquetes): no se envia nada\n",
+         "falta el comando de subida"},
+        {"comando malo", [] { pon_comando_subida("subezip %s %s"); },
+         "El comando de subida configurado no es valido (debe tener un solo %s): no se envia nada\n",
+         "el comando de subida no es valido"},
+        {"sin servidor", [] { quita_ajustes_subida(); pon_comando_subida(PLANTILLA); },
+         "No esta configurado el servidor de avisos (seccion Paquetes): no se envia nada\n",
+         "falta el servidor de avisos"},
+    };
+    const std::string n = paquete_de_hoy();
+    escribe_archivo("zip\\" + n + ".ZID", "datos");
+    for (const caso& k : casos) {
+        // Alone, and as the last step of "Generar ZIP TODOS" (its other steps answered No).
+        for (const int comando : {CMD_ENVIAR_ZIPS, CMD_ZIP_TODOS}) {
+            SCOPED_TRACE(std::string(k.nombre) + (comando == CMD_ZIP_TODOS ? ", ZIP TODOS" : ""));
+            quita_ajustes_subida();
+            pon_comando_subida(PLANTILLA);
+            pon_servidor("ServidorAvisos", AVISOS);
+            k.prepara();
+            SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);   // read-only between entries
+            DeleteFileA("recupera.log");
+            g().hechos.clear();
+            const std::vector<bool> respuestas =
+                comando == CMD_ZIP_TODOS ? std::vector<bool>{false, false, false, false, false, true, false}
+                                         : std::vector<bool>{true, false};
+            const std::string salida = envia_hoy(respuestas, {'x'}, comando);
+            const std::string esperado = std::string(k.mensaje) + "Presione cualquier tecla para continuar...\n\n";
+            ASSERT_GE(salida.size(), esperado.size()) << salida;
+            EXPECT_EQ(esperado, salida.substr(salida.size() - esperado.size())) << "the reason stays on the screen";
+            EXPECT_EQ("tecla", g().hechos.back());
+            EXPECT_TRUE(comandos().empty());
+            const std::string linea = std::string("Mandar ZIPs para respaldo: no se envio nada, ") + k.motivo;
+            EXPECT_EQ(std::vector<std::string>{linea}, diario());
+            const std::vector<std::string> qv = lineas_de(bname());
+            EXPECT_NE(qv.end(), std::find_if(qv.begin(), qv.end(), [&](const std::string& l) {
+                          return l.size() >= linea.size() && l.compare(l.size() - linea.size(), linea.size(), linea) == 0;
+                      }));
+            for (const std::string& l : qv)
+                EXPECT_FALSE(l.size() >= 25 && l.compare(l.size() - 25, 25, "Mandar ZIPs para respaldo") == 0)
+                    << "the sent line: " << l;
+            EXPECT_EQ("datos", lee_archivo("zip\\" + n + ".ZID"));
+            DeleteFileA(bname());
+        }
+    }
+}
+
 TEST_F(Subida, UnArchivoQueNoSePuedeRenombrarSeSaltaYSigue)
 {
     CreateDirectoryA("envios", NULL);
@@ -334,14 +543,61 @@ TEST_F(Subida, UnArchivoQueNoSePuedeRenombrarSeSaltaYSigue)
     EXPECT_EQ("123", lee_archivo("envios\\A.ZID"));
 }
 
-TEST_F(Subida, MenosDeUnSegundoCuentaComoUnoEnLaVelocidad)
+TEST_F(Subida, LaVelocidadSeMideEnMilisegundosYLosSegundosSonEnteros)
+{
+    const struct {
+        size_t bytes;
+        unsigned long long ms;   ///< how long the upload takes
+        int codigo;              ///< the upload's exit code
+        const char* resumen;
+    } casos[] = {
+        {1572864, 400, 0, "Se enviaron 1572864 bytes, 1 archivos, 0 segundos, 3.75MB/s"},
+        {3145728, 1999, 0, "Se enviaron 3145728 bytes, 1 archivos, 1 segundos, 1.50MB/s"},
+        {73000, 40000, 0, "Se enviaron 73000 bytes, 1 archivos, 40 segundos, 0.01MB/s"},   // a slow link
+        {5, 12000, 0, "Se enviaron 5 bytes, 1 archivos, 12 segundos, 0.01MB/s"},
+        {5, 0, 0, "Se enviaron 5 bytes, 1 archivos, 0 segundos, 0.01MB/s"},
+        {5000, 3000, 1, "Se enviaron 0 bytes, 0 archivos, 3 segundos, 0.00MB/s"},   // nothing went
+    };
+    CreateDirectoryA("envios", NULL);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.resumen);
+        escribe_archivo("envios\\A.ZID", std::string(c.bytes, 'x'));
+        g().reloj = 123456789;
+        g().codigos = {0, c.codigo, 0};
+        el_guion().al_correr = [&](const std::string& orden) {
+            if (orden.rfind("/c subezip", 0) == 0)
+                g().reloj += c.ms;
+        };
+        const std::string salida = sube("envios", false, false, "*");
+        EXPECT_NE(std::string::npos, salida.find(std::string(c.resumen) + "\n\n")) << salida;
+    }
+}
+
+TEST_F(Subida, CadaArchivoSeAnunciaConSuNumeroYSuTamanoAntesDeIrse)
 {
     CreateDirectoryA("envios", NULL);
-    escribe_archivo("envios\\A.ZID", std::string(1572864, 'x'));   // 1.5 MB
+    const std::map<std::string, std::string> tamanos = {
+        {"envios\\A.ZID", "3"}, {"envios\\B.ZID", "1.234.567"}, {"envios\\C.ZID", "0"}};
+    escribe_archivo("envios\\A.ZID", "123");
+    escribe_archivo("envios\\B.ZID", std::string(1234567, 'b'));
+    escribe_archivo("envios\\C.ZID", "");
+    g().codigos = {0, 0, 9, 0, 0};   // the second upload fails
     const std::string salida = sube("envios", false, false, "*");
-    // 0 seconds (or 1 when the clock's second turned meanwhile): the rate over one second.
-    EXPECT_TRUE(std::regex_search(salida, std::regex("Se enviaron 1572864 bytes, 1 archivos, [01] segundos, 1\\.50MB/s\n\n")))
-        << salida;
+    ASSERT_EQ(3u, subidas.size()) << salida;
+    size_t antes = salida.find("Enviar 3 archivos");
+    for (size_t i = 0; i < subidas.size(); ++i) {
+        const std::string propio = subidas[i].ruta.substr(0, subidas[i].ruta.find(".ZID") + 4);
+        const std::string linea =
+            "Enviando " + std::to_string(i + 1) + " de 3: " + propio + " (" + tamanos.at(propio) + " bytes)\n";
+        const size_t donde = salida.find(linea);
+        EXPECT_TRUE(donde != std::string::npos && donde > antes) << linea << salida;
+        antes = donde;
+        if (i == 1) {   // the failure of the second one is said after its line, before the third
+            const size_t error = salida.find("Error upload " + propio + " = 9\n");
+            EXPECT_TRUE(error != std::string::npos && error > antes) << salida;
+            antes = error;
+        }
+    }
 }
 
 TEST_F(Subida, SubdirectoriosRecursivosSinLosQueEmpiezanConPunto)
@@ -485,12 +741,16 @@ TEST_F(Subida, VerificarEnviadosMuestraElListadoDelUsuario)
     EXPECT_EQ((std::vector<std::string>{"Verificar ZIPs enviados"}), diario());
     quita_ajustes_subida();
     g().hechos.clear();
+    g().teclas = {'x'};
     testing::internal::CaptureStdout();
     ejecuta_comando(CMD_VERIFICAR_ENVIADOS, GRUPO_A, estado);
-    EXPECT_EQ("No esta configurado el servidor de respaldos (seccion Paquetes): no se puede consultar\n",
+    EXPECT_EQ("No esta configurado el servidor de respaldos (seccion Paquetes): no se puede consultar\n"
+              "Presione cualquier tecla para continuar...\n\n",
               testing::internal::GetCapturedStdout());
-    EXPECT_TRUE(g().hechos.empty());
-    EXPECT_EQ(1u, diario().size());
+    EXPECT_EQ(std::vector<std::string>{"tecla"}, g().hechos);
+    EXPECT_EQ((std::vector<std::string>{"Verificar ZIPs enviados",
+                                        "Verificar ZIPs enviados: no se consulto, falta el servidor de respaldos"}),
+              diario());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -522,7 +782,23 @@ TEST_F(Subida, UsuarioDeEnvio)
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Another run that is sending a file: it holds it open for reading, sharing only reading (so that
+// its upload program reads it and nobody renames or deletes it), marks `listo`, and waits to be
+// killed.
+
+static int envia_de_otra_corrida(const std::vector<std::string>& args)
+{
+    HANDLE h = CreateFileA(args.at(0).c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return 2;
+    escribe_archivo(args.at(1), "listo");
+    Sleep(120000);
+    CloseHandle(h);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
-    return main_de_pruebas(argc, argv, {{"usuario", usuario_de}});
+    return main_de_pruebas(argc, argv, {{"usuario", usuario_de}, {"envia", envia_de_otra_corrida}});
 }
