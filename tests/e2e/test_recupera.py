@@ -315,7 +315,9 @@ def test_comspec_en_otro_directorio(wine, pos):
     otro.mkdir()
     shutil.copy(os.path.join(HERRAMIENTAS, "eco_args.exe"), otro / "CMD.EXE")
     r = cmd(wine, pos, f"set COMSPEC={ruta_windows(otro)}\\command.com\r\nset MYSYSTEM=1\r\nrecupera.exe /Z")
-    assert r.returncode == 0
+    # That interpreter only echoes its arguments: no archive is made, and /Z says so.
+    assert r.returncode == 1
+    assert b"No se genero LOGS.ZIP: el archivador no escribio el archivo" in r.stdout
     comandos = (pos / "mysystem.log").read_bytes().decode("cp1252")
     assert (ruta_windows(otro) + "\\CMD.EXE dir /ogen /s > qv.dir") in comandos, comandos
 
