@@ -511,7 +511,7 @@ static int interprete_de(const std::vector<std::string>& args)
             programa = p;
             return 0;
         },
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     };
     usa_plataforma(&anota);
     corre_comando("dir");
