@@ -18,7 +18,6 @@ static const char INTERPRETE[] = "CMD.EXE";
 static const char DIARIO_COMANDOS[] = "mysystem.log";
 static const char SIN_COMANDO[] = "(NULL)";
 static const char NO_CORRE_CMD[] = "No se pudo correr CMD, error %i";
-static const char VERIFICAR[] = "Verificar";
 
 /// COMSPEC as it was at the first command of the run.
 static char ruta_comspec[MAX_PATH + 1] = "";
@@ -125,13 +124,4 @@ int corre_comando(const char* comando, bool se_anota)
                       hay_comando ? sin_clave(comando).c_str() : SIN_COMANDO, resultado);
     ir_a_instalacion();
     return resultado;
-}
-
-void comando_confirmado(const char* pregunta, const char* comando, const char* texto)
-{
-    if (!confirma(VERIFICAR, pregunta))
-        return;
-    fputs("\n", stdout);
-    corre_comando(comando);
-    anota_recupera(texto, true);
 }

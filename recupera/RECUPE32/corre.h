@@ -29,7 +29,3 @@ bool peligroso_para_cmd(const char* texto);
 
 /// Makes the installation directory (and its drive) current; without configuration nothing.
 void ir_a_instalacion();
-
-/// The plain confirmed command: `pregunta` (caption "Verificar"); on Yes "\n", the command, and
-/// the journal entry `texto` with a pause.
-void comando_confirmado(const char* pregunta, const char* comando, const char* texto);

@@ -1,12 +1,12 @@
 // recupera: the command table and the menu loop.
 //
-// Every command of the menu is one row of `comandos[]`: its number, its menu text, its group,
+// Every command of the menu is one row of `comandos[]`: its number, its group,
 // the authorization it needs, the question asked before it, the journal lines written around it
 // and the work function. ciclo_menu does for each row what the row says; a work function holds
 // only its own work and tells the loop, through `fin_comando`, how it ended.
 #pragma once
 #include <cstddef>
-#include "ventana.h"
+#include "estado.h"
 
 /// Group A runs whenever its number comes back from the window; group B only while the
 /// advanced options are shown.
@@ -31,19 +31,20 @@ struct fin_comando {
     void (*despues)(estado_menu& estado) = nullptr;   ///< a follow-up run after the journal line
 };
 
+/// One command of the menu (its text is the menu item's, in the resource script). A row names
+/// only what differs from these defaults.
 struct comando {
     int id;
-    const char* texto;            ///< menu text
-    grupo_comando grupo;
-    regla_permiso permiso;
-    const char* titulo_permiso;   ///< title of the authorization dialog
-    const char* rechazo;          ///< refused: printed with "...\n" and journaled with a pause
-    const char* pregunta;         ///< Yes/No question (caption "Verificar") before the work, or null
-    const char* anota_antes;      ///< journal line without a pause before the work, or null
-    const char* anota;            ///< journal line after the work, or null
-    bool pausa;                   ///< the closing journal line pauses
-    bool pregunta_propia;         ///< the work asks the question itself, at its own point (confirma_fila)
-    trabajo_fn trabajo;
+    grupo_comando grupo = GRUPO_A;
+    regla_permiso permiso = LIBRE;
+    const char* titulo_permiso = nullptr;   ///< title of the authorization dialog
+    const char* rechazo = nullptr;          ///< refused: printed with "...\n" and journaled with a pause
+    const char* pregunta = nullptr;         ///< Yes/No question (caption "Verificar") before the work, or null
+    const char* anota_antes = nullptr;      ///< journal line without a pause before the work, or null
+    const char* anota = nullptr;            ///< journal line after the work, or null
+    bool pausa = false;                     ///< the closing journal line pauses
+    bool pregunta_propia = false;           ///< the work asks the question itself, at its own point (confirma_fila)
+    trabajo_fn trabajo = nullptr;
 };
 
 extern const comando comandos[];
@@ -55,6 +56,10 @@ const comando* busca_comando(int id);
 /// The question of the row `id` (caption "Verificar"), for a work that asks it at its own point;
 /// true for Yes.
 bool confirma_fila(int id);
+
+/// The signature check of the maker's control user that guards the upload commands: true when a
+/// user is already authorized or the typed signature is valid.
+bool verifica_firma();
 
 /// Runs the row of `id` when it is of `grupo`: authorization, question, journal lines, work.
 /// Returns true when the menu loop is to end.

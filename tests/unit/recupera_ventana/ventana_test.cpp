@@ -18,6 +18,7 @@
 #include <windows.h>
 #include "apoyo.h"
 #include "arranque.h"
+#include "menu.h"
 #include "estado.h"
 #include "falla.h"
 #include "recursos.h"
@@ -242,6 +243,16 @@ TEST_F(Ventana, ElRecursoTieneElMenuCompleto)
 
 /// One set-up with the configuration read; the command prompt is locked (msdos_activo 0) in
 /// all of them, which takes "&MSDOS" away.
+TEST_F(Ventana, CadaComandoDeLaTablaTieneSuEntradaEnElMenu)
+{
+    menu_recurso m;
+    const std::string menu = describe(m.h);
+    for (size_t i = 0; i < num_comandos; ++i) {
+        const std::string id = " " + std::to_string(comandos[i].id) + "\n";
+        EXPECT_NE(std::string::npos, menu.find(id)) << comandos[i].id;
+    }
+}
+
 struct caso_con_config {
     const char* nombre;
     short unidad;
