@@ -58,9 +58,6 @@ static const char DELTA_NO_NUMERO[] = "El valor de /F no es un numero: %s\n";
 static const char ENTRAR[] = "Entrar";
 static const char NO_ELEVA[] = "No se pudo correr DORODEVO con derechos de administrador.\n"
                                "Continuando ejecucion con derechos limitados.";
-static const char FIRMA[] = "Firma";
-static const char FIRMA_MALA_DIARIO[] = "firma incorrecta en recupera sin config.dta";
-static const char FIRMA_MALA[] = "Firma incorrecta\n";
 
 static const char DIARIO_COMANDOS[] = "mysystem.log";
 static const char BASE_VIVA[] = "_\\qvcore.dta";
@@ -359,21 +356,6 @@ void eleva()
         ExitProcess(0);
     }
     plat().aviso(GetDesktopWindow(), NO_ELEVA, "", MB_OK);
-}
-
-bool verifica_firma()
-{
-    if (get_autorizacion_id())
-        return true;
-    const double firma = plat().numero(FIRMA, 15, 0, 1, 2, 0);
-    if (!usuario_firma(USUARIO_CONTROL, firma)) {
-        bitacora("%s", FIRMA_MALA_DIARIO);
-        fputs(FIRMA_MALA, stdout);
-        pausa();
-        return false;
-    }
-    set_autorizacion_id(carga_usuario_zolmetcontrol()->numero);
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

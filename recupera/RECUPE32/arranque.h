@@ -22,6 +22,3 @@ void inicia_menu();
 /// exit code 0. A refused restart says so in a message box and returns.
 void eleva();
 
-/// The signature check of the maker's control user that guards the upload commands: true when a
-/// user is already authorized or the typed signature is valid.
-bool verifica_firma();

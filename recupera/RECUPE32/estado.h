@@ -39,3 +39,10 @@ char letra_instalacion();
 
 /// "<product caption> [R<version of recupera>]": console title and window caption.
 const char* titulo_recupera();
+
+/// What survives from one showing of the window to the next (created by the menu loop, ciclo_menu).
+struct estado_menu {
+    int msdos_activo;   ///< the command prompt is unlocked for this run
+    int avanzadas;      ///< the advanced options are shown
+    int primera_vez;    ///< the window is being shown for the first time
+};

@@ -1,16 +1,19 @@
 // recupera: the menu loop and the dispatch of one command through its row.
 #include "menu.h"
 #include <cstdio>
-#include "arranque.h"
 #include "consola.h"
 #include "diario.h"
 #include "estado.h"
+#include "qvkrnl32.h"
 #include "recursos.h"
 
 static const char VERIFICAR[] = "Verificar";
 static const char ABRE_QVCORE[] = "START QVCORE";
 static const char BORRA_PANTALLA[] = "cls";
 static const char SIN_VENTANA[] = "No se pudo mostrar la ventana de recupera.\n";
+static const char FIRMA[] = "Firma";
+static const char FIRMA_MALA_DIARIO[] = "firma incorrecta en recupera sin config.dta";
+static const char FIRMA_MALA[] = "Firma incorrecta\n";
 
 const comando* busca_comando(int id)
 {
@@ -23,6 +26,21 @@ const comando* busca_comando(int id)
 bool confirma_fila(int id)
 {
     return confirma(VERIFICAR, busca_comando(id)->pregunta);
+}
+
+bool verifica_firma()
+{
+    if (get_autorizacion_id())
+        return true;
+    const double firma = plat().numero(FIRMA, 15, 0, 1, 2, 0);
+    if (!usuario_firma(USUARIO_CONTROL, firma)) {
+        bitacora("%s", FIRMA_MALA_DIARIO);
+        fputs(FIRMA_MALA, stdout);
+        pausa();
+        return false;
+    }
+    set_autorizacion_id(carga_usuario_zolmetcontrol()->numero);
+    return true;
 }
 
 /// The row's authorization: true when the command may run.

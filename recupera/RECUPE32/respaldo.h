@@ -8,14 +8,11 @@ extern short guarda_borrados;
 template <typename F>
 void guardando(F trabajo)
 {
-    guarda_borrados = 1;
-    try {
-        trabajo();
-    } catch (...) {
-        guarda_borrados = 0;
-        throw;
-    }
-    guarda_borrados = 0;
+    struct en_marcha {
+        en_marcha() { guarda_borrados = 1; }
+        ~en_marcha() { guarda_borrados = 0; }
+    } guardado;
+    trabajo();
 }
 
 /// Deletes `nombre` (relative to the current directory); while guarda_borrados is set the file

@@ -11,6 +11,7 @@
 #include "estado.h"
 #include "qvkrnl32.h"
 #include "trabajos.h"
+#include "ventana.h"
 #include "zolmet32.h"
 
 static const char SECCION_BLOQUEO[] = "resto";

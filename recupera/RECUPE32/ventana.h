@@ -4,13 +4,7 @@
 #pragma once
 #include <string>
 #include <windows.h>
-
-/// What survives from one showing of the window to the next (created by ciclo_menu).
-struct estado_menu {
-    int msdos_activo;   ///< the command prompt is unlocked for this run
-    int avanzadas;      ///< the advanced options are shown
-    int primera_vez;    ///< the window is being shown for the first time
-};
+#include "estado.h"
 
 /// Shows the window modally over the console with `estado`; returns the chosen command's number,
 /// 2 for Esc or the close box, 1 for Enter.

@@ -307,16 +307,23 @@ bool operacion_db(const char* nombre, bool en_datos, const char* tabla_clave, fi
         return true;
     }
     db_begin(db);
-    try {
-        trabajo(db);
-        if (fin == CON_COMMIT)
-            db_commit(db);
-        else
-            db_rollback(db);
-    } catch (...) {
-        db_rollback_silent(db);
-        throw;
-    }
+    // Until it is ended here, a failure unwinding through the work rolls the transaction back
+    // (before the connection closes).
+    struct transaccion {
+        sqlite3* db;
+        bool abierta = true;
+        ~transaccion()
+        {
+            if (abierta)
+                db_rollback_silent(db);
+        }
+    } en_curso{db};
+    trabajo(db);
+    en_curso.abierta = false;
+    if (fin == CON_COMMIT)
+        db_commit(db);
+    else
+        db_rollback(db);
     return true;
 }
 

@@ -37,18 +37,19 @@ static const char* const LIMPIEZA[] = {
 /// The post-cut hooks: every value of "post_corte_hook..." joined as it stands, run as one text.
 static void corre_ganchos(sqlite3* db)
 {
-    texto_dinamico* ganchos = dsnew();
-    if (!ganchos)
+    struct texto_propio {
+        texto_dinamico* t = dsnew();
+        ~texto_propio()
+        {
+            if (t)
+                dsfree(t);
+        }
+    } ganchos;
+    if (!ganchos.t)
         termina("Error de memoria", FUENTE, LINEA_SIN_MEMORIA);
-    try {
-        db_queryf(db, row_append, ganchos, "SELECT in_value FROM info WHERE in_name LIKE 'post_corte_hook%%'");
-        if (ganchos->largo > 0)
-            db_run(db, ganchos->texto);
-    } catch (...) {
-        dsfree(ganchos);
-        throw;
-    }
-    dsfree(ganchos);
+    db_queryf(db, row_append, ganchos.t, "SELECT in_value FROM info WHERE in_name LIKE 'post_corte_hook%%'");
+    if (ganchos.t->largo > 0)
+        db_run(db, ganchos.t->texto);
 }
 
 void borra_corte(sqlite3* db, const char* guid_conserva)
