@@ -97,8 +97,7 @@ void recorre_mesas(FILE* salida, archivo_datos& mesas)
 
 // ------------------------------------------------------------------------------- movements
 
-/// The label of a movement's flags.
-static const char* etiqueta_movimiento(unsigned banderas)
+const char* etiqueta_movimiento(unsigned banderas)
 {
     if (banderas & MOV_CANCELACION)
         return TXT_MOV_CANC;
