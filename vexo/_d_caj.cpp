@@ -96,7 +96,7 @@ void muestra_modificadores(FILE* salida)
 {
     fputs(TXT_MODIFICADORES, salida);
     archivo_datos art;
-    if (!abre_datos(art, ARCH_ART, FUENTE))
+    if (!abre_lectura(art, ARCH_ART, FUENTE))   // only read: the point of sale may open it meanwhile
         return;
     int tecla = 0;
     for (int n = CAJA_PRIMERA; n <= CAJA_ULTIMA && tecla != TECLA_ESC; ++n) {
@@ -107,7 +107,7 @@ void muestra_modificadores(FILE* salida)
         const bool hay_titulo = primera_linea(nombre_caj, titulo, sizeof titulo, __LINE__);
         {
             archivo_datos caw;
-            hay_lista = abre_datos(caw, nombre_caw, FUENTE);
+            hay_lista = abre_lectura(caw, nombre_caw, FUENTE);
             if (hay_lista)
                 muestra_lista_caja(salida, n, titulo, caw, art);
             else

@@ -19,7 +19,7 @@ void muestra_cortes_disco(FILE* salida, archivo_datos& ven, archivo_datos& art)
     double total = 0;
     long desplazamiento = 0;
     int tecla = 0;
-    bool fin_ven = false, fin_art = false, ven_sin_mostrar = false;
+    bool fin_ven = false, fin_art = false;
     while (tecla != TECLA_ESC) {
         bytes_ven r;
         bytes_art nodo;
@@ -28,8 +28,7 @@ void muestra_cortes_disco(FILE* salida, archivo_datos& ven, archivo_datos& art)
             break;
         }
         if (!lee_siguiente(art, nodo.data(), nodo.size(), __LINE__)) {
-            fin_art = true;
-            ven_sin_mostrar = true;   // read, but it has no node to be shown beside
+            fin_art = true;   // the accumulator read has no node beside it: it is not shown
             break;
         }
         par_corte p = arma_par(desplazamiento, r, &nodo);
@@ -46,10 +45,11 @@ void muestra_cortes_disco(FILE* salida, archivo_datos& ven, archivo_datos& art)
         }
         desplazamiento += static_cast<long>(VEN_TAMANO);
     }
-    // What either file still holds past the records shown (read now: a file may have grown).
+    // What either file still holds past the last record read from it (read now: a file may have
+    // grown).
     bytes_ven resto_ven;
     bytes_art resto_art;
-    if (ven_sin_mostrar || (!fin_ven && lee_siguiente(ven, resto_ven.data(), resto_ven.size(), __LINE__)))
+    if (!fin_ven && lee_siguiente(ven, resto_ven.data(), resto_ven.size(), __LINE__))
         fputs(TXT_DIARIO_SIN_FIN, salida);
     if (!fin_art && lee_siguiente(art, resto_art.data(), resto_art.size(), __LINE__))
         fputs(TXT_ARTICULOS_SIN_FIN, salida);
@@ -97,8 +97,7 @@ void recorre_mesas(FILE* salida, archivo_datos& mesas)
 
 // ------------------------------------------------------------------------------- movements
 
-/// The label of a movement's flags.
-static const char* etiqueta_movimiento(unsigned banderas)
+const char* etiqueta_movimiento(unsigned banderas)
 {
     if (banderas & MOV_CANCELACION)
         return TXT_MOV_CANC;

@@ -115,7 +115,7 @@ void muestra_transacciones(FILE* salida)
             return;
         {
             archivo_datos documento;
-            if (!abre_datos(documento, ruta, FUENTE))
+            if (!abre_lectura(documento, ruta, FUENTE))
                 continue;   // the list again
             plat_vexo().sistema(ORDEN_BORRA_PANTALLA);
             muestra_documento(salida, documento);

@@ -8,7 +8,7 @@ static const char FUENTE[] = "_d_usu";
 void muestra_usuarios(FILE* salida)
 {
     archivo_datos usuarios;
-    if (!abre_datos(usuarios, ARCH_USUARIOS, FUENTE))
+    if (!abre_lectura(usuarios, ARCH_USUARIOS, FUENTE))
         return;
     recorre_usuarios(salida, usuarios);
 }

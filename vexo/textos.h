@@ -273,3 +273,20 @@ inline constexpr char FMT_RENGLON[] = "[%6li] %5.2lf%3s P$%5.2lf I%%%5.2lf D$%5.
 inline constexpr char FMT_TRN_SIN_CABEZA[] = "%s: el documento no tiene encabezado completo\n";
 /// A header that announces more lines than the file holds.
 inline constexpr char FMT_TRN_FALTAN[] = "Faltan %li de %li renglones\n";
+
+// ------------------------------------------------------------------------------- export (/E)
+inline constexpr char DIA_EXPORTA[] = "Exporta CSV";
+inline constexpr char CARPETA_EXPORTA[] = "exporta";
+inline constexpr char CARPETA_DOCUMENTOS[] = "TRANS";
+inline constexpr char FMT_EXPORTADO[] = "%s -> %s: %li registros";
+inline constexpr char FMT_EXPORTADO_ERRORES[] = ", %li con errores";
+inline constexpr char FMT_EXPORTADO_FALTANTES[] = ", faltan %li registros que anuncia el archivo";
+inline constexpr char FMT_EXPORTADO_SOBRANTE[] = ", %li bytes al final sin exportar";
+inline constexpr char FMT_NO_SE_PUDO_ESCRIBIR[] = "No se pudo escribir %s\n";
+inline constexpr char TXT_NADA_QUE_EXPORTAR[] = "No hay archivos que exportar\n";
+// The column "errores": what the views point out about a record, on one line.
+inline constexpr char TXT_CSV_APUNTADOR_MENOS_1[] = "apuntador a -1";
+inline constexpr char FMT_CSV_VERSION[] = "version equivocada (%i)";
+inline constexpr char FMT_CSV_SIN_ARTICULO[] = "acumula(%s) sin articulo en art.dta";
+inline constexpr char FMT_CSV_NOMBRES_DISTINTOS[] = "acumula(%s) != de art(%s)";
+inline constexpr char FMT_CSV_ITEM_DISTINTO[] = "'%s' != '%s'";

@@ -2,12 +2,14 @@
 //
 // The order of the start-up matters: the pool of number texts; whether standard output is a
 // console (when it is not, no view waits for keys); the arguments from left to right, the dump
-// switches /A, /C and /X acting the moment they are reached; an unknown switch reported once all
+// switches /A, /C and /X and the export /E acting the moment they are reached (/E with the
+// station named before it); an unknown switch reported once all
 // were read; the configuration and the station table; the banner; the authorization; the menu.
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <io.h>
+#include "exporta.h"
 #include "gardo32.h"
 #include "mayuscula_1252.h"
 #include "qvkrnl32.h"
@@ -114,6 +116,23 @@ static int volcado(FILE* salida, int modo_arbol, bool xml)
     return 0;
 }
 
+/// Switch /E: the whole configuration (the station's files, the size of its inventory records,
+/// the decimals of money), the station named before the switch when one was, then the export.
+static int exportacion(FILE* salida, const char* nombre)
+{
+    char* terminales = nullptr;
+    if (!lee_configuracion(true, &terminales)) {
+        free(terminales);
+        fputs(TXT_SIN_CONFIG, salida);
+        return 1;
+    }
+    if (nombre)
+        snprintf(nombre_estacion, sizeof nombre_estacion, "%s", nombre);
+    arma_estaciones(terminales, config_vexo.campo[CAMPO_TERMINALES], false, salida);
+    free(terminales);
+    return exporta_todo(salida);
+}
+
 /// Start-up steps 2 to 14 (the pool of number texts is the caller's).
 static int corrida(int argc, char** argv, FILE* salida)
 {
@@ -136,6 +155,8 @@ static int corrida(int argc, char** argv, FILE* salida)
             break;
         case 'C':
             return volcado(salida, 2, false);
+        case 'E':
+            return exportacion(salida, hay_nombre ? nombre_argumento : nullptr);
         case 'S':
             lista = true;
             break;

@@ -436,5 +436,7 @@ void escoge_documento(const char* patron, char* resultado, size_t tamano);
 void muestra_transacciones(FILE* salida);
 /// One open document: its header and its lines.
 void muestra_documento(FILE* salida, archivo_datos& documento);
+/// The label of a movement's flags: "CANC", "DEVO", "DESC" or "????".
+const char* etiqueta_movimiento(unsigned banderas);
 /// One entry of "cliente.dta" as lee_devolucion gives it: a movement or a sale, its line.
 void linea_movimiento(FILE* salida, const bytes_dev& r);

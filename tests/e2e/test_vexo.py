@@ -462,3 +462,164 @@ def test_el_creador_de_instalaciones_rechaza_una_cuenta_sin_cubeta(tmp_path):
     assert r.returncode == 1
     assert b"no se pudo crear la instalacion: la cuenta -5 no cae en una cubeta de 0 a 999" in r.stderr
     assert not (tmp_path / "pos" / "hash_c.cue").exists()
+
+
+# ---------------------------------------------------------------------------------------------
+# The export of every file family as CSV (/E), read back with Python's csv module and compared
+# with what the installation maker was told to write.
+
+import csv  # noqa: E402
+
+
+def fijo(nombre, **cambios):
+    with open(os.path.join(RAIZ, "tests", "fixtures", "vexo", nombre + ".json"), encoding="utf-8") as f:
+        d = json.load(f)
+    d.update(cambios)
+    return d
+
+
+def lee_csv(ruta):
+    """The header and the rows of an exported file, read as standard tools read it."""
+    with open(ruta, newline="", encoding="utf-8") as f:
+        filas = list(csv.reader(f))
+    assert ruta.read_bytes().endswith(b"\r\n")
+    assert all(len(fila) == len(filas[0]) for fila in filas), ruta
+    return filas[0], [dict(zip(filas[0], fila)) for fila in filas[1:]]
+
+
+def exporta(wine, pos):
+    r = vexo(wine, pos, "/E")
+    assert r.returncode == 0, (r.stdout, r.stderr)
+    return r.stdout.decode("cp1252").splitlines()
+
+
+def test_exporta_ventas_teclas_cajas_folios_usuarios_y_documentos(wine, tmp_path):
+    d = fijo("ventas")
+    # Texts that need quoting, and characters of Windows-1252 beyond ASCII.
+    d["articulos"][2]["articulo"] = 'PAN, "MIEL" Ñ€'
+    d["usuarios"].append({"numero": 5, "nombre": "CAJERO", "clave": "4321", "pub": 2})
+    pos = instalacion(tmp_path / "POS", d)
+    lineas = exporta(wine, pos)
+    exp = pos / "exporta"
+    # One line per file written, each naming its data file and its CSV.
+    assert "art.dta -> exporta\\art.csv: 12 registros" in lineas
+    assert "CAJA1.ven -> exporta\\CAJA1_ven.csv: 12 registros, 1 con errores" in lineas
+    assert "1.caw -> exporta\\1_caw.csv: 5 registros, 1 con errores" in lineas
+    assert "TRANS\\C0000.TRN -> exporta\\TRANS\\C0000_TRN.csv: 4 registros" in lineas
+    assert len(lineas) == len(list(exp.rglob("*.csv")))
+    assert diario(pos) == ["Exporta CSV"]
+
+    # Articles with their prices, in file order, as the maker laid them out.
+    nodos = crea_instalacion.aplana(d["articulos"])
+    _, art = lee_csv(exp / "art.csv")
+    assert [f["nombre"] for f in art] == [n.get("division") or n.get("articulo") for n, _, _, _ in nodos]
+    for k, (n, padre, her, hij) in enumerate(nodos):
+        f = art[k]
+        assert (f["posicion"], f["pad"], f["her"]) == (str(64 * k), str(padre * 64 if padre >= 0 else -1),
+                                                       str(her * 64 if her >= 0 else -1))
+        assert f["clave"] == str(n["clave"])
+        if "articulo" in n:
+            assert (f["precio"], f["unidad"], f["porc_impuesto"], f["term"]) == (
+                f"{n['precio']:.2f}", n["unidad"], f"{n.get('impuesto', 0):.2f}", "2")
+        else:
+            assert (f["term"], f["precio"], f["hij"]) == ("0", "", str(hij * 64))
+        assert f["errores"] == ""
+    assert art[0]["cajas_art"] == "- - - - - - - -"
+    assert next(f for f in art if f["nombre"] == "CAFE")["cajas_art"] == "1 - - - - - - 0"
+
+    # The day's sales beside the articles: the one name that differs is said.
+    _, ven = lee_csv(exp / "CAJA1_ven.csv")
+    for f, (n, _, _, _) in zip(ven, nodos):
+        venta = d["ventas"].get(n.get("division") or n.get("articulo"), {})
+        assert (f["prec"], f["cant"]) == (f"{venta.get('importe', 0):.2f}", f"{venta.get('cantidad', 0):.3f}")
+    assert [f["errores"] for f in ven if f["errores"]] == ["acumula(TI) != de art(TE)"]
+
+    # Users: the fields the view shows, never their keys.
+    cabeza, usuarios = lee_csv(exp / "userqv.csv")
+    assert cabeza == ["posicion", "numero", "PUB", "PRIV", "nombre", "flags"]
+    assert [(f["numero"], f["nombre"], f["PUB"], f["PRIV"], f["flags"]) for f in usuarios] == [
+        (str(u["numero"]), u["nombre"], str(u.get("pub", 0)), str(u.get("priv", 0)), str(u.get("flags", 0)))
+        for u in d["usuarios"]]
+    guardada = (pos / "userqv.dta").read_bytes()[4 * 768 + 40:4 * 768 + 96]   # the key of CAJERO
+    assert guardada[:4] == b"QVK1"
+    for archivo in exp.rglob("*.csv"):
+        datos = archivo.read_bytes()
+        for parte in (guardada[8:24], guardada[24:], guardada[8:24].hex().encode(), guardada[24:].hex().encode()):
+            assert parte not in datos and parte.upper() not in datos, archivo
+
+    # Folios, paid tables, movements, keys.
+    for nombre in crea_instalacion.FOLIOS:
+        _, filas = lee_csv(exp / nombre.replace(".dta", ".csv"))
+        assert [int(f["valor"]) for f in filas] == d["folios"].get(nombre, [1])
+    _, mesas = lee_csv(exp / "mesper.csv")
+    assert [(f["mesa"], f["importe"]) for f in mesas] == [(f"{m['mesa']:.0f}", f"{m['importe']:.2f}") for m in d["mesas"]]
+    _, movs = lee_csv(exp / "cliente.csv")
+    assert [(f["vendedor"], f["movimiento"], f["articulo"], f["concepto"]) for f in movs] == [
+        (m.get("vendedor", ""), {0: "????", 1: "CANC", 2: "DEVO", 4: "DESC", 6: "DEVO"}[m["movimiento"]["banderas"]]
+         if "movimiento" in m else "", m["articulo"], m["concepto"]) for m in d["movimientos"]]
+    _, teclas = lee_csv(exp / "ff_ff.csv")
+    assert [(f["tipo"], f["scan_code"], f["articulo"]) for f in teclas] == [
+        (str(t["tipo"]), str(t.get("scan", 0)), t.get("articulo", "") if t["tipo"] in (1, 4, 5) else "")
+        for t in d["teclas"]]
+
+    # A box: its header row, then its items, each checked against its article.
+    _, caja = lee_csv(exp / "1_caw.csv")
+    assert (caja[0]["titulo"], caja[0]["items"], caja[0]["par_1"], caja[0]["par_2"]) == ("Tipo de leche", "4", "2", "5")
+    assert [(f["nombre"], f["errores"]) for f in caja[1:]] == [
+        ("CAFE", ""), ("TE", ""), ("JUGO NARANJA", "'JUGO' != 'JUGO NARANJA'"), ("SIN AZUCAR", "")]
+    _, division = lee_csv(exp / "2_caw.csv")
+    assert (division[0]["items"], division[0]["clave"]) == ("-1", "100")
+
+    # A document: its header, then its lines.
+    _, doc = lee_csv(exp / "TRANS" / "E0001_TRN.csv")
+    assert (doc[0]["fecha"], doc[0]["hora"], doc[0]["total"], doc[0]["desc"]) == ("07/03/2024", "14:30", "697.50", "10.00")
+    assert (doc[1]["item"], doc[1]["cantidad"], doc[1]["unidad"], doc[1]["precio"], doc[1]["impuesto_renglon"]) == (
+        "1", "2.00", "KG", "300.00", "16.00")
+
+
+def test_exporta_cuentas_inventario_y_recetas(wine, tmp_path):
+    d = fijo("cuentas")
+    pos = instalacion(tmp_path / "POS", d)
+    exporta(wine, pos)
+    exp = pos / "exporta"
+    for copia in ("cue", "cr"):
+        _, info = lee_csv(exp / f"info_c_{copia}.csv")
+        assert info[0]["vacio"] == str(4 + 512 * len(d["cuentas"]))   # the first free record
+        cuentas = info[1:1 + len(d["cuentas"])]
+        assert [(float(f["cuenta"]), int(f["folio"])) for f in cuentas] == [(c["cuenta"], c["folio"]) for c in d["cuentas"]]
+        assert (cuentas[0]["texto_1"], cuentas[0]["texto_2"], cuentas[0]["total"]) == ("MESA 12", "JUAN", "80.00")
+        _, lineas = lee_csv(exp / f"cuentas_{copia}.csv")
+        assert [f["nombre"] for f in lineas[1:]] == [l["articulo"] for c in d["cuentas"] for l in c["lineas"]] + [""]
+        assert lineas[1]["subentradas"] == "[00] 7 1.500 [02] 11 2.250"
+        _, hash_c = lee_csv(exp / f"hash_c_{copia}.csv")
+        assert len(hash_c) == 1000 and hash_c[12]["cabeza"] == "4" and hash_c[234]["cabeza"] == "516"
+        assert all(f["errores"] == "" for f in info + lineas + hash_c)
+
+    d = fijo("recetas")
+    pos = instalacion(tmp_path / "REC", d)
+    exporta(wine, pos)
+    exp = pos / "exporta"
+    _, inv = lee_csv(exp / "CAJA1_jnv.csv")
+    assert [(f["nombre"], f["costo"], f["unidad"]) for f in inv] == [
+        (n.get("division") or n["item"], f"{n.get('costo', 0):.2f}", n.get("unidad", ""))
+        for n, _, _, _ in crea_instalacion.aplana(d["inventario"])]
+    assert [f["errores"] for f in inv if f["errores"]] == ["version equivocada (9)"]
+    assert inv[1]["factores"] == "1 1 1000 0 0"
+    _, rela = lee_csv(exp / "rela.csv")
+    recetas = [l for n, _, _, _ in crea_instalacion.aplana(d["articulos"]) for l in n.get("receta") or []]
+    assert [(f["tipo_linea"], f["cantidad"]) for f in rela] == [
+        ("1" if "inventario" in l else "2", f"{l['cantidad']:.2f}") for l in recetas]
+
+
+def test_un_archivo_danado_exporta_lo_que_puede(wine, pos):
+    art = bytearray((pos / "art.dta").read_bytes())
+    struct.pack_into("<i", art, 128 + 24, 7)   # CAFE's next sibling: inside another record
+    (pos / "art.dta").write_bytes(bytes(art[:600]))   # and the last record cut short
+    (pos / "cost.dta").write_bytes((pos / "cost.dta").read_bytes()[:74 * 2])   # the prices from the third on missing
+    lineas = exporta(wine, pos)
+    # CAFE's sibling, the prices of CHOCOLATE, JUGO and AGUA, and POSTRES's sibling (the cut record).
+    assert "art.dta -> exporta\\art.csv: 9 registros, 5 con errores, 24 bytes al final sin exportar" in lineas
+    _, art_csv = lee_csv(pos / "exporta" / "art.csv")
+    assert art_csv[2]["errores"] == "Enlace no valido a art.dta: 7"
+    assert art_csv[6]["errores"] == "Enlace no valido a cost.dta: 222"
+    assert art_csv[6]["precio"] == ""

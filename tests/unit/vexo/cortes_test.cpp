@@ -306,9 +306,12 @@ TEST_F(Cortes, EnOrdenDelArchivoConLoQueQuedaSinLeer)
         // 10 accumulators beside 12 nodes: the day total counts each record once.
         {"10 ventas y 12 articulos", 10, 12, 1, {},
          DISCO_DIEZ + "Articulos No llego al fin !\nDiario    = 253\n"},
-        // The eleventh accumulator has no node beside it: it is not shown, and said to be left.
+        // The eleventh accumulator has no node beside it: it is not shown; the twelfth was not read.
         {"12 ventas y 10 articulos", 12, 10, 1, {},
          DISCO_DIEZ + "Diario No llego al fin !\nDiario    = 253\n"},
+        // The last accumulator has no node beside it, and nothing follows it: neither file holds
+        // a record past the last one read.
+        {"11 ventas y 10 articulos", 11, 10, 1, {}, DISCO_DIEZ + "Diario    = 253\n"},
         {"Esc en CAFE", 12, 12, 0, {13, 13, 27},
          DISCO_INICIO + "Diario No llego al fin !\nArticulos No llego al fin !\nDiario    = 75\n"},
     };

@@ -16,6 +16,7 @@
 #include <vector>
 #include <mxml.h>
 #include "apoyo_vexo.h"
+#include "exporta.h"
 #include "registros.h"
 
 /// One input: the two files.
@@ -100,6 +101,57 @@ static size_t cuenta(const std::string& texto, const std::string& parte)
     return n;
 }
 
+/// The number of rows of a CSV text as RFC 4180 reads it (the header among them) when every row
+/// has as many fields as the header and ends with CR LF; -1 otherwise.
+static long filas_csv(const std::string& t)
+{
+    long filas = 0, campos = 1, columnas = -1;
+    bool entre_comillas = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (entre_comillas) {
+            if (c == '"' && i + 1 < t.size() && t[i + 1] == '"')
+                ++i;
+            else if (c == '"')
+                entre_comillas = false;
+        } else if (c == '"') {
+            if (i > 0 && t[i - 1] != ',' && t[i - 1] != '\n')
+                return -1;   // a quote inside an unquoted field
+            entre_comillas = true;
+        } else if (c == ',') {
+            ++campos;
+        } else if (c == '\r') {
+            if (i + 1 >= t.size() || t[i + 1] != '\n')
+                return -1;
+            ++i;
+            if (columnas == -1)
+                columnas = campos;
+            if (campos != columnas)
+                return -1;
+            ++filas;
+            campos = 1;
+        } else if (c == '\n') {
+            return -1;   // a bare line feed outside quotes
+        }
+    }
+    return entre_comillas || (!t.empty() && t.back() != '\n') ? -1 : filas;
+}
+
+/// The export `exporta(escritor&)` of one file written to `salida`: what it says it did; a fatal
+/// failure fails the test.
+template <typename F>
+static resumen_exporta exporta_a(FILE* salida, F&& exporta)
+{
+    resumen_exporta r;
+    try {
+        escritor e(salida);
+        r = exporta(e);
+    } catch (const falla_vexo& f) {
+        ADD_FAILURE() << "falla de la exportacion " << f.mensaje << " (" << f.fuente << ", " << f.linea << ")";
+    }
+    return r;
+}
+
 /// One page between two pages that cannot be read. The bytes of an input are placed against one
 /// of the fences: reading one byte past their end (or, placed at the start, one before it) crashes.
 /// With `paginas`, that many pages between the fences.
@@ -138,8 +190,16 @@ static std::string entrada_en_curso;
 /// the input that caused it, rather than waiting for a debugger.
 static LONG WINAPI informa_falla(EXCEPTION_POINTERS* info)
 {
-    fprintf(stderr, "\nexcepcion %08lX en %p con la entrada %s\n", info->ExceptionRecord->ExceptionCode,
-            info->ExceptionRecord->ExceptionAddress, entrada_en_curso.c_str());
+    HMODULE modulo = NULL;
+    char nombre[MAX_PATH] = "?";
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCSTR>(info->ExceptionRecord->ExceptionAddress), &modulo))
+        GetModuleFileNameA(modulo, nombre, sizeof nombre);
+    fprintf(stderr, "\nexcepcion %08lX en %p (%s + %p) con la entrada %s\n", info->ExceptionRecord->ExceptionCode,
+            info->ExceptionRecord->ExceptionAddress, nombre,
+            reinterpret_cast<void*>(static_cast<const char*>(info->ExceptionRecord->ExceptionAddress) -
+                                    reinterpret_cast<const char*>(modulo)),
+            entrada_en_curso.c_str());
     fflush(stderr);
     TerminateProcess(GetCurrentProcess(), 3);
     return EXCEPTION_EXECUTE_HANDLER;
@@ -206,6 +266,17 @@ TEST_F(Fuzz, CadaVistaTerminaDentroDeSusRegistros)
                 ASSERT_EQ(arbol.substr(arbol.size() - std::min(arbol.size(), linea.size())), linea) << arbol;
             }
         }
+        // The export: one row per whole record, every row as wide as the header.
+        vacia();
+        resumen_exporta r;
+        recorre([&](archivo_datos& a, archivo_datos& c) {
+            archivo_datos rela;
+            r = exporta_a(salida, [&](escritor& x) { return exporta_art(x, a, c, rela); });
+        });
+        const std::string csv = texto();
+        ASSERT_EQ(r.registros, registros);
+        ASSERT_EQ(filas_csv(csv), registros + 1) << csv;
+        ASSERT_EQ(r.bytes_sobrantes, static_cast<long>(e.art.size() % ART_TAMANO));
         ver_borrados = 1;   // every node the links reach, as /X shows them
         const std::string xml =
             vista([&] { recorre([&](archivo_datos& a, archivo_datos& c) { escribe_catalogo_xml(salida, a, c); }); },
@@ -286,7 +357,18 @@ struct familia_fuzz {
     const char* archivo;
     size_t registro;
     std::function<void(FILE*, archivo_datos&, archivo_datos&)> recorre;
+    /// The export of the family instead of a view: the rows it wrote, -1 for a view.
+    std::function<long(FILE*, archivo_datos&, archivo_datos&)> exporta = nullptr;
 };
+
+/// A family's export as a fuzz family: `f` exports the main file (and art.dta).
+template <typename F>
+static std::function<long(FILE*, archivo_datos&, archivo_datos&)> exportacion_fuzz(F f)
+{
+    return [f](FILE* s, archivo_datos& p, archivo_datos& a) {
+        return exporta_a(s, [&](escritor& e) { return f(e, p, a); }).registros;
+    };
+}
 
 /// The inputs of one family: the main file, and art.dta (changed too when `con_art`).
 static std::vector<std::pair<std::string, std::string>> entradas_familia(std::mt19937& azar, const std::string& base,
@@ -361,6 +443,27 @@ TEST_F(Fuzz, LasVistasDeVentasTeclasYFoliosTerminanDentroDeSusRegistros)
              while (lee_siguiente(c, r.data(), r.size(), __LINE__))
                  linea_movimiento(s, r);
          }},
+        // The same files exported as CSV.
+        {"exporta ventas", "CAJA1.ven", VEN_TAMANO, nullptr,
+         exportacion_fuzz([](escritor& e, archivo_datos& v, archivo_datos& a) { return exporta_ventas(e, v, a); })},
+        {"exporta ff", "ff.ff", FF_TAMANO, nullptr,
+         exportacion_fuzz([](escritor& e, archivo_datos& f, archivo_datos& a) { return exporta_ff(e, f, a); })},
+        {"exporta caja", "1.caw", ITEM_TAMANO, nullptr,
+         exportacion_fuzz([](escritor& e, archivo_datos& c, archivo_datos& a) { return exporta_caja(e, c, "T,\"", a); })},
+        {"exporta caja de division", "2.caw", CAW_CABEZA, nullptr,
+         exportacion_fuzz([](escritor& e, archivo_datos& c, archivo_datos& a) { return exporta_caja(e, c, "", a); })},
+        {"exporta mesas", "mesper.dta", MESA_TAMANO, nullptr,
+         exportacion_fuzz([](escritor& e, archivo_datos& m, archivo_datos&) { return exporta_mesas(e, m); })},
+        {"exporta folios", "fol_com.dta", FOLIO_TAMANO, nullptr,
+         exportacion_fuzz([](escritor& e, archivo_datos& f, archivo_datos&) { return exporta_folios(e, f); })},
+        {"exporta usuarios", "userqv.dta", USU_TAMANO, nullptr,
+         exportacion_fuzz([](escritor& e, archivo_datos& u, archivo_datos&) { return exporta_usuarios(e, u); })},
+        {"exporta documento", "TRANS\\E0001.TRN", RENGLON_TAMANO, nullptr,
+         exportacion_fuzz([](escritor& e, archivo_datos& d, archivo_datos&) { return exporta_documento(e, d); })},
+        {"exporta inventario fisico", "TRANS\\I0001.TRN", RENGLON_TAMANO, nullptr,
+         exportacion_fuzz([](escritor& e, archivo_datos& d, archivo_datos&) { return exporta_documento(e, d); })},
+        {"exporta movimientos", "cliente.dta", DEV_TAMANO, nullptr,
+         exportacion_fuzz([](escritor& e, archivo_datos& c, archivo_datos&) { return exporta_movimientos(e, c); })},
     };
     std::mt19937 azar(20240615);
     pagina_cercada pagina_principal, pagina_art;
@@ -396,6 +499,13 @@ TEST_F(Fuzz, LasVistasDeVentasTeclasYFoliosTerminanDentroDeSusRegistros)
             abre_en_memoria(principal_datos, f.archivo, "fuzz", p, static_cast<long>(principal.size()));
             abre_en_memoria(art_datos, "art.dta", "fuzz", a, static_cast<long>(segundo.size()));
             vacia();
+            if (f.exporta) {
+                const long filas = f.exporta(salida, principal_datos, art_datos);
+                const std::string t = texto();
+                ASSERT_EQ(filas_csv(t), filas + 1) << t;
+                ++probadas;
+                continue;
+            }
             try {
                 f.recorre(salida, principal_datos, art_datos);
             } catch (const falla_vexo& e) {
@@ -411,7 +521,7 @@ TEST_F(Fuzz, LasVistasDeVentasTeclasYFoliosTerminanDentroDeSusRegistros)
                 return;   // one input's report is enough
         }
     }
-    EXPECT_GT(probadas, 10000u);
+    EXPECT_GT(probadas, 20000u);
 }
 
 // ------------------------------------------------------------------------------- accounts, inventory, recipes
@@ -594,6 +704,26 @@ TEST_F(FuzzVarios, LaRevisionDeCuentasTerminaDentroDeSusRegistros)
         }, h + l + 2);
         if (::testing::Test::HasFailure())
             break;
+        // The export of both copies: every row as wide as its header.
+        for (int k = 0; k < 2; ++k) {
+            for (archivo_datos* a : {&c.hash[k], &c.info[k], &c.lineas[k]})
+                a->posicion = 0;
+            struct { const char* nombre; std::function<resumen_exporta(escritor&)> exporta; } partes[] = {
+                {"hash_c", [&](escritor& x) { return exporta_cubetas(x, c.hash[k], c.info[k]); }},
+                {"info_c", [&](escritor& x) { return exporta_info(x, c.info[k], c.lineas[k]); }},
+                {"cuentas", [&](escritor& x) { return exporta_lineas(x, c.lineas[k], c.art); }},
+            };
+            for (auto& p : partes) {
+                SCOPED_TRACE(p.nombre);
+                if (k == 1 && e.sin_cr && std::string(p.nombre) == "hash_c")
+                    continue;   // no second bucket table: nothing to export
+                vacia();
+                const resumen_exporta r = exporta_a(salida, p.exporta);
+                ASSERT_EQ(filas_csv(texto()), r.registros + 1) << texto();
+            }
+        }
+        if (::testing::Test::HasFailure())
+            break;
     }
 }
 
@@ -647,6 +777,20 @@ TEST_F(FuzzVarios, ElInventarioYLasRecetasTerminanDentroDeSusRegistros)
         corre([&] { recorre_recetas(salida, art, cost, rela, jnv_); }, recetas + 1);
         if (::testing::Test::HasFailure())
             break;
+        for (archivo_datos* a : {&jnv_, &art, &cost, &rela})
+            a->posicion = 0;
+        struct { const char* nombre; std::function<resumen_exporta(escritor&)> exporta; long registros; } partes[] = {
+            {"jnv", [&](escritor& x) { return exporta_inventario(x, jnv_); }, registros},
+            {"rela", [&](escritor& x) { return exporta_rela(x, rela, art, jnv_); }, registros_en(rela, RELA_TAMANO)},
+            {"art", [&](escritor& x) { return exporta_art(x, art, cost, rela); }, registros_en(art, ART_TAMANO)},
+        };
+        for (auto& p : partes) {
+            SCOPED_TRACE(p.nombre);
+            vacia();
+            const resumen_exporta r = exporta_a(salida, p.exporta);
+            ASSERT_EQ(r.registros, p.registros);
+            ASSERT_EQ(filas_csv(texto()), r.registros + 1) << texto();
+        }
     }
 }
 

@@ -1,0 +1,962 @@
+// vexo: the export of the data files as CSV for standard tools (switch /E). Each data file present
+// becomes one file of the folder "exporta": UTF-8, a header row with the names of the record's
+// fields, one row per record in file order, quoted as RFC 4180 says (a field with a comma, a
+// double quote or a line end goes between double quotes, its double quotes doubled), lines ended
+// by CR LF. Numbers are written as the views print them. A link that reads no record, and what
+// else the views point out about a record, goes into the last column "errores": the export never
+// stops at a damaged record. What the file holds past its last whole record, and records that
+// it announces but does not hold, are said on the file's line.
+//
+// Each family is exported by a function over its open files (as the views walk theirs), so that
+// the fuzz of the views runs the export over the same damaged files in memory.
+#include <direct.h>
+#include <io.h>
+#include <cerrno>
+#include <charconv>
+#include <cstdarg>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+#include "exporta.h"
+#include "textos.h"
+
+static const char FUENTE[] = "_exporta";
+
+// ------------------------------------------------------------------------------- the CSV table
+
+/// Windows-1252 bytes 0x80 to 0x9F as Unicode (the five unassigned ones as the C1 controls, as
+/// Windows maps them).
+static const unsigned short CP1252_ALTO[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+tabla_csv::tabla_csv(escritor& e, std::initializer_list<const char*> columnas)
+    : e_(e), columnas_(static_cast<int>(columnas.size()))
+{
+    for (const char* c : columnas)
+        texto(c);
+    fin();
+}
+
+void tabla_csv::separa()
+{
+    if (campos_++)
+        e_.caracter(',');
+}
+
+void tabla_csv::texto(const char* s)
+{
+    separa();
+    bool comillas = false;
+    for (const char* p = s; *p; ++p)
+        comillas = comillas || *p == ',' || *p == '"' || *p == '\r' || *p == '\n';
+    if (comillas)
+        e_.caracter('"');
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
+        const unsigned c = *p < 0x80 ? *p : *p < 0xA0 ? CP1252_ALTO[*p - 0x80] : *p;
+        if (c == '"')
+            e_.caracter('"');
+        if (c < 0x80) {
+            e_.caracter(static_cast<char>(c));
+        } else if (c < 0x800) {
+            e_.caracter(static_cast<char>(0xC0 | (c >> 6)));
+            e_.caracter(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            e_.caracter(static_cast<char>(0xE0 | (c >> 12)));
+            e_.caracter(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            e_.caracter(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    if (comillas)
+        e_.caracter('"');
+}
+
+void tabla_csv::entero(long long v)
+{
+    separa();
+    e_.entero(v);
+}
+
+void tabla_csv::decimal(double v, int decimales)
+{
+    separa();
+    e_.decimal(v, decimales);
+}
+
+void tabla_csv::dinero(double v)
+{
+    char t[100];
+    texto(texto_dinero(t, v));
+}
+
+void tabla_csv::breve(double v)
+{
+    char t[40];
+    const std::to_chars_result r = std::to_chars(t, t + sizeof t - 1, v);
+    *r.ptr = '\0';
+    texto(t);
+}
+
+void tabla_csv::vacio()
+{
+    separa();
+}
+
+void tabla_csv::vacios(int n)
+{
+    for (int i = 0; i < n; ++i)
+        separa();
+}
+
+void tabla_csv::ultimo(const char* s)
+{
+    vacios(columnas_ - 1 - campos_);
+    texto(s);
+    fin();
+}
+
+void tabla_csv::fin()
+{
+    vacios(columnas_ - campos_);   // a row never has fewer fields than the header
+    e_.bytes("\r\n", 2);
+    campos_ = 0;
+}
+
+// ------------------------------------------------------------------------------- what a row says
+
+/// The errors of one row, joined by "; ".
+struct errores_fila {
+    std::string texto;
+    void anota(const char* formato, ...)
+    {
+        char linea[200];
+        va_list a;
+        va_start(a, formato);
+        vsnprintf(linea, sizeof linea, formato, a);
+        va_end(a);
+        if (!texto.empty())
+            texto += "; ";
+        texto += linea;
+    }
+    /// A link of the record into `destino` (records of `largo` bytes after `cabecera`): -1, or a
+    /// whole record of that file. Not checked when the file is not there.
+    void enlace(const archivo_datos& destino, long enlace, size_t largo, size_t cabecera = 0)
+    {
+        if (enlace != -1 && esta_abierto(destino) && !enlace_valido(destino, enlace, largo, cabecera))
+            anota(FMT_ENLACE_MALO, destino.nombre, enlace);
+    }
+    /// The column "errores" of the row, which ends it; counts the row in `r` when it says something.
+    void cierra(tabla_csv& t, resumen_exporta& r)
+    {
+        t.ultimo(texto.c_str());
+        ++r.registros;
+        if (!texto.empty())
+            ++r.con_errores;
+        texto.clear();
+    }
+};
+
+/// What the file holds past `fin`, where its last whole record ends.
+static void sobrante(const archivo_datos& a, resumen_exporta& r, long fin)
+{
+    if (a.tamano > fin)
+        r.bytes_sobrantes = a.tamano - fin;
+}
+
+/// What a file of `largo`-byte records after `cabecera` bytes holds past its last whole record.
+static void sobrante(const archivo_datos& a, resumen_exporta& r, size_t largo, size_t cabecera = 0)
+{
+    sobrante(a, r, a.tamano < static_cast<long>(cabecera)
+                       ? 0L
+                       : static_cast<long>(cabecera) + registros_en(a, largo, cabecera) * static_cast<long>(largo));
+}
+
+// ------------------------------------------------------------------------------- art.dta, cost.dta
+
+resumen_exporta exporta_art(escritor& e, archivo_datos& art, archivo_datos& cost, archivo_datos& rela)
+{
+    tabla_csv t(e, {"posicion", "nombre", "pad", "her", "hij", "term", "cajas_art", "num_listado", "clave", "version_art",
+                    "precio", "clave_publica", "unidad", "receta", "porc_impuesto", "precio_2", "precio_1",
+                    "rendimiento", "errores"});
+    resumen_exporta r;
+    errores_fila err;
+    bytes_art b;
+    for (long posicion = art.posicion; lee_siguiente(art, b.data(), b.size(), __LINE__); posicion = art.posicion) {
+        const art_dta a = decodifica_art(b);
+        t.entero(posicion);
+        t.texto(a.nombre);
+        t.entero(a.pad);
+        t.entero(a.her);
+        t.entero(a.hij);
+        t.entero(a.term);
+        char cajas[ART_NUM_CAJAS * 5 + 1];   // the box each slot names, "-" for an empty slot
+        char* p = cajas;
+        for (size_t s = 0; s < ART_NUM_CAJAS; ++s) {
+            if (s)
+                *p++ = ' ';
+            if (a.cajas_art[s] == CAJA_VACIA)
+                *p++ = '-';
+            else
+                p = std::to_chars(p, p + 4, a.cajas_art[s] - 1).ptr;
+        }
+        *p = '\0';
+        t.texto(cajas);
+        t.entero(a.num_listado);
+        t.entero(a.clave);
+        t.entero(a.version_art);
+        err.enlace(art, a.pad, ART_TAMANO);
+        err.enlace(art, a.her, ART_TAMANO);
+        if (es_division(a)) {
+            err.enlace(art, a.hij, ART_TAMANO);
+            t.vacios(8);
+        } else if (!enlace_valido(cost, a.hij, COST_TAMANO)) {
+            err.anota(FMT_ENLACE_MALO, ARCH_COST, static_cast<long>(a.hij));
+            t.vacios(8);
+        } else {
+            bytes_cost bc;
+            lee_registro(cost, a.hij, bc.data(), bc.size(), __LINE__);
+            const cost_dta c = decodifica_cost(bc);
+            t.dinero(c.precio);
+            t.decimal(c.clave_publica, 0);
+            t.texto(c.unidad);
+            t.entero(c.receta);
+            t.decimal(c.porc_impuesto / 100.0, 2);
+            t.dinero(c.precio_2);
+            t.dinero(c.precio_1);
+            t.decimal(rendimiento_receta(a, c), 3);
+            err.enlace(rela, c.receta, RELA_TAMANO);
+        }
+        err.cierra(t, r);
+    }
+    sobrante(art, r, ART_TAMANO);
+    return r;
+}
+
+// ------------------------------------------------------------------------------- rela.dta
+
+resumen_exporta exporta_rela(escritor& e, archivo_datos& rela, archivo_datos& art, archivo_datos& jnv)
+{
+    tabla_csv t(e, {"posicion", "tipo_linea", "dir", "sig", "cantidad", "num_unidad", "errores"});
+    resumen_exporta r;
+    errores_fila err;
+    bytes_rela b;
+    for (long posicion = rela.posicion; lee_siguiente(rela, b.data(), b.size(), __LINE__); posicion = rela.posicion) {
+        const rela_dta l = decodifica_rela(b);
+        t.entero(posicion);
+        t.entero(l.tipo_linea);
+        t.entero(l.dir);
+        t.entero(l.sig);
+        t.decimal(l.cantidad, 2);
+        t.entero(l.num_unidad);
+        if (l.dir == -1)
+            err.anota("%s", TXT_CSV_APUNTADOR_MENOS_1);
+        else if (l.tipo_linea == RELA_TIPO_INVENTARIO)
+            err.enlace(jnv, l.dir, static_cast<size_t>(tamano_inventario()));
+        else
+            err.enlace(art, l.dir, ART_TAMANO);
+        err.enlace(rela, l.sig, RELA_TAMANO);
+        err.cierra(t, r);
+    }
+    sobrante(rela, r, RELA_TAMANO);
+    return r;
+}
+
+// ------------------------------------------------------------------------------- <station>.jnv
+
+resumen_exporta exporta_inventario(escritor& e, archivo_datos& jnv)
+{
+    tabla_csv t(e, {"posicion", "nombre", "pad", "her", "hij", "costo", "unidad", "factores", "numero", "marca_version",
+                    "errores"});
+    resumen_exporta r;
+    errores_fila err;
+    const size_t largo = static_cast<size_t>(tamano_inventario());
+    std::vector<unsigned char> registro(largo);
+    for (long posicion = jnv.posicion; lee_siguiente(jnv, registro.data(), largo, __LINE__); posicion = jnv.posicion) {
+        bytes_inv b;
+        memcpy(b.data(), registro.data(), b.size());
+        const inventario v = decodifica_inv(b);
+        t.entero(posicion);
+        t.texto(v.nombre);
+        t.entero(v.pad);
+        t.entero(v.her);
+        t.entero(v.hij);
+        t.dinero(v.costo);
+        t.texto(v.unidad);
+        char factores[INV_NUM_FACTORES * 32];   // each as the shortest text that reads back the same
+        char* p = factores;
+        for (size_t u = 0; u < INV_NUM_FACTORES; ++u) {
+            if (u)
+                *p++ = ' ';
+            p = std::to_chars(p, p + 30, v.factores[u]).ptr;
+        }
+        *p = '\0';
+        t.texto(factores);
+        t.entero(v.numero);
+        t.entero(v.marca_version);
+        if (v.marca_version != INV_VERSION_ACTUAL)
+            err.anota(FMT_CSV_VERSION, v.marca_version);
+        err.enlace(jnv, v.pad, largo);
+        err.enlace(jnv, v.her, largo);
+        err.enlace(jnv, v.hij, largo);
+        err.cierra(t, r);
+    }
+    sobrante(jnv, r, largo);
+    return r;
+}
+
+// ------------------------------------------------------------------------------- <station>.ven
+
+resumen_exporta exporta_ventas(escritor& e, archivo_datos& ven, archivo_datos& art)
+{
+    tabla_csv t(e, {"posicion", "noma", "apad", "aher", "ahij", "term", "prec", "cant", "errores"});
+    resumen_exporta r;
+    errores_fila err;
+    bytes_ven b;
+    for (long posicion = ven.posicion; lee_siguiente(ven, b.data(), b.size(), __LINE__); posicion = ven.posicion) {
+        const acumula a = decodifica_acumula(b);
+        t.entero(posicion);
+        t.texto(a.noma);
+        t.entero(a.apad);
+        t.entero(a.aher);
+        t.entero(a.ahij);
+        t.entero(a.term);
+        t.dinero(a.prec);
+        t.decimal(a.cant, 3);
+        err.enlace(ven, a.apad, VEN_TAMANO);
+        err.enlace(ven, a.aher, VEN_TAMANO);
+        err.enlace(ven, a.ahij, VEN_TAMANO);
+        if (esta_abierto(art)) {
+            if (!enlace_valido(art, posicion / 2, ART_TAMANO)) {
+                err.anota(FMT_CSV_SIN_ARTICULO, a.noma);
+            } else {
+                bytes_art n;
+                lee_registro(art, posicion / 2, n.data(), n.size(), __LINE__);
+                const art_dta nodo = decodifica_art(n);
+                // The names agree from their second byte on (the first is the deleted mark).
+                if (strcmp(a.noma[0] ? a.noma + 1 : a.noma, nodo.nombre[0] ? nodo.nombre + 1 : nodo.nombre) != 0)
+                    err.anota(FMT_CSV_NOMBRES_DISTINTOS, a.noma, nodo.nombre);
+            }
+        }
+        err.cierra(t, r);
+    }
+    sobrante(ven, r, VEN_TAMANO);
+    return r;
+}
+
+// ------------------------------------------------------------------------------- open accounts
+
+resumen_exporta exporta_cubetas(escritor& e, archivo_datos& hash, archivo_datos& info)
+{
+    tabla_csv t(e, {"posicion", "cubeta", "cabeza", "errores"});
+    resumen_exporta r;
+    errores_fila err;
+    bytes_registro<HASH_ENTRADA> b;
+    for (long posicion = hash.posicion; lee_siguiente(hash, b.data(), b.size(), __LINE__); posicion = hash.posicion) {
+        const int32_t cabeza = campo_i32<0>(b);
+        t.entero(posicion);
+        t.entero(posicion / static_cast<long>(HASH_ENTRADA));
+        t.entero(cabeza);
+        err.enlace(info, cabeza, INFO_TAMANO, CUENTAS_CABECERA);
+        err.cierra(t, r);
+    }
+    sobrante(hash, r, HASH_ENTRADA);
+    return r;
+}
+
+/// The first row of "info_c" and "cuentas": the field `vacio` before their records.
+static bool fila_vacio(tabla_csv& t, errores_fila& err, resumen_exporta& r, archivo_datos& a, size_t largo)
+{
+    int32_t vacio;
+    if (!lee_vacio(a, vacio, __LINE__))
+        return false;
+    t.entero(0);
+    t.entero(vacio);
+    err.enlace(a, vacio, largo, CUENTAS_CABECERA);
+    situa(a, static_cast<long>(CUENTAS_CABECERA), __LINE__);
+    return true;
+}
+
+/// The records of the free list of "info_c" or "cuentas" (from `vacio`, chained through the int32
+/// at `sig` of each record), by record number: their other links mean nothing. The walk stops
+/// where a link reads no record or after as many records as the file holds.
+static std::vector<bool> libres_de(archivo_datos& a, size_t largo, size_t sig)
+{
+    const long registros = registros_en(a, largo, CUENTAS_CABECERA);
+    std::vector<bool> libres(static_cast<size_t>(registros));
+    int32_t p;
+    if (!lee_vacio(a, p, __LINE__))
+        return libres;
+    std::vector<unsigned char> r(largo);
+    for (long vistos = 0; vistos < registros && p != -1 && enlace_valido(a, p, largo, CUENTAS_CABECERA); ++vistos) {
+        libres[static_cast<size_t>((p - static_cast<long>(CUENTAS_CABECERA)) / static_cast<long>(largo))] = true;
+        lee_registro(a, p, r.data(), largo, __LINE__);
+        memcpy(&p, r.data() + sig, sizeof p);   // little-endian, as every target of vexo
+    }
+    situa(a, 0, __LINE__);
+    return libres;
+}
+
+/// Whether the record at `posicion` is on the free list.
+static bool es_libre(const std::vector<bool>& libres, long posicion, size_t largo)
+{
+    const size_t k = static_cast<size_t>((posicion - static_cast<long>(CUENTAS_CABECERA)) / static_cast<long>(largo));
+    return k < libres.size() && libres[k];
+}
+
+resumen_exporta exporta_info(escritor& e, archivo_datos& info, archivo_datos& lineas)
+{
+    const std::vector<bool> libres = libres_de(info, INFO_TAMANO, INFO_SIG);
+    tabla_csv t(e, {"posicion", "vacio", "cuenta", "total", "descuento", "texto_1", "texto_2", "numero", "cuen", "sig",
+                    "dira", "porc_descuento", "folio", "otro_numero", "errores"});
+    resumen_exporta r;
+    errores_fila err;
+    if (fila_vacio(t, err, r, info, INFO_TAMANO))
+        err.cierra(t, r);
+    bytes_info b;
+    for (long posicion = info.posicion; info.posicion >= static_cast<long>(CUENTAS_CABECERA) &&
+                                         lee_siguiente(info, b.data(), b.size(), __LINE__);
+         posicion = info.posicion) {
+        const info_cuentas_disco i = decodifica_info(b);
+        t.entero(posicion);
+        t.vacio();
+        t.decimal(i.cuenta, 6);
+        t.dinero(i.total);
+        t.dinero(i.descuento);
+        t.texto(i.texto_1);
+        t.texto(i.texto_2);
+        t.entero(i.numero);
+        t.entero(i.cuen);
+        t.entero(i.sig);
+        t.entero(i.dira);
+        t.breve(i.porc_descuento);
+        t.entero(i.folio);
+        t.entero(i.otro_numero);
+        if (!es_libre(libres, posicion, INFO_TAMANO))
+            err.enlace(lineas, i.cuen, LINEA_TAMANO, CUENTAS_CABECERA);
+        err.enlace(info, i.sig, INFO_TAMANO, CUENTAS_CABECERA);
+        err.cierra(t, r);
+    }
+    sobrante(info, r, INFO_TAMANO, CUENTAS_CABECERA);
+    return r;
+}
+
+resumen_exporta exporta_lineas(escritor& e, archivo_datos& lineas, archivo_datos& art)
+{
+    const std::vector<bool> libres = libres_de(lineas, LINEA_TAMANO, LINEA_SIG);
+    tabla_csv t(e, {"posicion", "vacio", "precio", "nombre", "cantidad", "dir", "factor", "sig", "subentradas",
+                    "errores"});
+    resumen_exporta r;
+    errores_fila err;
+    if (fila_vacio(t, err, r, lineas, LINEA_TAMANO))
+        err.cierra(t, r);
+    bytes_linea b;
+    for (long posicion = lineas.posicion; lineas.posicion >= static_cast<long>(CUENTAS_CABECERA) &&
+                                           lee_siguiente(lineas, b.data(), b.size(), __LINE__);
+         posicion = lineas.posicion) {
+        const cuentas_disco l = decodifica_linea(b);
+        t.entero(posicion);
+        t.vacio();
+        t.dinero(l.precio);
+        t.texto(l.nombre);
+        t.decimal(l.cantidad, 3);
+        t.entero(l.dir);
+        t.decimal(l.factor, 3);
+        t.entero(l.sig);
+        std::string subentradas;   // "[k] number value" of each used sub-entry, as the view prints them
+        for (int k = 0; k < static_cast<int>(LINEA_NUM_SUBENTRADAS); ++k)
+            if (l.subentradas[k].numero != 0) {
+                char una[120];
+                snprintf(una, sizeof una, "%s[%02i] %li %.3f", subentradas.empty() ? "" : " ", k,
+                         static_cast<long>(l.subentradas[k].numero), l.subentradas[k].valor);
+                subentradas += una;
+            }
+        t.texto(subentradas.c_str());
+        if (!es_libre(libres, posicion, LINEA_TAMANO))
+            err.enlace(art, l.dir, ART_TAMANO);
+        err.enlace(lineas, l.sig, LINEA_TAMANO, CUENTAS_CABECERA);
+        err.cierra(t, r);
+    }
+    sobrante(lineas, r, LINEA_TAMANO, CUENTAS_CABECERA);
+    return r;
+}
+
+// ------------------------------------------------------------------------------- mesper.dta, cliente.dta
+
+resumen_exporta exporta_mesas(escritor& e, archivo_datos& mesas)
+{
+    tabla_csv t(e, {"posicion", "mesa", "numero_1", "numero_2", "importe"});
+    resumen_exporta r;
+    bytes_mesa b;
+    for (long posicion = mesas.posicion; lee_siguiente(mesas, b.data(), b.size(), __LINE__); posicion = mesas.posicion) {
+        t.entero(posicion);
+        t.decimal(campo_f64<MESA_NUMERO>(b), 0);
+        t.entero(campo_i16<MESA_CINCO>(b));
+        t.entero(campo_i16<MESA_TRES>(b));
+        t.dinero(campo_f64<MESA_IMPORTE>(b));
+        t.fin();
+        ++r.registros;
+    }
+    sobrante(mesas, r, MESA_TAMANO);
+    return r;
+}
+
+/// The columns of "cliente.csv".
+static const std::initializer_list<const char*> COLUMNAS_MOVIMIENTOS = {
+    "posicion", "vendedor", "movimiento", "numero_1", "numero_2", "banderas", "porcentaje", "articulo", "cantidad",
+    "precio", "mesa", "concepto"};
+
+void fila_movimiento(tabla_csv& t, long posicion, const bytes_dev& r)
+{
+    char articulo[DEV_LARGO_ARTICULO + 1], concepto[DEV_LARGO_CONCEPTO + 1];
+    campo_texto<DEV_ARTICULO, DEV_LARGO_ARTICULO>(r, articulo);
+    campo_texto<DEV_CONCEPTO, DEV_LARGO_CONCEPTO>(r, concepto);
+    t.entero(posicion);
+    if (r[DEV_VENDEDOR] == DEV_MARCA_MOVIMIENTO) {
+        const unsigned banderas = static_cast<uint16_t>(campo_i16<DEV_BANDERAS>(r));
+        t.vacio();
+        t.texto(etiqueta_movimiento(banderas));
+        t.entero(campo_i32<DEV_NUMERO_1>(r));
+        t.entero(campo_i32<DEV_NUMERO_2>(r));
+        t.entero(banderas);
+        t.decimal(campo_i16<DEV_PORCENTAJE>(r) / 100.0, 2);
+    } else {
+        char vendedor[DEV_LARGO_VENDEDOR + 1];
+        campo_texto<DEV_VENDEDOR, DEV_LARGO_VENDEDOR>(r, vendedor);
+        t.texto(vendedor);
+        t.vacios(5);
+    }
+    t.texto(articulo);
+    t.decimal(campo_f64<DEV_CANTIDAD>(r), 3);
+    t.decimal(campo_f64<DEV_PRECIO>(r), 2);
+    t.decimal(campo_f64<DEV_MESA>(r), 0);
+    t.texto(concepto);
+    t.fin();
+}
+
+/// The movements of the open "cliente.dta", read through lee_devolucion as the view reads them.
+static resumen_exporta exporta_movimientos(escritor& e, FILE* cliente)
+{
+    tabla_csv t(e, COLUMNAS_MOVIMIENTOS);
+    resumen_exporta r;
+    devolucion d;
+    for (long posicion = ftell(cliente); lee_devolucion(&d, cliente); posicion = ftell(cliente)) {
+        bytes_dev b;
+        static_assert(sizeof d == DEV_TAMANO, "the library's record is the 256 bytes of the layout");
+        memcpy(b.data(), &d, b.size());
+        fila_movimiento(t, posicion, b);
+        ++r.registros;
+    }
+    return r;
+}
+
+resumen_exporta exporta_movimientos(escritor& e, archivo_datos& cliente)
+{
+    tabla_csv t(e, COLUMNAS_MOVIMIENTOS);
+    resumen_exporta r;
+    bytes_dev b;
+    for (long posicion = cliente.posicion; lee_siguiente(cliente, b.data(), b.size(), __LINE__);
+         posicion = cliente.posicion) {
+        fila_movimiento(t, posicion, b);
+        ++r.registros;
+    }
+    sobrante(cliente, r, DEV_TAMANO);
+    return r;
+}
+
+// ------------------------------------------------------------------------------- ff.ff, boxes
+
+resumen_exporta exporta_ff(escritor& e, archivo_datos& ff, archivo_datos& art)
+{
+    tabla_csv t(e, {"posicion", "tipo", "scan_code", "flags", "nivel", "dira", "coord_x", "coord_y", "articulo",
+                    "errores"});
+    resumen_exporta r;
+    errores_fila err;
+    bytes_ff b;
+    for (long posicion = ff.posicion; lee_siguiente(ff, b.data(), b.size(), __LINE__); posicion = ff.posicion) {
+        const tecla_ff k = decodifica_tecla(b);
+        t.entero(posicion);
+        t.entero(k.tipo);
+        t.entero(k.scan_code);
+        t.entero(k.flags);
+        t.entero(k.nivel);
+        t.entero(k.dira);
+        t.entero(k.coord_x);
+        t.entero(k.coord_y);
+        if (tecla_con_articulo(k.tipo) && esta_abierto(art) && enlace_valido(art, k.dira, ART_TAMANO)) {
+            bytes_art n;
+            lee_registro(art, k.dira, n.data(), n.size(), __LINE__);
+            t.texto(decodifica_art(n).nombre);
+        } else {
+            t.vacio();
+            if (tecla_con_articulo(k.tipo) && esta_abierto(art))
+                err.anota(FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(k.dira));
+        }
+        err.cierra(t, r);
+    }
+    sobrante(ff, r, FF_TAMANO);
+    return r;
+}
+
+resumen_exporta exporta_caja(escritor& e, archivo_datos& caw, const char* titulo, archivo_datos& art)
+{
+    tabla_csv t(e, {"posicion", "titulo", "items", "color", "par_1", "par_2", "clave", "nombre", "articulo", "valor_1",
+                    "valor_2", "errores"});
+    resumen_exporta r;
+    errores_fila err;
+    bytes_caw cabeza;
+    if (!lee_siguiente(caw, cabeza.data(), cabeza.size(), __LINE__)) {
+        sobrante(caw, r, 0L);
+        r.faltantes = 1;   // not even the header
+        return r;
+    }
+    const int16_t items = campo_i16<CAW_ITEMS>(cabeza);
+    t.entero(0);
+    t.texto(titulo);
+    t.entero(items);
+    t.entero(campo_i16<CAW_COLOR>(cabeza));
+    t.entero(campo_i16<CAW_PAR_1>(cabeza));
+    t.entero(campo_i16<CAW_PAR_2>(cabeza));
+    if (items == -1) {   // the articles of a division: its key follows the header
+        bytes_clave_caw clave;
+        if (lee_siguiente(caw, clave.data(), clave.size(), __LINE__))
+            t.entero(campo_i32<0>(clave));
+        else
+            r.faltantes = 1;
+    }
+    err.cierra(t, r);
+    long fin = caw.posicion;
+    for (int i = 0; i < items; ++i) {
+        const long posicion = caw.posicion;
+        bytes_item it;
+        if (!lee_siguiente(caw, it.data(), it.size(), __LINE__)) {
+            r.faltantes = items - i;
+            break;
+        }
+        fin = caw.posicion;
+        char nombre[ITEM_LARGO_NOMBRE + 1];
+        campo_texto<ITEM_NOMBRE, ITEM_LARGO_NOMBRE>(it, nombre);
+        const int32_t enlace = campo_i32<ITEM_ART>(it);
+        t.entero(posicion);
+        t.vacios(6);
+        t.texto(nombre);
+        t.entero(enlace);
+        t.decimal(campo_f64<ITEM_VALOR_1>(it), 3);
+        t.decimal(campo_f64<ITEM_VALOR_2>(it), 3);
+        if (enlace != -1 && esta_abierto(art)) {
+            if (!enlace_valido(art, enlace, ART_TAMANO)) {
+                err.anota(FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(enlace));
+            } else {
+                bytes_art n;
+                lee_registro(art, enlace, n.data(), n.size(), __LINE__);
+                const art_dta a = decodifica_art(n);
+                if (strcmp(a.nombre, nombre) != 0)
+                    err.anota(FMT_CSV_ITEM_DISTINTO, a.nombre, nombre);
+            }
+        }
+        err.cierra(t, r);
+    }
+    sobrante(caw, r, fin);
+    return r;
+}
+
+// ------------------------------------------------------------------------------- folios, users, documents
+
+resumen_exporta exporta_folios(escritor& e, archivo_datos& folios)
+{
+    tabla_csv t(e, {"posicion", "numero", "valor"});
+    resumen_exporta r;
+    bytes_folio b;
+    for (long posicion = folios.posicion; lee_siguiente(folios, b.data(), b.size(), __LINE__);
+         posicion = folios.posicion) {
+        t.entero(posicion);
+        t.entero(r.registros + 1);
+        t.entero(campo_i32<0>(b));
+        t.fin();
+        ++r.registros;
+    }
+    sobrante(folios, r, FOLIO_TAMANO);
+    return r;
+}
+
+resumen_exporta exporta_usuarios(escritor& e, archivo_datos& usuarios)
+{
+    // Only the fields the view shows: the rest of the record holds the user's key, which never
+    // leaves the file.
+    tabla_csv t(e, {"posicion", "numero", "PUB", "PRIV", "nombre", "flags"});
+    resumen_exporta r;
+    bytes_usuario b;
+    for (long posicion = usuarios.posicion; lee_siguiente(usuarios, b.data(), b.size(), __LINE__);
+         posicion = usuarios.posicion) {
+        char nombre[USU_LARGO_NOMBRE + 1];
+        campo_texto<USU_NOMBRE, USU_LARGO_NOMBRE>(b, nombre);
+        t.entero(posicion);
+        t.entero(campo_i32<USU_NUMERO>(b));
+        t.entero(campo_i16<USU_PUB>(b));
+        t.entero(campo_i32<USU_PRIV>(b));
+        t.texto(nombre);
+        t.entero(campo_i16<USU_FLAGS>(b));
+        t.fin();
+        ++r.registros;
+    }
+    sobrante(usuarios, r, USU_TAMANO);
+    return r;
+}
+
+resumen_exporta exporta_documento(escritor& e, archivo_datos& documento)
+{
+    tabla_csv t(e, {"posicion", "tipo", "numero", "segundo", "fecha", "hora", "subtotal", "impuesto", "impuesto_esp",
+                    "total", "desc", "desc_cant", "renglones", "de", "a", "item", "cantidad", "unidad", "precio",
+                    "impuesto_renglon", "descuento", "total_contado", "conteos"});
+    resumen_exporta r;
+    bytes_trn h;
+    if (!lee_siguiente(documento, h.data(), h.size(), __LINE__)) {
+        sobrante(documento, r, 0L);
+        r.faltantes = 1;   // not even the header
+        return r;
+    }
+    const int tipo = campo_i16<TRN_TIPO>(h);
+    char fecha[40], hora[20];
+    snprintf(fecha, sizeof fecha, "%02i/%02i/%02i", h[TRN_DIA], h[TRN_MES], campo_i16<TRN_ANIO>(h));
+    snprintf(hora, sizeof hora, "%02i:%02i", h[TRN_HORA], h[TRN_MINUTO]);
+    t.entero(0);
+    t.entero(tipo);
+    t.entero(campo_i32<TRN_NUMERO>(h));
+    t.entero(campo_i32<TRN_SEGUNDO>(h));
+    t.texto(fecha);
+    t.texto(hora);
+    t.decimal(campo_f64<TRN_SUBTOTAL>(h), 2);
+    t.decimal(campo_f64<TRN_IMPUESTO>(h), 2);
+    t.decimal(campo_f64<TRN_IMPUESTO_ESP>(h), 2);
+    t.decimal(campo_f64<TRN_TOTAL>(h), 2);
+    t.decimal(campo_f64<TRN_DESC>(h) * 100, 2);
+    t.decimal(campo_f64<TRN_DESC_CANT>(h), 2);
+    const long anunciados = campo_i16<TRN_RENGLONES>(h);
+    t.entero(anunciados);
+    t.entero(campo_i16<TRN_DE>(h));
+    t.entero(campo_i16<TRN_A>(h));
+    t.fin();
+    ++r.registros;
+    const long renglones = anunciados != 0 ? anunciados : registros_en(documento, RENGLON_TAMANO, TRN_CABEZA);
+    long fin = documento.posicion;
+    for (long i = 0; i < renglones; ++i) {
+        const long posicion = documento.posicion;
+        bytes_renglon b;
+        if (!lee_siguiente(documento, b.data(), b.size(), __LINE__)) {
+            r.faltantes = renglones - i;
+            break;
+        }
+        fin = documento.posicion;
+        t.entero(posicion);
+        t.vacios(14);
+        t.entero(campo_i32<RENGLON_ITEM>(b));
+        if (tipo == TRN_TIPO_INVFIS) {
+            t.vacios(5);
+            t.decimal(campo_f64<INVFIS_TOTAL>(b), 2);
+            std::string conteos;
+            for (size_t k = 0; k < INVFIS_NUM_CONTEOS; ++k) {
+                double c;
+                memcpy(&c, b.data() + INVFIS_CONTEOS + 8 * k, sizeof c);   // little-endian, as every target of vexo
+                char n[escritor::TEXTO_DECIMAL];
+                if (k)
+                    conteos.push_back(' ');
+                conteos.append(n, escritor::texto_decimal(n, c, 2));
+            }
+            t.texto(conteos.c_str());
+        } else {
+            char unidad[RENGLON_LARGO_UNIDAD + 1];
+            campo_texto<RENGLON_UNIDAD, RENGLON_LARGO_UNIDAD>(b, unidad);
+            t.decimal(campo_f64<RENGLON_CANTIDAD>(b), 2);
+            t.texto(unidad);
+            t.decimal(campo_f64<RENGLON_PRECIO>(b), 2);
+            t.decimal(campo_f64<RENGLON_IMPUESTO>(b) * 100, 2);
+            t.decimal(campo_f64<RENGLON_DESC>(b), 2);
+        }
+        t.fin();
+        ++r.registros;
+    }
+    sobrante(documento, r, fin);
+    return r;
+}
+
+// ------------------------------------------------------------------------------- the folder
+
+std::string nombre_csv(const std::string& archivo)
+{
+    const size_t barra = archivo.find_last_of('\\');
+    const size_t punto = archivo.find_last_of('.');
+    if (punto == std::string::npos || (barra != std::string::npos && punto < barra))
+        return archivo + ".csv";
+    const std::string extension = archivo.substr(punto + 1);
+    if (_stricmp(extension.c_str(), "dta") == 0)
+        return archivo.substr(0, punto) + ".csv";
+    return archivo.substr(0, punto) + "_" + extension + ".csv";
+}
+
+/// The run of /E: the files written, the exit code.
+struct exportacion {
+    FILE* salida;
+    int escritos = 0;
+    int codigo = 0;
+
+    /// Writes the CSV of `archivo` with `exporta` and says so on its line.
+    template <typename F>
+    void escribe(const std::string& archivo, F&& exporta)
+    {
+        const std::string destino = std::string(CARPETA_EXPORTA) + "\\" + nombre_csv(archivo);
+        FILE* f = fopen(destino.c_str(), "wb");
+        if (!f) {
+            fprintf(salida, FMT_NO_SE_PUDO_ESCRIBIR, destino.c_str());
+            codigo = 1;
+            return;
+        }
+        resumen_exporta r;
+        {
+            escritor e(f);
+            r = exporta(e);
+        }
+        const bool bien = !ferror(f);
+        if (fclose(f) != 0 || !bien) {
+            fprintf(salida, FMT_NO_SE_PUDO_ESCRIBIR, destino.c_str());
+            codigo = 1;
+            return;
+        }
+        fprintf(salida, FMT_EXPORTADO, archivo.c_str(), destino.c_str(), r.registros);
+        if (r.con_errores)
+            fprintf(salida, FMT_EXPORTADO_ERRORES, r.con_errores);
+        if (r.faltantes)
+            fprintf(salida, FMT_EXPORTADO_FALTANTES, r.faltantes);
+        if (r.bytes_sobrantes)
+            fprintf(salida, FMT_EXPORTADO_SOBRANTE, r.bytes_sobrantes);
+        fputc('\n', salida);
+        ++escritos;
+    }
+};
+
+/// The names of the files that match `patron`, in the order the directory gives them.
+static std::vector<std::string> archivos_de(const char* patron)
+{
+    std::vector<std::string> nombres;
+    _finddata_t d;
+    const intptr_t h = _findfirst(patron, &d);
+    if (h == -1)
+        return nombres;
+    do
+        if (!(d.attrib & _A_SUBDIR))
+            nombres.push_back(d.name);
+    while (_findnext(h, &d) == 0);
+    _findclose(h);
+    return nombres;
+}
+
+/// The text of the first line of the text file `nombre` (at most 98 characters), or empty.
+static std::string primera_linea_de(const char* nombre)
+{
+    char linea[99] = "";   // as long as the assigned boxes' view takes it
+    if (FILE* f = fopen(nombre, "rt")) {
+        if (!fgets(linea, sizeof linea, f))
+            linea[0] = '\0';
+        fclose(f);
+    }
+    linea[strcspn(linea, "\r\n")] = '\0';
+    return linea;
+}
+
+static void exporta_carpeta(exportacion& x)
+{
+    const std::string inventario = archivo_inventario();
+    char nombre_ven[LARGO_ESTACION + 8];
+    snprintf(nombre_ven, sizeof nombre_ven, FMT_ARCH_VEN, nombre_estacion);
+    archivo_datos art, cost, rela, jnv;
+    abre_lectura(art, ARCH_ART, FUENTE);
+    abre_lectura(cost, ARCH_COST, FUENTE);
+    abre_lectura(rela, ARCH_RELA, FUENTE);
+    abre_lectura(jnv, inventario.c_str(), FUENTE);
+    if (esta_abierto(art))
+        x.escribe(ARCH_ART, [&](escritor& e) { return exporta_art(e, art, cost, rela); });
+    if (esta_abierto(rela))
+        x.escribe(ARCH_RELA, [&](escritor& e) { return exporta_rela(e, rela, art, jnv); });
+    if (esta_abierto(jnv))
+        x.escribe(inventario, [&](escritor& e) { return exporta_inventario(e, jnv); });
+    {
+        archivo_datos ven;
+        if (abre_lectura(ven, nombre_ven, FUENTE))
+            x.escribe(nombre_ven, [&](escritor& e) { return exporta_ventas(e, ven, art); });
+    }
+    const char* const copias[2][3] = {{ARCH_HASH_CUE, ARCH_INFO_CUE, ARCH_CUENTAS_CUE},
+                                      {ARCH_HASH_CR, ARCH_INFO_CR, ARCH_CUENTAS_CR}};
+    for (const auto& copia : copias) {
+        archivo_datos hash, info, lineas;
+        abre_lectura(hash, copia[0], FUENTE);
+        abre_lectura(info, copia[1], FUENTE);
+        abre_lectura(lineas, copia[2], FUENTE);
+        if (esta_abierto(hash))
+            x.escribe(copia[0], [&](escritor& e) { return exporta_cubetas(e, hash, info); });
+        if (esta_abierto(info))
+            x.escribe(copia[1], [&](escritor& e) { return exporta_info(e, info, lineas); });
+        if (esta_abierto(lineas))
+            x.escribe(copia[2], [&](escritor& e) { return exporta_lineas(e, lineas, art); });
+    }
+    {
+        archivo_datos mesas;
+        if (abre_lectura(mesas, ARCH_MESPER, FUENTE))
+            x.escribe(ARCH_MESPER, [&](escritor& e) { return exporta_mesas(e, mesas); });
+    }
+    if (FILE* cliente = fopen(ARCH_CLIENTE, "rb")) {
+        x.escribe(ARCH_CLIENTE, [&](escritor& e) { return exporta_movimientos(e, cliente); });
+        fclose(cliente);
+    }
+    {
+        archivo_datos ff;
+        if (abre_lectura(ff, ARCH_FF, FUENTE))
+            x.escribe(ARCH_FF, [&](escritor& e) { return exporta_ff(e, ff, art); });
+    }
+    for (int n = 1; n <= 999; ++n) {
+        char nombre_caw[16], nombre_caj[16];
+        snprintf(nombre_caw, sizeof nombre_caw, FMT_ARCH_CAW, n);
+        snprintf(nombre_caj, sizeof nombre_caj, FMT_ARCH_CAJ, n);
+        archivo_datos caw;
+        if (!abre_lectura(caw, nombre_caw, FUENTE))
+            continue;
+        const std::string titulo = primera_linea_de(nombre_caj);
+        x.escribe(nombre_caw, [&](escritor& e) { return exporta_caja(e, caw, titulo.c_str(), art); });
+    }
+    for (const char* nombre : ARCHIVOS_FOLIO) {
+        archivo_datos folios;
+        if (abre_lectura(folios, nombre, FUENTE))
+            x.escribe(nombre, [&](escritor& e) { return exporta_folios(e, folios); });
+    }
+    {
+        archivo_datos usuarios;
+        if (abre_lectura(usuarios, ARCH_USUARIOS, FUENTE))
+            x.escribe(ARCH_USUARIOS, [&](escritor& e) { return exporta_usuarios(e, usuarios); });
+    }
+    const std::vector<std::string> documentos = archivos_de(PATRON_DOCUMENTOS);
+    if (!documentos.empty())
+        _mkdir((std::string(CARPETA_EXPORTA) + "\\" + CARPETA_DOCUMENTOS).c_str());
+    for (const std::string& d : documentos) {
+        const std::string ruta = std::string(CARPETA_DOCUMENTOS) + "\\" + d;
+        archivo_datos documento;
+        if (abre_lectura(documento, ruta.c_str(), FUENTE))
+            x.escribe(ruta, [&](escritor& e) { return exporta_documento(e, documento); });
+    }
+}
+
+int exporta_todo(FILE* salida)
+{
+    anota_vexo("%s", DIA_EXPORTA);
+    if (_mkdir(CARPETA_EXPORTA) != 0 && errno != EEXIST) {
+        fprintf(salida, FMT_NO_SE_PUDO_ESCRIBIR, CARPETA_EXPORTA);
+        return 1;
+    }
+    exportacion x{salida};
+    try {
+        exporta_carpeta(x);
+    } catch (const std::bad_alloc&) {
+        falla(ERR_MEMORIA, FUENTE, __LINE__);
+    }
+    if (x.escritos == 0 && x.codigo == 0)
+        fputs(TXT_NADA_QUE_EXPORTAR, salida);
+    return x.codigo;
+}
