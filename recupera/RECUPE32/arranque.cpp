@@ -26,6 +26,7 @@
 #include "gardo32.h"
 #include "menu.h"
 #include "paquetes.h"
+#include "prueba_paquete.h"
 #include "qvdb.h"
 #include "qvdbcor.h"
 #include "qvkrnl32.h"
@@ -286,6 +287,7 @@ int corre_opciones(int argc, char** argv)
             if (plat().autoriza(ENTRAR))
                 inicia_menu();
             break;
+        case 'V': codigo = opcion_v(a + 2) ? codigo : 1; break;
         case 'Z': codigo = opcion_z() ? codigo : 1; break;
         default: break;
         }

@@ -11,7 +11,7 @@ int arranca_recupera(int argc, char** argv);
 void lee_estado_inicial();
 
 /// Handles the switches one after another, in the order given. The program's exit code: 0, or 1
-/// when a package of /Z or /P was not made.
+/// when a package of /Z or /P was not made or the package of /V did not pass its proof.
 int corre_opciones(int argc, char** argv);
 
 /// The interactive session: red console without administrator rights, "y.txt", the path check,

@@ -74,17 +74,27 @@ static bool es_archivador(std::string w)
     return _stricmp(w.c_str(), "zapak") == 0 || _stricmp(w.c_str(), "unzapak") == 0;
 }
 
+/// True for a word that joins two commands of one line ("&", "&&", "|", "||").
+static bool une_comandos(const std::string& w)
+{
+    return w == "&" || w == "&&" || w == "|" || w == "||";
+}
+
 std::string sin_clave(const char* comando)
 {
     const std::string linea = comando;
     const auto p = palabras(linea);
-    if (p.empty() || !es_archivador(linea.substr(p[0].first, p[0].second)))
-        return linea;
     std::string resultado;
     size_t copiado = 0;
-    for (size_t k = 1; k < p.size(); ++k) {
-        const char* w = linea.c_str() + p[k].first;
-        if ((w[0] != '-' && w[0] != '/') || (w[1] != 's' && w[1] != 'S'))
+    bool archivador = false;   // the words being read are a translator's arguments
+    for (size_t k = 0; k < p.size(); ++k) {
+        const std::string palabra = linea.substr(p[k].first, p[k].second);
+        if (k == 0 || une_comandos(linea.substr(p[k - 1].first, p[k - 1].second))) {
+            archivador = es_archivador(palabra);
+            continue;
+        }
+        const char* w = palabra.c_str();
+        if (!archivador || (w[0] != '-' && w[0] != '/') || (w[1] != 's' && w[1] != 'S'))
             continue;
         const size_t fin_anterior = p[k - 1].first + p[k - 1].second;
         resultado += linea.substr(copiado, fin_anterior - copiado);

@@ -18,7 +18,7 @@ const char* comspec();
 std::string programa_cmd();
 
 /// `comando` whole but for the archive password: in a command of the archiver's translators
-/// (zapak, unzapak) every password option ("-s" or "/s", either case, with its value, quoted or
+/// (zapak, unzapak), alone or joined to others on the line by & && | or ||, every password option ("-s" or "/s", either case, with its value, quoted or
 /// not) and the blank before it are left out; any other command stays as it is. What a journal
 /// may show of a command line.
 std::string sin_clave(const char* comando);

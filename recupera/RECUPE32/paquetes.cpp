@@ -5,7 +5,8 @@
 // the file exists afterwards. Live databases go in as consistent snapshots (stem.REC) that are
 // removed again once the archiver is done. Every archiver command line is journaled to
 // "zapak.log" without its password; the manifest is the package's own listing, added under
-// password.
+// password. Last, every package is proven (prueba_paquete.h): it gets its checksum list and is
+// read back; a package that fails its proof counts as failed and stays for inspection.
 #include "paquetes.h"
 #include <cctype>
 #include <cstdarg>
@@ -19,6 +20,7 @@
 #include "corre.h"
 #include "estado.h"
 #include "fecha_empacada.h"
+#include "prueba_paquete.h"
 #include "qvdb.h"
 #include "qvkrnl32.h"
 #include "recursos.h"
@@ -322,6 +324,14 @@ static void agrega_dir_programa(const std::string& paquete)
     zip_anotadof("zapak -rP %s \"%s\\*.frm\"", paquete.c_str(), dir_programa);
 }
 
+/// The proof of a package just made: when it fails, the package counts as failed (its journal
+/// line `linea`) and stays for inspection.
+static void prueba_o_falla(fin_comando& fin, const std::string& paquete, const char* linea)
+{
+    if (!prueba_paquete_nuevo(paquete, clave_paquete()))
+        fin.otra_linea = linea;
+}
+
 static const char ESPERA_TURNO[] = "Esperando a que termine otro paquete de esta instalacion...\n";
 
 /// The turn to make packages in the current installation: a named mutex per directory, held
@@ -387,6 +397,7 @@ void trabajo_zip_datos(estado_menu&, fin_comando& fin)
     agrega_dir_programa(paquete);
     zip_anotadof("zapak %s \\config.sys", paquete.c_str());
     agrega_manifiesto(paquete);
+    prueba_o_falla(fin, paquete, LINEA_DATOS);
 }
 
 void trabajo_zip_logs(estado_menu&, fin_comando& fin)
@@ -411,6 +422,7 @@ void trabajo_zip_logs(estado_menu&, fin_comando& fin)
     agrega_manifiesto(paquete);
     DeleteFileA("QV.DIR");
     DeleteFileA("QV100.LOG");
+    prueba_o_falla(fin, paquete, LINEA_LOGS);
 }
 
 void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
@@ -438,6 +450,7 @@ void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
     zip_anotadof("zapak %s \\config.sys", paquete.c_str());
     agrega_dir_programa(paquete);
     agrega_manifiesto(paquete);
+    prueba_o_falla(fin, paquete, LINEA_MINIMO);
 }
 
 void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
@@ -464,6 +477,7 @@ void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
     }
     borra_rec(BASE_DOMI);
     agrega_manifiesto(paquete);
+    prueba_o_falla(fin, paquete, LINEA_CLIENTES);
 }
 
 void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
@@ -501,6 +515,7 @@ void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
     if (!existe(paquete))
         return falla_paquete(fin, ERROR_CONSULTORIA, LINEA_CONSULTORIA);
     agrega_manifiesto(paquete);
+    prueba_o_falla(fin, paquete, LINEA_CONSULTORIA);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -509,6 +524,7 @@ void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
 static const char NO_SE_GENERO[] = "No se genero %s: %s\n";
 static const char TEMPORAL_LOGS[] = "LOGS_NVO.ZIP";
 static const char TEMPORAL_DATS[] = "DATS_NVO.ZIP";
+static const char NO_PROBADO_QUEDA[] = "no paso la prueba; queda %s para revisarlo";
 
 void copia_diario_qv()
 {
@@ -526,16 +542,21 @@ static void borra_de_trabajo(std::initializer_list<const char*> nombres)
 }
 
 /// Puts the package built as `temporal` in the place of `paquete` when the archiver ended well
-/// (`codigo` 0) and wrote it; otherwise says why, removes the working archive and leaves the
-/// previous package as it was.
-static bool instala_paquete(const char* temporal, const char* paquete, int codigo)
+/// (`codigo` 0), wrote it and the proof (under `clave`) holds; otherwise says why and leaves the
+/// previous package as it was. The working archive is removed, but for one that failed its
+/// proof: that one stays for inspection (until the next run of its kind).
+static bool instala_paquete(const char* temporal, const char* paquete, int codigo, const char* clave)
 {
     char razon[100] = "";
     if (codigo != 0)
         snprintf(razon, sizeof razon, "el archivador termino con el codigo %i", codigo);
     else if (_access(temporal, 0) != 0)
         snprintf(razon, sizeof razon, "el archivador no escribio el archivo");
-    else if (!MoveFileExA(temporal, paquete, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    else if (!prueba_paquete_nuevo(temporal, clave, paquete)) {
+        snprintf(razon, sizeof razon, NO_PROBADO_QUEDA, temporal);
+        printf(NO_SE_GENERO, paquete, razon);
+        return false;
+    } else if (!MoveFileExA(temporal, paquete, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         snprintf(razon, sizeof razon, "no se pudo reemplazar (error %lu)", GetLastError());
     if (!razon[0])
         return true;
@@ -558,7 +579,7 @@ bool opcion_z()
     const int codigo = corre_comando(linea.c_str());
     SecureZeroMemory(&linea[0], linea.size());
     borra_de_trabajo({"includel.lst", "QV.DIR", "QV100.LOG"});
-    return instala_paquete(TEMPORAL_LOGS, "LOGS.ZIP", codigo);
+    return instala_paquete(TEMPORAL_LOGS, "LOGS.ZIP", codigo, clave);
 }
 
 bool opcion_p()
@@ -572,5 +593,5 @@ bool opcion_p()
              TEMPORAL_DATS, dir_windows);
     const int codigo = corre_comando(linea);
     DeleteFileA("exclude.lst");
-    return instala_paquete(TEMPORAL_DATS, "dats.zip", codigo);
+    return instala_paquete(TEMPORAL_DATS, "dats.zip", codigo, nullptr);   // made without password
 }

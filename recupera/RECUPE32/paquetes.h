@@ -41,9 +41,10 @@ void copia_diario_qv();
 
 /// The switches' packages for the store's batch files: /Z the log archive "LOGS.ZIP" (the
 /// maker's journal and the diagnostics, under password), /P the data archive "dats.zip". Each is
-/// built under a working name and replaces the package only once complete, one package at a time
-/// per installation. True when the package is there, new; otherwise a console line says why and
-/// the previous package is as it was.
+/// built under a working name and replaces the package only once complete and proven
+/// (prueba_paquete.h), one package at a time per installation. True when the package is there,
+/// new; otherwise a console line says why and the previous package is as it was (a working
+/// archive that failed its proof stays under its working name, for inspection).
 bool opcion_z();
 bool opcion_p();
 

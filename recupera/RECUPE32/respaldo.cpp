@@ -17,6 +17,7 @@
 #include "fecha_empacada.h"
 #include "menu.h"
 #include "paquetes.h"
+#include "prueba_paquete.h"
 #include "qvdb.h"
 #include "recursos.h"
 #include "trabajos.h"
@@ -34,6 +35,9 @@ static const char DESTINO_INVALIDO[] =
 static const char PIDE_DISCO[] = "Disco a demontar (A-Z): ";
 static const char DISCO_INCORRECTO[] = "Disco incorrecto.\nPresione cualquier tecla para continuar...\n";
 static const char NO_RESTAURA[] = "No se restaura: queda pendiente el diario de %s\n";
+static const char BASE_RESTAURADA[] = "Base restaurada verificada: %s\n";
+static const char BASE_RESTAURADA_MAL[] = "La base restaurada %s no paso la prueba: %s\n";
+static const char RESTAURAR_ERROR[] = "Copiar Todo de Respaldo ERROR!";
 static const char VERIFICAR[] = "Verificar";
 static const char ALMACEN[] = "RESPRECU";
 static const char BASE_CORE[] = "qvcore.dta";
@@ -81,6 +85,34 @@ void trabajo_respaldar_c(estado_menu&, fin_comando& fin)
     copia_todo("c:\\mirvo\\respaldo");
 }
 
+/// The databases the restore put back (each snapshot of the backup, renamed to stem.DTA in the
+/// installation) must open through "crypt" and pass the integrity check: one line each. True
+/// when all hold.
+static bool prueba_bases_restauradas()
+{
+    bool todas = true;
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA("respaldo\\*.rec", &d);
+    if (h == INVALID_HANDLE_VALUE)
+        return true;
+    do {
+        std::string base = d.cFileName;
+        const size_t punto = base.rfind('.');
+        if (punto == std::string::npos || _stricmp(base.c_str() + punto, ".rec") != 0)
+            continue;
+        base = base.substr(0, punto) + ".dta";
+        const std::string falla = falla_de_base(base);
+        if (falla.empty()) {
+            printf(BASE_RESTAURADA, base.c_str());
+        } else {
+            printf(BASE_RESTAURADA_MAL, base.c_str(), falla.c_str());
+            todas = false;
+        }
+    } while (FindNextFileA(h, &d));
+    FindClose(h);
+    return todas;
+}
+
 void trabajo_restaurar(estado_menu&, fin_comando& fin)
 {
     ir_a_instalacion();
@@ -105,12 +137,14 @@ void trabajo_restaurar(estado_menu&, fin_comando& fin)
     for (const char* base : {"_\\qvcore.dta", "_\\qvdomi.dta", "respaldo\\qvcore.rec", "respaldo\\qvdomi.rec"}) {
         if (!asienta_base(base)) {
             printf(NO_RESTAURA, base);
-            fin.otra_linea = "Copiar Todo de Respaldo ERROR!";
+            fin.otra_linea = RESTAURAR_ERROR;
             return;
         }
     }
     for (const char* paso : {"attrib -r .\\*.*", "del .\\*.*", "datefix _\\*.dta /ebak", "copy respaldo", "ren *.rec *.dta"})
         corre_comando(paso);
+    if (!prueba_bases_restauradas())
+        fin.otra_linea = RESTAURAR_ERROR;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -29,6 +29,8 @@ struct guion {
     int codigo = 0;                ///< exit code of every further command run
     /// Done for each command run (its argument, "/c ..."), to leave what the command would.
     std::function<void(const std::string&)> al_correr;
+    /// When set, the exit code of each command run (from its argument) instead of `codigos`.
+    std::function<int(const std::string&)> codigo_de;
     /// What was asked, in order: "ventana", "confirma <question>", "corre <program>|<argument>",
     /// "sistema <order>", "autoriza <title>", "numero <title>", "tecla", "aviso <text>",
     /// "linea <prompt>", "abre <program>|<parameters>", "oculta", "sale <code>".
@@ -71,6 +73,8 @@ inline const plataforma& plataforma_guion()
             g.lineas_diario.push_back(static_cast<size_t>(std::count(diario.begin(), diario.end(), '\n')));
             if (g.al_correr && argumento)
                 g.al_correr(argumento);
+            if (g.codigo_de)
+                return g.codigo_de(argumento ? argumento : "");
             return saca(g.codigos, g.codigo);
         },
         [](const char* orden) {

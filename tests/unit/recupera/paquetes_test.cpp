@@ -1,9 +1,10 @@
 // recupera's packages and backups in one process: the command lines in order, the archiver
-// journal, the checks and the journal lines, with a scripted console whose runner leaves the
-// package files the archiver would.
+// journal, the checks, the proof of each package and the journal lines, with a scripted console
+// whose runner leaves the package files and the extracted members the archiver would.
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 #include <windows.h>
 #include "apoyo.h"
@@ -14,6 +15,7 @@
 #include "instalacion.h"
 #include "menu.h"
 #include "paquetes.h"
+#include "prueba_paquete.h"
 #include "recursos.h"
 #include "respaldo.h"
 #include "trabajos.h"
@@ -73,14 +75,62 @@ protected:
     std::vector<std::string> diario() { return lineas("recupera.log", 15); }
 };
 
-/// The runner leaves the archive a zapak line names, unless `como_falla` says the line fails.
-static void archivador(bool (*como_falla)(const std::string&))
+/// The folder a proof's extraction enters ("/c cd /d \"<folder>\" && unzapak -d ..."), or "".
+static std::string carpeta_de_extraccion(const std::string& comando)
 {
-    el_guion().al_correr = [como_falla](const std::string& c) {
+    static const std::string INICIO = "/c cd /d \"";
+    if (comando.rfind(INICIO, 0) != 0 || comando.find("\" && unzapak -d ") == std::string::npos)
+        return "";
+    return comando.substr(INICIO.size(), comando.find('"', INICIO.size()) - INICIO.size());
+}
+
+/// The members the scripted archiver extracts from any package: name as stored ("/" between
+/// directories) and bytes.
+typedef std::vector<std::pair<std::string, std::string>> miembros;
+
+static void deja_miembros(const std::string& carpeta, const miembros& m)
+{
+    for (const auto& [nombre, datos] : m) {
+        std::string ruta = carpeta + "\\" + nombre;
+        std::replace(ruta.begin(), ruta.end(), '/', '\\');
+        for (size_t i = carpeta.size() + 1; (i = ruta.find('\\', i)) != std::string::npos; ++i)
+            CreateDirectoryA(ruta.substr(0, i).c_str(), NULL);
+        escribe_archivo(ruta, datos);
+    }
+}
+
+/// The runner leaves the archive a zapak line names, unless `como_falla` says the line fails, and
+/// a proof's extraction leaves `extraidos` in its folder.
+static void archivador(bool (*como_falla)(const std::string&), miembros extraidos = {{"config.dta", "configuracion"}})
+{
+    el_guion().al_correr = [como_falla, extraidos](const std::string& c) {
         const std::string p = paquete_de(c);
         if (!p.empty() && !(como_falla && como_falla(c)))
             escribe_archivo(p, "PK");
+        const std::string carpeta = carpeta_de_extraccion(c);
+        if (!carpeta.empty())
+            deja_miembros(carpeta, extraidos);
     };
+}
+
+/// The proof's temporary folder, as its extraction named it ("" when no proof ran).
+static std::string carpeta_de_prueba()
+{
+    for (const std::string& h : el_guion().hechos) {
+        const std::string c = carpeta_de_extraccion(h.substr(h.find('|') + 1));
+        if (!c.empty())
+            return c.substr(0, c.rfind('\\'));
+    }
+    return "";
+}
+
+/// The proof's command lines for the package `archivo` (its full path), in the folder of the run.
+static std::vector<std::string> lineas_de_prueba(const std::string& archivo)
+{
+    const std::string t = carpeta_de_prueba();
+    const std::string clave = std::string(" -s\"") + clave_paquete() + "\"";
+    return {"cd /d \"" + t + "\\paquete\" && unzapak -d " + archivo + clave + " > NUL",
+            "zapak " + archivo + " " + t + "\\sumas.sha256 > NUL", "unzapak -t " + archivo + clave + " > NUL"};
 }
 
 TEST_F(Paquetes, ZipDatosLineasEnOrdenYManifiestoConClave)
@@ -88,7 +138,7 @@ TEST_F(Paquetes, ZipDatosLineasEnOrdenYManifiestoConClave)
     archivador(nullptr);
     corre(CMD_ZIP_DATOS, {true});
     const std::string p = "zip\\" + n + ".zid.";
-    const std::vector<std::string> esperado = {
+    std::vector<std::string> esperado = {
         "zapak /P " + p + " *.* c:\\autoexec.bat c:\\config.sys C:\\WINDOWS\\qv.ini -x@exclude.lst -x*.",
         "zapak /P zip\\contrare contrare\\*.*",
         "zapak /P zip\\recetas recetas\\*.*",
@@ -98,8 +148,10 @@ TEST_F(Paquetes, ZipDatosLineasEnOrdenYManifiestoConClave)
         "unzapak /v " + p + " > MANIFEST.TXT",
         "zapak " + p + " manifest.txt -s\"" + clave_paquete() + "\"",
     };
-    EXPECT_EQ(esperado, comandos());
     std::vector<std::string> journal = esperado;
+    for (const std::string& l : lineas_de_prueba(dir + "\\zip\\" + n + ".zid"))
+        esperado.push_back(l);
+    EXPECT_EQ(esperado, comandos());
     journal.erase(journal.begin() + 6);                    // the listing is not an archiver line
     journal.back() = "zapak " + p + " manifest.txt";        // the password left out
     const std::vector<std::string> zapak_log = lineas("zapak.log");
@@ -107,7 +159,7 @@ TEST_F(Paquetes, ZipDatosLineasEnOrdenYManifiestoConClave)
     for (size_t i = 0; i < journal.size(); ++i)
         EXPECT_NE(std::string::npos, zapak_log[i].find(journal[i])) << zapak_log[i];
     EXPECT_EQ(std::string::npos, lee_archivo("zapak.log").find(clave_paquete()));
-    EXPECT_EQ((std::vector<std::string>{"Generar ZIP datos"}), diario());
+    EXPECT_EQ((std::vector<std::string>{"Paquete verificado zip\\" + n + ".zid", "Generar ZIP datos"}), diario());
     EXPECT_EQ(31u, lineas("exclude.lst").size());   // left in place
 }
 
@@ -115,7 +167,7 @@ TEST_F(Paquetes, ZipDatosReintentaSinXYAvisaElError)
 {
     const struct { const char* nombre; bool (*falla)(const std::string&); size_t lineas; const char* diario; } casos[] = {
         {"el reintento lo hace", [](const std::string& c) { return c.size() > 5 && c.substr(c.size() - 5) == " -x*."; },
-         9, "Generar ZIP datos"},
+         12, "Generar ZIP datos"},
         {"tampoco el reintento", [](const std::string&) { return true; }, 2, "Generar ZIP datos ERROR!"},
     };
     for (const auto& c : casos) {
@@ -130,7 +182,7 @@ TEST_F(Paquetes, ZipDatosReintentaSinXYAvisaElError)
         ASSERT_GE(hechos.size(), 2u);
         EXPECT_EQ(hechos[0] + "", hechos[1] + " -x*.");
         EXPECT_EQ(c.lineas, hechos.size());
-        EXPECT_EQ(std::string(c.diario), diario().at(0));
+        EXPECT_EQ(std::string(c.diario), diario().back());
         EXPECT_EQ(c.lineas == 2, salida.find("Error al generar ZIP datos\n") != std::string::npos);
     }
 }
@@ -143,7 +195,8 @@ TEST_F(Paquetes, ZipLogsGuardaSoloLaCopiaDelDiarioConClave)
     const std::string p = "zip\\" + n + ".zil.";
     const std::vector<std::string> c = comandos();
     ASSERT_GE(c.size(), 4u);
-    const std::vector<std::string> archivador_lineas(c.end() - 5, c.end());
+    ASSERT_GE(c.size(), 8u);
+    const std::vector<std::string> archivador_lineas(c.end() - 8, c.end() - 3);
     EXPECT_EQ((std::vector<std::string>{
                   "zapak " + p + " version.txt qv.dir extrep.rpt crash.htm *.cfg  c:\\autoexec.bat c:\\config.sys "
                                  "C:\\WINDOWS\\qv.ini",
@@ -157,7 +210,8 @@ TEST_F(Paquetes, ZipLogsGuardaSoloLaCopiaDelDiarioConClave)
                                  "zapak " + p + " *.log -xqv.log -xcorte.log -xqv100.log -xconsole.log"));
     EXPECT_NE(std::string::npos, lee_archivo("zapak.log").find("zapak " + p + " qv100.log\r\n"));
     EXPECT_FALSE(existe("QV100.LOG"));
-    EXPECT_EQ((std::vector<std::string>{"Generar ZIP logs"}), diario());
+    EXPECT_EQ(lineas_de_prueba(dir + "\\zip\\" + n + ".zil"), std::vector<std::string>(c.end() - 3, c.end()));
+    EXPECT_EQ((std::vector<std::string>{"Paquete verificado zip\\" + n + ".zil", "Generar ZIP logs"}), diario());
 }
 
 TEST_F(Paquetes, ZipMinimoConSusListas)
@@ -165,6 +219,7 @@ TEST_F(Paquetes, ZipMinimoConSusListas)
     archivador(nullptr);
     corre(CMD_ZIP_MINIMO, {true});
     const std::string p = "zip\\" + n + ".zim.";
+    std::vector<std::string> prueba = lineas_de_prueba(dir + "\\zip\\" + n + ".zim");
     EXPECT_EQ((std::vector<std::string>{
                   "zapak " + p + " @include.lst -x@exclude.lst -x*. -xprovpags.*",
                   "zapak /rP zip\\terms terms\\*.* -x*.exe -x*.eee",
@@ -172,6 +227,7 @@ TEST_F(Paquetes, ZipMinimoConSusListas)
                   "zapak " + p + " \\config.sys",
                   "unzapak /v " + p + " > MANIFEST.TXT",
                   "zapak " + p + " manifest.txt -s\"" + clave_paquete() + "\"",
+                  prueba[0], prueba[1], prueba[2],
               }),
               comandos());
     const std::vector<std::string> include = lineas("include.lst");
@@ -191,12 +247,14 @@ TEST_F(Paquetes, ZipClientesSinDatosLoDiceYSeAnota)
 
 TEST_F(Paquetes, ZipConsultoriaHastaDiezMegas)
 {
-    const struct { const char* nombre; long long tamano; std::vector<bool> respuestas; const char* diario; size_t lineas; } casos[] = {
-        {"sin CONSULT", -1, {}, "Generar ZIP consultoria NOK cero", 0},
-        {"CONSULT vacio", 0, {}, "Generar ZIP consultoria NOK cero", 0},
-        {"un byte de mas", 10485761, {}, "Generar ZIP consultoria NOK grande", 0},
-        {"exactamente 10 MB, No", 10485760, {false}, nullptr, 0},
-        {"exactamente 10 MB", 10485760, {true}, "Generar ZIP consultoria OK", 4},
+    const std::string probado = "Paquete verificado zip\\" + n + ".zia";
+    const struct { const char* nombre; long long tamano; std::vector<bool> respuestas; std::vector<std::string> diario;
+                   size_t lineas; } casos[] = {
+        {"sin CONSULT", -1, {}, {"Generar ZIP consultoria NOK cero"}, 0},
+        {"CONSULT vacio", 0, {}, {"Generar ZIP consultoria NOK cero"}, 0},
+        {"un byte de mas", 10485761, {}, {"Generar ZIP consultoria NOK grande"}, 0},
+        {"exactamente 10 MB, No", 10485760, {false}, {}, 0},
+        {"exactamente 10 MB", 10485760, {true}, {probado, "Generar ZIP consultoria OK"}, 7},
     };
     archivador(nullptr);
     for (const auto& c : casos) {
@@ -218,7 +276,7 @@ TEST_F(Paquetes, ZipConsultoriaHastaDiezMegas)
         }
         const std::string salida = corre(CMD_ZIP_CONSULTORIA, c.respuestas);
         EXPECT_EQ(c.lineas, comandos().size());
-        EXPECT_EQ(c.diario ? std::vector<std::string>{c.diario} : std::vector<std::string>{}, diario());
+        EXPECT_EQ(c.diario, diario());
         if (c.tamano > 0) {
             EXPECT_NE(std::string::npos, salida.find("CONSULT\\sub\\grande.dat\n")) << salida;
             EXPECT_NE(std::string::npos, salida.find("TOTAL = " + std::to_string(c.tamano) + " bytes")) << salida;
@@ -234,9 +292,191 @@ TEST_F(Paquetes, ZipTodosSiguePeseAUnPasoFallido)
     archivador([](const std::string& c) { return c.find(".zid.") != std::string::npos; });   // datos fails
     corre(CMD_ZIP_TODOS, {true, true, true, true, false, false});
     const std::vector<std::string> d = diario();
-    EXPECT_EQ((std::vector<std::string>{"Generar ZIP datos ERROR!", "Generar ZIP logs", "Generar ZIP minimo",
-                                        "Generar ZIP clientes"}),
+    EXPECT_EQ((std::vector<std::string>{"Generar ZIP datos ERROR!", "Paquete verificado zip\\" + n + ".zil",
+                                        "Generar ZIP logs", "Paquete verificado zip\\" + n + ".zim",
+                                        "Generar ZIP minimo", "Generar ZIP clientes"}),
               d);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The proof of the packages
+
+static const std::string SUMA_ABC = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+static const std::string SUMA_VACIO = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+
+/// The bytes of a small sound database in the "crypt" layer.
+static std::string base_sana()
+{
+    sql_crypt("sana.tmp", "CREATE TABLE info(in_name TEXT PRIMARY KEY, in_value); INSERT INTO info VALUES('a', 1);");
+    const std::string bytes = lee_archivo("sana.tmp");
+    DeleteFileA("sana.tmp");
+    return bytes;
+}
+
+TEST_F(Paquetes, LaPruebaEscribeLasSumasDeLoExtraidoYNoDejaSuCarpeta)
+{
+    archivador(nullptr, {{"config.dta", "abc"}, {"sub/vacio.txt", ""}});
+    std::string sumas;
+    const auto deja = g().al_correr;
+    g().al_correr = [&sumas, deja](const std::string& c) {
+        deja(c);
+        if (c.find("sumas.sha256 > NUL") != std::string::npos)
+            sumas = lee_archivo(carpeta_de_prueba() + "\\sumas.sha256");
+    };
+    const std::string salida = corre(CMD_ZIP_DATOS, {true});
+    EXPECT_EQ(SUMA_ABC + "  config.dta\n" + SUMA_VACIO + "  sub/vacio.txt\n", sumas);
+    ASSERT_NE("", carpeta_de_prueba());
+    EXPECT_FALSE(existe(carpeta_de_prueba()));
+    EXPECT_NE(std::string::npos, salida.find("Paquete verificado: zip\\" + n + ".zid (miembros: 2, bases de datos: 0)\n"))
+        << salida;
+    // The password reaches the archiver, never the command journal.
+    EXPECT_EQ(std::string::npos, lee_archivo("mysystem.log").find(clave_paquete()));
+}
+
+TEST_F(Paquetes, PaqueteQueNoPasaLaPruebaFallaYSeQuedaParaRevisarlo)
+{
+    const std::string sana = base_sana();
+    const struct { const char* nombre; miembros extraidos; int extraccion, sumas, prueba; const char* dice; } casos[] = {
+        {"con su base sana", {{"config.dta", "x"}, {"qvcore.rec", sana}}, 0, 0, 0,
+         "Paquete verificado: zip\\%s.zid (miembros: 2, bases de datos: 1)\n"},
+        {"una instantanea que no es base", {{"config.dta", "x"}, {"qvcore.rec", std::string(4096, 'Q')}}, 0, 0, 0,
+         "Paquete NO verificado: zip\\%s.zid: qvcore.rec no es una base de datos sana: file is not a database\n"},
+        {"una instantanea vacia", {{"QVCORE.REC", ""}}, 0, 0, 0,
+         "Paquete NO verificado: zip\\%s.zid: QVCORE.REC no es una base de datos sana: esta vacia\n"},
+        {"el archivador no lo da por bueno", {{"config.dta", "x"}}, 0, 0, 13,
+         "Paquete NO verificado: zip\\%s.zid: el archivador no lo dio por bueno al probarlo (codigo 13: danado o de "
+         "otra clave)\n"},
+        {"no se pudo extraer", {}, 9, 0, 0,
+         "Paquete NO verificado: zip\\%s.zid: el archivador no lo pudo extraer completo (codigo 9) (y 1 fallas mas)\n"},
+        {"las sumas no se agregan", {{"config.dta", "x"}}, 0, 14, 0,
+         "Paquete NO verificado: zip\\%s.zid: no se pudo agregar sumas.sha256 (codigo 14)\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA("recupera.log");
+        archivador(nullptr, c.extraidos);
+        g().codigo_de = [&c](const std::string& comando) {
+            if (comando.find("&& unzapak -d ") != std::string::npos)
+                return c.extraccion;
+            if (comando.find("sumas.sha256 > NUL") != std::string::npos)
+                return c.sumas;
+            return comando.rfind("/c unzapak -t ", 0) == 0 ? c.prueba : 0;
+        };
+        const std::string salida = corre(CMD_ZIP_DATOS, {true});
+        char dice[300];
+        snprintf(dice, sizeof dice, c.dice, n.c_str());
+        EXPECT_NE(std::string::npos, salida.find(dice)) << salida;
+        const bool bien = std::string(c.nombre) == "con su base sana";
+        EXPECT_EQ(bien ? "Generar ZIP datos" : "Generar ZIP datos ERROR!", diario().back());
+        const std::string anotado = (bien ? "Paquete verificado zip\\" : "Paquete NO verificado zip\\") + n + ".zid";
+        EXPECT_EQ(0u, diario().at(0).rfind(anotado, 0)) << diario().at(0);
+        EXPECT_TRUE(existe("zip\\" + n + ".zid"));   // kept, good or not
+        EXPECT_FALSE(existe(carpeta_de_prueba()));
+    }
+}
+
+TEST(Sumas, LeeLoQueEscribeSha256sumYNadaQueSalgaDeSuCarpeta)
+{
+    std::string mayusculas = SUMA_ABC;
+    std::transform(mayusculas.begin(), mayusculas.end(), mayusculas.begin(), ::toupper);
+    const std::string texto = SUMA_ABC + "  a.txt\r\n" + mayusculas + " *dir/b.bin\n" + "\n" + SUMA_ABC + " c.txt\n" +
+                              SUMA_ABC.substr(1) + "  d.txt\n" + SUMA_ABC + "  ../e.txt\n" + SUMA_ABC + "  C:/f.txt\n" +
+                              SUMA_ABC + "  /g.txt\n" + SUMA_ABC + "  dir/../../h.txt\n" + SUMA_ABC + "  ";
+    std::vector<int> malas;
+    const std::vector<suma_miembro> sumas = lee_sumas(texto, malas);
+    ASSERT_EQ(2u, sumas.size());
+    EXPECT_EQ("a.txt", sumas[0].nombre);
+    EXPECT_EQ(SUMA_ABC, sumas[0].hex);
+    EXPECT_EQ("dir/b.bin", sumas[1].nombre);
+    EXPECT_EQ(SUMA_ABC, sumas[1].hex);   // in lower case, as it is compared
+    EXPECT_EQ((std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10}), malas);
+}
+
+TEST_F(Paquetes, OpcionVRevisaLasSumasQueTraeElPaquete)
+{
+    escribe_archivo("viejo.zid", "PK");
+    const std::string lista = SUMA_ABC + "  config.dta\n";
+    const struct { const char* nombre; miembros extraidos; int prueba; bool bien; std::vector<std::string> lineas; } casos[] = {
+        {"bueno", {{"config.dta", "abc"}, {"sub/v.txt", ""}, {"sumas.sha256", lista + SUMA_VACIO + "  sub/v.txt\n"}}, 0,
+         true, {"  bien config.dta (suma)", "  bien sub/v.txt (suma)",
+                "Paquete verificado: viejo.zid (miembros: 2, bases de datos: 0)"}},
+        {"un miembro cambiado", {{"config.dta", "abd"}, {"sumas.sha256", lista}}, 0, false,
+         {"  MAL  config.dta: no coincide con sumas.sha256",
+          "Paquete NO verificado: viejo.zid: config.dta no coincide con sumas.sha256"}},
+        {"uno que no salio", {{"sumas.sha256", lista}}, 9, false,
+         {"  MAL  config.dta: no se pudo extraer",
+          "Paquete NO verificado: viejo.zid: el archivador no lo pudo extraer completo (codigo 9) (y 2 fallas mas)"}},
+        {"uno que la lista no nombra", {{"config.dta", "abc"}, {"intruso.txt", ""}, {"sumas.sha256", lista}}, 0, false,
+         {"  bien config.dta (suma)", "  MAL  intruso.txt: no esta en sumas.sha256",
+          "Paquete NO verificado: viejo.zid: intruso.txt no esta en sumas.sha256"}},
+        {"sin lista, de antes", {{"config.dta", "abc"}, {"qvcore.rec", base_sana()}}, 0, true,
+         {"  bien config.dta", "  bien qvcore.rec (base de datos)",
+          "Paquete verificado: viejo.zid (miembros: 2, bases de datos: 1)"}},
+        {"una linea que no se entiende", {{"config.dta", "abc"}, {"sumas.sha256", lista + "basura\n"}}, 0, false,
+         {"  bien config.dta (suma)",
+          "Paquete NO verificado: viejo.zid: sumas.sha256 tiene 1 lineas que no se entienden (la primera es la 2)"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        archivador(nullptr, c.extraidos);
+        g().codigo = c.prueba;
+        testing::internal::CaptureStdout();
+        const bool bien = opcion_v("viejo.zid");
+        const std::vector<std::string> salida = [] {
+            std::vector<std::string> l;
+            const std::string t = testing::internal::GetCapturedStdout();
+            for (size_t i = 0, fin; (fin = t.find('\n', i)) != std::string::npos; i = fin + 1)
+                l.push_back(t.substr(i, fin - i));
+            return l;
+        }();
+        EXPECT_EQ(c.bien, bien);
+        EXPECT_EQ(c.lineas, salida);
+        // Read only: an extraction and the archiver's test, nothing added to the package.
+        const std::vector<std::string> hechos = comandos();
+        ASSERT_EQ(2u, hechos.size());
+        EXPECT_EQ("unzapak -t " + dir + "\\viejo.zid -s\"" + clave_paquete() + "\" > NUL", hechos[1]);
+        EXPECT_FALSE(existe(carpeta_de_prueba()));
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(opcion_v(""));
+    EXPECT_FALSE(opcion_v("no_existe.zid"));
+    EXPECT_EQ("Falta el nombre del paquete: /V<paquete>\nPaquete NO verificado: no_existe.zid: no existe\n",
+              testing::internal::GetCapturedStdout());
+}
+
+TEST_F(Paquetes, OpcionPQueNoPasaLaPruebaDejaElAnteriorYElDeTrabajo)
+{
+    const struct { const char* nombre; miembros extraidos; bool hecho; const char* dats; bool queda_trabajo;
+                   const char* dice; } casos[] = {
+        {"no pasa", {{"qvcore.rec", "no es una base"}}, false, "el de ayer", true,
+         "No se genero dats.zip: no paso la prueba; queda DATS_NVO.ZIP para revisarlo\n"},
+        {"pasa", {{"config.dta", "x"}}, true, "PK", false, "Paquete verificado: dats.zip (miembros: 1, bases de datos: 0)\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        escribe_archivo("dats.zip", "el de ayer");
+        const miembros extraidos = c.extraidos;
+        g().al_correr = [extraidos](const std::string& comando) {
+            if (comando.rfind("/c zapak /P DATS_NVO.ZIP ", 0) == 0)
+                escribe_archivo("DATS_NVO.ZIP", "PK");
+            const std::string carpeta = carpeta_de_extraccion(comando);
+            if (!carpeta.empty())
+                deja_miembros(carpeta, extraidos);
+        };
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.hecho, opcion_p());
+        const std::string salida = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, salida.find(c.dice)) << salida;
+        EXPECT_EQ(c.dats, lee_archivo("dats.zip"));
+        EXPECT_EQ(c.queda_trabajo, existe("DATS_NVO.ZIP"));
+        // Made without password: none goes to the archiver's test either.
+        EXPECT_NE(comandos().end(), std::find(comandos().begin(), comandos().end(),
+                                              "unzapak -t " + dir + "\\DATS_NVO.ZIP > NUL"));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -296,6 +536,8 @@ TEST_F(Paquetes, RestaurarAsientaLasBasesAntesDeTocarlas)
         for (const char* diario : {"_\\qvcore.dta-journal", "respaldo\\qvcore.rec-journal"})
             if (existe(diario))
                 diarios_vistos.push_back(c.substr(c.find("/c ") + 3) + ": " + diario);
+        if (c == "/c ren *.rec *.dta")   // what "copy respaldo" and this rename leave
+            CopyFileA("respaldo\\qvcore.rec", "qvcore.dta", FALSE);
     };
     corre(CMD_RESTAURAR, {true});
     // Until the point of sale is stopped they may be a writer's; from then on none is left.
@@ -309,6 +551,31 @@ TEST_F(Paquetes, RestaurarAsientaLasBasesAntesDeTocarlas)
     }
     EXPECT_EQ("datefix _\\*.dta /ebak", comandos().at(4));
     EXPECT_EQ((std::vector<std::string>{"Copiar Todo de Respaldo"}), diario());
+}
+
+TEST_F(Paquetes, RestaurarPruebaLasBasesQueDejo)
+{
+    const struct { const char* nombre; std::string rec; const char* dice; const char* diario; } casos[] = {
+        {"sana", base_sana(), "Base restaurada verificada: qvcore.dta\n", "Copiar Todo de Respaldo"},
+        {"no es una base", std::string(2048, 'x'),
+         "La base restaurada qvcore.dta no paso la prueba: file is not a database\n", "Copiar Todo de Respaldo ERROR!"},
+    };
+    CreateDirectoryA("respaldo", NULL);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA("recupera.log");
+        DeleteFileA("qvcore.dta");
+        escribe_archivo("respaldo\\qvcore.rec", c.rec);
+        g().al_correr = [](const std::string& comando) {
+            if (comando == "/c ren *.rec *.dta")   // what "copy respaldo" and this rename leave
+                CopyFileA("respaldo\\qvcore.rec", "qvcore.dta", FALSE);
+        };
+        const std::string salida = corre(CMD_RESTAURAR, {true});
+        EXPECT_NE(std::string::npos, salida.find(c.dice)) << salida;
+        EXPECT_EQ((std::vector<std::string>{c.diario}), diario());
+    }
 }
 
 TEST_F(Paquetes, CopiarZipsADirectorio)

@@ -464,6 +464,11 @@ TEST(Diarios, SoloLaClaveDelArchivadorSaleDeLaLinea)
          "curl -s https://www.example/cgi-bin/respaldos.pl?usuario=JUAN;id=5;serie=7"},
         {"dir C:\\bin-sur /s > qv.dir", "dir C:\\bin-sur /s > qv.dir"},
         {"zapak", "zapak"},
+        // Joined to other commands: each command's own program word decides.
+        {"cd /d \"C:\\T\\pq1.tmp\" && unzapak -d C:\\Pos\\x.zid -s\"Z1987M4410\" > NUL",
+         "cd /d \"C:\\T\\pq1.tmp\" && unzapak -d C:\\Pos\\x.zid > NUL"},
+        {"curl -s http://x/ | zapak y.zip -sS & dir /s && zapak z.zip /sOTRA",
+         "curl -s http://x/ | zapak y.zip & dir /s && zapak z.zip"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(c.anotada, sin_clave(c.linea)) << c.linea;

@@ -1,0 +1,526 @@
+// recupera: the proof of a package.
+//
+// The archiver only extracts into the current directory, so the proof's extraction is a command
+// line that enters the temporary folder first ("cd /d") and finds the archiver as the other
+// archiver commands do, from the installation (its directory goes first in PATH while the line
+// runs). Every name the archiver gets is a full path without blanks (the short name where the
+// path has blanks): the translators pass names to ZAPAKC without quotes. The checksum list made
+// now is written from the bytes that the archiver extracted, that is, from what the archive holds.
+#include "prueba_paquete.h"
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <io.h>
+#include <set>
+#include <sqlite3.h>
+#include <windows.h>
+#include "corre.h"
+#include "diario.h"
+#include "paquetes.h"
+#include "sha256.h"
+
+// Texts.
+static const char VERIFICADO[] = "Paquete verificado: %s (miembros: %i, bases de datos: %i)\n";
+static const char NO_VERIFICADO[] = "Paquete NO verificado: %s: %s\n";
+static const char ANOTA_VERIFICADO[] = "Paquete verificado %s";
+static const char ANOTA_NO_VERIFICADO[] = "Paquete NO verificado %s: %s";
+static const char LINEA_MIEMBRO[] = "  %-4s %s%s\n";
+static const char MIEMBRO_BIEN[] = "bien";
+static const char MIEMBRO_MAL[] = "MAL";
+static const char QUE_SUMA[] = "suma";
+static const char QUE_BASE[] = "base de datos";
+static const char FALTA_PAQUETE[] = "Falta el nombre del paquete: /V<paquete>\n";
+
+static const char SIN_CARPETA[] = "no se pudo crear una carpeta temporal";
+static const char SIN_CLAVE[] = "no hay clave del archivo";
+static const char NO_EXISTE[] = "no existe";
+static const char CON_BLANCOS[] = "su ruta lleva blancos y no tiene nombre corto";
+static const char FALLA_EXTRAE[] = "el archivador no lo pudo extraer completo (codigo %i)";
+static const char FALLA_SUMAS[] = "no se pudo agregar sumas.sha256 (codigo %i)";
+static const char FALLA_PRUEBA[] = "el archivador no lo dio por bueno al probarlo (codigo %i: danado o de otra clave)";
+static const char LINEAS_MALAS[] = "sumas.sha256 tiene %i lineas que no se entienden (la primera es la %i)";
+static const char SIN_MIEMBROS[] = "no se extrajo ningun miembro";
+static const char MAS_FALLAS[] = " (y %i fallas mas)";
+static const char DET_SUMA[] = "no coincide con sumas.sha256";
+static const char DET_FALTA[] = "no se pudo extraer";
+static const char DET_SIN_SUMA[] = "no esta en sumas.sha256";
+static const char DET_ILEGIBLE[] = "no se pudo leer";
+static const char DET_BASE[] = "no es una base de datos sana: ";
+static const char BASE_VACIA[] = "esta vacia";
+static const char BASE_SIN_TABLAS[] = "no tiene tablas";
+
+static const char EXTENSION_BASE[] = ".rec";
+static const char SUBCARPETA[] = "paquete";
+
+// ---------------------------------------------------------------------------------------------
+// The checksum list
+
+std::string texto_sumas(const std::vector<suma_miembro>& sumas)
+{
+    std::string t;
+    for (const suma_miembro& s : sumas)
+        t += s.hex + "  " + s.nombre + "\n";
+    return t;
+}
+
+static bool es_hex(const std::string& s)
+{
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) { return isxdigit(static_cast<unsigned char>(c)); });
+}
+
+/// A name that stays inside the folder it is extracted to.
+static bool nombre_seguro(const std::string& n)
+{
+    if (n.empty() || n[0] == '/' || n[0] == '\\' || n.find(':') != std::string::npos)
+        return false;
+    size_t i = 0;
+    while (i <= n.size()) {
+        const size_t fin = std::min(n.find_first_of("/\\", i), n.size());
+        if (n.compare(i, fin - i, "..") == 0 && fin - i == 2)
+            return false;
+        i = fin + 1;
+    }
+    return true;
+}
+
+std::vector<suma_miembro> lee_sumas(const std::string& texto, std::vector<int>& malas)
+{
+    std::vector<suma_miembro> sumas;
+    int numero = 0;
+    for (size_t i = 0; i < texto.size();) {
+        size_t fin = texto.find('\n', i);
+        if (fin == std::string::npos)
+            fin = texto.size();
+        std::string l = texto.substr(i, fin - i);
+        i = fin + 1;
+        ++numero;
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        // "<digest>  <name>" (text mode) or "<digest> *<name>" (binary mode)
+        const bool forma = l.size() > 66 && l[64] == ' ' && (l[65] == ' ' || l[65] == '*');
+        if (!forma || !es_hex(l.substr(0, 64)) || !nombre_seguro(l.substr(66))) {
+            malas.push_back(numero);
+            continue;
+        }
+        std::string hex = l.substr(0, 64);
+        std::transform(hex.begin(), hex.end(), hex.begin(), [](char c) { return static_cast<char>(tolower(c)); });
+        sumas.push_back({hex, l.substr(66)});
+    }
+    return sumas;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Win32 edge: the temporary folder, names for the archiver, files and their digests
+
+namespace {
+
+/// Removes a file or a whole tree, read-only entries included.
+void borra_arbol(const std::string& ruta)
+{
+    const DWORD a = GetFileAttributesA(ruta.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES)
+        return;
+    SetFileAttributesA(ruta.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!(a & FILE_ATTRIBUTE_DIRECTORY)) {
+        DeleteFileA(ruta.c_str());
+        return;
+    }
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((ruta + "\\*").c_str(), &d);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (strcmp(d.cFileName, ".") != 0 && strcmp(d.cFileName, "..") != 0)
+                borra_arbol(ruta + "\\" + d.cFileName);
+        } while (FindNextFileA(h, &d));
+        FindClose(h);
+    }
+    RemoveDirectoryA(ruta.c_str());
+}
+
+/// A new folder of the proof under the system's temporary directory, named without blanks; it
+/// goes, with all it holds, when the record goes. `ruta` is empty when it could not be made.
+struct carpeta_de_prueba {
+    std::string ruta;
+    carpeta_de_prueba()
+    {
+        char base[MAX_PATH + 1] = "", nombre[MAX_PATH + 1] = "", corto[MAX_PATH + 1] = "";
+        if (!GetTempPathA(sizeof base, base) || !GetTempFileNameA(base, "pq", 0, nombre))
+            return;
+        // The unique name is reserved as a file: it becomes the folder.
+        DeleteFileA(nombre);
+        if (!CreateDirectoryA(nombre, NULL))
+            return;
+        ruta = nombre;
+        const DWORD n = GetShortPathNameA(nombre, corto, sizeof corto);
+        if (n > 0 && n < sizeof corto)
+            ruta = corto;
+        if (ruta.find(' ') != std::string::npos) {   // no short names on that volume
+            borra_arbol(nombre);
+            ruta.clear();
+        }
+    }
+    ~carpeta_de_prueba()
+    {
+        if (!ruta.empty())
+            borra_arbol(ruta);
+    }
+    carpeta_de_prueba(const carpeta_de_prueba&) = delete;
+    carpeta_de_prueba& operator=(const carpeta_de_prueba&) = delete;
+};
+
+/// The package's full path as the archiver can take it (without blanks), or empty with `razon`.
+std::string ruta_para_archivador(const std::string& paquete, std::string& razon)
+{
+    char completa[MAX_PATH + 1] = "", corta[MAX_PATH + 1] = "";
+    DWORD n = GetFullPathNameA(paquete.c_str(), sizeof completa, completa, NULL);
+    const DWORD a = GetFileAttributesA(paquete.c_str());
+    if (n == 0 || n >= sizeof completa || a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) {
+        razon = NO_EXISTE;
+        return "";
+    }
+    std::string ruta = completa;
+    if (ruta.find(' ') == std::string::npos)
+        return ruta;
+    n = GetShortPathNameA(completa, corta, sizeof corta);
+    if (n == 0 || n >= sizeof corta || strchr(corta, ' ')) {
+        razon = CON_BLANCOS;
+        return "";
+    }
+    return corta;
+}
+
+/// The files under `carpeta`, by their names relative to it with "/" between directories.
+void lista_archivos(const std::string& carpeta, const std::string& prefijo, std::vector<std::string>& nombres)
+{
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((carpeta + "\\*").c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (strcmp(d.cFileName, ".") == 0 || strcmp(d.cFileName, "..") == 0)
+            continue;
+        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            lista_archivos(carpeta + "\\" + d.cFileName, prefijo + d.cFileName + "/", nombres);
+        else
+            nombres.push_back(prefijo + d.cFileName);
+    } while (FindNextFileA(h, &d));
+    FindClose(h);
+}
+
+/// The path of a member below `carpeta`.
+std::string ruta_de(const std::string& carpeta, std::string nombre)
+{
+    std::replace(nombre.begin(), nombre.end(), '/', '\\');
+    return carpeta + "\\" + nombre;
+}
+
+/// The digest of a whole file in hex; empty when it cannot be read.
+std::string suma_de_archivo(const std::string& ruta)
+{
+    FILE* f = fopen(ruta.c_str(), "rb");
+    if (!f)
+        return "";
+    static char bufer[1 << 20];
+    sha256 s;
+    size_t n;
+    while ((n = fread(bufer, 1, sizeof bufer, f)) > 0)
+        s.agrega(bufer, n);
+    const bool bien = !ferror(f);
+    fclose(f);
+    return bien ? s.hex() : "";
+}
+
+std::string en_mayusculas(std::string n)
+{
+    std::transform(n.begin(), n.end(), n.begin(), [](char c) { return static_cast<char>(toupper(static_cast<unsigned char>(c))); });
+    return n;
+}
+
+bool mismo_nombre(const std::string& a, const std::string& b)
+{
+    return _stricmp(a.c_str(), b.c_str()) == 0;
+}
+
+bool es_base(const std::string& nombre)
+{
+    const size_t n = sizeof EXTENSION_BASE - 1;
+    return nombre.size() > n && _stricmp(nombre.c_str() + nombre.size() - n, EXTENSION_BASE) == 0;
+}
+
+/// Runs `comando` with `carpeta` as its current directory, the archiver found as from the
+/// installation: the installation directory goes first in PATH while the line runs.
+int corre_en(const std::string& carpeta, const std::string& comando)
+{
+    ir_a_instalacion();
+    char actual[MAX_PATH + 1] = "";
+    GetCurrentDirectoryA(sizeof actual, actual);
+    const char* path = getenv("PATH");
+    const std::string antes = path ? path : "";
+    _putenv_s("PATH", (std::string(actual) + ";" + antes).c_str());
+    std::string linea = "cd /d \"" + carpeta + "\" && " + comando;
+    const int codigo = corre_comando(linea.c_str());
+    SecureZeroMemory(&linea[0], linea.size());
+    _putenv_s("PATH", antes.c_str());
+    return codigo;
+}
+
+/// An archiver's command (its output to NUL), the password option last when there is one; the
+/// copy that held the password is wiped once run.
+int corre_archivador(const std::string& carpeta, std::string comando, const char* clave)
+{
+    if (clave)
+        comando += std::string(" -s\"") + clave + "\"";
+    comando += " > NUL";
+    const int codigo = carpeta.empty() ? corre_comando(comando.c_str()) : corre_en(carpeta, comando);
+    SecureZeroMemory(&comando[0], comando.size());
+    return codigo;
+}
+
+}   // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The proof
+
+std::string falla_de_base(const std::string& ruta)
+{
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    if (!GetFileAttributesExA(ruta.c_str(), GetFileExInfoStandard, &d))
+        return NO_EXISTE;
+    if (d.nFileSizeHigh == 0 && d.nFileSizeLow == 0)   // SQLite would take it for a new database
+        return BASE_VACIA;
+    sqlite3* db = nullptr;
+    std::string falla;
+    if (sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READONLY, "crypt") != SQLITE_OK) {
+        falla = db ? sqlite3_errmsg(db) : "sin memoria";
+        sqlite3_close(db);
+        return falla;
+    }
+    sqlite3_busy_timeout(db, 10000);
+    // A large page cache: the check visits each page once instead of reading it again.
+    sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    struct respuesta { std::vector<std::string> filas; } r;
+    auto fila = [](void* p, int n, char** v, char**) {
+        static_cast<respuesta*>(p)->filas.push_back(n > 0 && v[0] ? v[0] : "");
+        return 0;
+    };
+    if (sqlite3_exec(db, "PRAGMA integrity_check", fila, &r, nullptr) != SQLITE_OK) {
+        falla = sqlite3_errmsg(db);
+    } else if (r.filas.size() != 1 || r.filas[0] != "ok") {
+        falla = r.filas.empty() ? "" : r.filas[0];
+        for (size_t i = 1; i < r.filas.size() && falla.size() < 200; ++i)
+            falla += "; " + r.filas[i];
+    } else {
+        r.filas.clear();
+        if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", fila, &r, nullptr) != SQLITE_OK)
+            falla = sqlite3_errmsg(db);
+        else if (r.filas.empty() || atoi(r.filas[0].c_str()) == 0)
+            falla = BASE_SIN_TABLAS;
+    }
+    sqlite3_close(db);
+    return falla;
+}
+
+prueba_hecha prueba_paquete(const pedido_prueba& pedido)
+{
+    prueba_hecha p;
+    ir_a_instalacion();
+    const std::string archivo = ruta_para_archivador(pedido.paquete, p.falla_previa);
+    if (archivo.empty())
+        return p;
+    const carpeta_de_prueba temporal;
+    if (temporal.ruta.empty()) {
+        p.falla_previa = SIN_CARPETA;
+        return p;
+    }
+    const std::string dentro = temporal.ruta + "\\" + SUBCARPETA;
+    CreateDirectoryA(dentro.c_str(), NULL);
+
+    // 1. The whole package, with its directories, into the folder.
+    p.codigo_extraccion = corre_archivador(dentro, "unzapak -d " + archivo, pedido.clave);
+    std::vector<std::string> extraidos;
+    lista_archivos(dentro, "", extraidos);
+    std::sort(extraidos.begin(), extraidos.end());
+
+    // 2. The checksum list: made now from what was extracted, or the one the package carries.
+    const auto es_lista = [](const std::string& n) { return mismo_nombre(n, MIEMBRO_SUMAS); };
+    if (pedido.recien_hecho) {
+        std::vector<suma_miembro> sumas;
+        for (const std::string& n : extraidos) {
+            if (es_lista(n))   // a file of that name packed from the installation: replaced
+                continue;
+            miembro_probado m;
+            m.nombre = n;
+            m.con_suma = true;
+            const std::string hex = suma_de_archivo(ruta_de(dentro, n));
+            if (hex.empty()) {
+                m.estado = estado_miembro::FALTA;
+                m.detalle = DET_ILEGIBLE;
+            } else {
+                sumas.push_back({hex, n});
+            }
+            p.miembros.push_back(m);
+        }
+        const std::string lista = temporal.ruta + "\\" + MIEMBRO_SUMAS;
+        const std::string texto = texto_sumas(sumas);
+        FILE* f = fopen(lista.c_str(), "wb");
+        bool escrita = f && fwrite(texto.data(), 1, texto.size(), f) == texto.size();
+        if (f && fclose(f) != 0)
+            escrita = false;
+        p.codigo_sumas = escrita ? corre_archivador("", "zapak " + archivo + " " + lista, nullptr) : -1;
+        p.hay_sumas = true;
+    } else {
+        const auto lista = std::find_if(extraidos.begin(), extraidos.end(), es_lista);
+        p.hay_sumas = lista != extraidos.end();
+        std::vector<suma_miembro> sumas;
+        if (p.hay_sumas) {
+            std::string texto;
+            if (FILE* f = fopen(ruta_de(dentro, *lista).c_str(), "rb")) {
+                char b[4096];
+                size_t n;
+                while ((n = fread(b, 1, sizeof b, f)) > 0)
+                    texto.append(b, n);
+                fclose(f);
+            }
+            sumas = lee_sumas(texto, p.lineas_malas);
+        }
+        std::set<std::string> listados;
+        for (const suma_miembro& s : sumas) {
+            miembro_probado m;
+            m.nombre = s.nombre;
+            m.con_suma = true;
+            listados.insert(en_mayusculas(s.nombre));
+            const std::string ruta = ruta_de(dentro, s.nombre);
+            if (_access(ruta.c_str(), 0) != 0) {
+                m.estado = estado_miembro::FALTA;
+                m.detalle = DET_FALTA;
+            } else if (suma_de_archivo(ruta) != s.hex) {
+                m.estado = estado_miembro::SUMA_DISTINTA;
+                m.detalle = DET_SUMA;
+            }
+            p.miembros.push_back(m);
+        }
+        for (const std::string& n : extraidos) {
+            if (es_lista(n) || listados.count(en_mayusculas(n)))
+                continue;
+            miembro_probado m;
+            m.nombre = n;
+            if (p.hay_sumas) {
+                m.estado = estado_miembro::SIN_SUMA;
+                m.detalle = DET_SIN_SUMA;
+            }
+            p.miembros.push_back(m);
+        }
+    }
+
+    // 3. The archiver's own test of the archive as it stands now, under its password.
+    p.codigo_prueba = corre_archivador("", "unzapak -t " + archivo, pedido.clave);
+
+    // 4. Every database snapshot through "crypt" and SQLite's integrity check.
+    for (miembro_probado& m : p.miembros) {
+        if (!es_base(m.nombre) || m.estado == estado_miembro::FALTA)
+            continue;
+        m.es_base = true;
+        const std::string falla = falla_de_base(ruta_de(dentro, m.nombre));
+        if (!falla.empty() && m.estado == estado_miembro::BIEN) {
+            m.estado = estado_miembro::BASE_MALA;
+            m.detalle = DET_BASE + falla;
+        }
+    }
+    return p;
+}
+
+std::string falla_de_prueba(const prueba_hecha& p)
+{
+    std::vector<std::string> fallas;
+    char t[200];
+    if (!p.falla_previa.empty())
+        fallas.push_back(p.falla_previa);
+    if (p.codigo_extraccion != 0) {
+        snprintf(t, sizeof t, FALLA_EXTRAE, p.codigo_extraccion);
+        fallas.push_back(t);
+    }
+    if (p.codigo_sumas != 0) {
+        snprintf(t, sizeof t, FALLA_SUMAS, p.codigo_sumas);
+        fallas.push_back(t);
+    }
+    if (!p.lineas_malas.empty()) {
+        snprintf(t, sizeof t, LINEAS_MALAS, static_cast<int>(p.lineas_malas.size()), p.lineas_malas[0]);
+        fallas.push_back(t);
+    }
+    if (p.codigo_prueba != 0) {
+        snprintf(t, sizeof t, FALLA_PRUEBA, p.codigo_prueba);
+        fallas.push_back(t);
+    }
+    for (const miembro_probado& m : p.miembros)
+        if (m.estado != estado_miembro::BIEN)
+            fallas.push_back(m.nombre + " " + m.detalle);
+    if (p.falla_previa.empty() && p.miembros.empty())
+        fallas.push_back(SIN_MIEMBROS);
+    if (fallas.empty())
+        return "";
+    std::string r = fallas[0];
+    if (fallas.size() > 1) {
+        snprintf(t, sizeof t, MAS_FALLAS, static_cast<int>(fallas.size() - 1));
+        r += t;
+    }
+    return r;
+}
+
+/// The package's name as a person reads it (without the trailing dot the archiver gets).
+static std::string nombre_visible(std::string paquete)
+{
+    if (!paquete.empty() && paquete.back() == '.')
+        paquete.pop_back();
+    return paquete;
+}
+
+/// The verdict: one console line and one journal line. True when the proof holds.
+static bool informa(const std::string& paquete, const prueba_hecha& p)
+{
+    const std::string nombre = nombre_visible(paquete);
+    const std::string falla = falla_de_prueba(p);
+    std::string nota(nombre.size() + falla.size() + 100, '\0');
+    if (falla.empty()) {
+        const int bases = static_cast<int>(std::count_if(p.miembros.begin(), p.miembros.end(),
+                                                         [](const miembro_probado& m) { return m.es_base; }));
+        printf(VERIFICADO, nombre.c_str(), static_cast<int>(p.miembros.size()), bases);
+        snprintf(&nota[0], nota.size(), ANOTA_VERIFICADO, nombre.c_str());
+    } else {
+        printf(NO_VERIFICADO, nombre.c_str(), falla.c_str());
+        snprintf(&nota[0], nota.size(), ANOTA_NO_VERIFICADO, nombre.c_str(), falla.c_str());
+    }
+    fflush(stdout);
+    anota_recupera(nota.c_str(), false);
+    return falla.empty();
+}
+
+bool prueba_paquete_nuevo(const std::string& paquete, const char* clave, const char* como)
+{
+    return informa(como ? como : paquete, prueba_paquete({paquete, clave, true}));
+}
+
+bool opcion_v(const char* paquete)
+{
+    if (!*paquete) {
+        fputs(FALTA_PAQUETE, stdout);
+        return false;
+    }
+    prueba_hecha p;
+    if (const char* clave = clave_paquete())
+        p = prueba_paquete({paquete, clave, false});
+    else
+        p.falla_previa = SIN_CLAVE;
+    for (const miembro_probado& m : p.miembros) {
+        std::string que;
+        if (m.estado != estado_miembro::BIEN)
+            que = ": " + m.detalle;
+        else if (m.con_suma || m.es_base)
+            que = std::string(" (") + (m.con_suma ? QUE_SUMA : "") + (m.con_suma && m.es_base ? ", " : "") +
+                  (m.es_base ? QUE_BASE : "") + ")";
+        printf(LINEA_MIEMBRO, m.estado == estado_miembro::BIEN ? MIEMBRO_BIEN : MIEMBRO_MAL, m.nombre.c_str(),
+               que.c_str());
+    }
+    return informa(paquete, p);
+}

@@ -1,0 +1,42 @@
+// comun/sha256.h against published digests and sha256sum's, fed whole and in pieces that cross
+// every block and padding boundary.
+#include <algorithm>
+#include <string>
+#include "apoyo.h"
+#include "sha256.h"
+
+TEST(Sha256, DigestosConocidos)
+{
+    const struct { std::string mensaje; const char* digesto; } casos[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        // Around the padding: 55 bytes fit one block with the length, 56 need a second.
+        {std::string(55, 'x'), "d5e285683cd4efc02d021a5c62014694958901005d6f71e89e0989fac77e4072"},
+        {std::string(56, 'x'), "04c26261370ee7541549d16dee320c723e3fd14671e66a099afe0a377c16888e"},
+        {std::string(63, 'x'), "75220b47218278e656f2013bb8f0c455a25eaf01e86c64924e9d48d89776d6f2"},
+        {std::string(64, 'x'), "7ce100971f64e7001e8fe5a51973ecdfe1ced42befe7ee8d5fd6219506b5393c"},
+        {std::string(65, 'x'), "9537c5fdf120482f7d58d25e9ed583f52c02b4e304ea814db1633ad565aed7e9"},
+        {std::string(119, 'x'), "000b48d4edf0fa7bee3c6236ecd2785baa5db4eeb8bb54341b029e0d9fa5fb0c"},
+        {std::string(120, 'x'), "13f05a0b594787f5ecd315edc96141bd3243203d1b7d4f0836f37308b276ba98"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.digesto, sha256::de(c.mensaje)) << c.mensaje.size() << " bytes";
+}
+
+TEST(Sha256, EnPedazosDaLoMismoQueEntero)
+{
+    const std::string millon(1000000, 'a');
+    for (size_t pedazo : {1u, 7u, 63u, 64u, 65u, 4096u, 1000000u}) {
+        sha256 s;
+        for (size_t i = 0; i < millon.size(); i += pedazo)
+            s.agrega(millon.data() + i, std::min(pedazo, millon.size() - i));
+        EXPECT_EQ("cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0", s.hex()) << pedazo;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    return main_de_pruebas(argc, argv);
+}
