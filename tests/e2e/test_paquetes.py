@@ -59,10 +59,10 @@ def test_zip_datos_con_las_bases_en_instantanea(wine, pos):
         assert nombre in m, (nombre, sorted(m))
     # exclude.lst applied: no programs, logs or lists, and the customers' database goes elsewhere
     assert not any(n.endswith((".EXE", ".DLL", ".LOG", ".LST")) or n == "QVDOMI.REC" for n in m)
-    assert [n for n, cifrado in m.items() if cifrado] == ["MANIFEST.TXT"]
+    assert [n for n, cifrado in m.items() if cifrado] == ["MANIFEST.TXT", "SUMAS.SHA256"]
     texto = manifiesto(paquete(pos, "zid"))
     for n in m:
-        if n != "MANIFEST.TXT":
+        if n not in ("MANIFEST.TXT", "SUMAS.SHA256"):   # the checksum list goes in after the manifest
             assert n.lower() in texto.lower(), n
     assert not (pos / "qvcore.REC").exists() and not (pos / "qvdomi.REC").exists()
     for b, datos in vivas.items():
@@ -161,8 +161,10 @@ def test_zip_todos_la_clave_no_queda_en_ningun_archivo(wine, tmp_path):
     assert "-s" not in (pos / "mysystem.log").read_text(encoding="cp1252")
     assert sorted(os.listdir(destino)) == sorted(f"{nombre_de_hoy()}.{e}" for e in ("zic", "zid", "zil", "zim"))
     d = diario(pos)
-    assert d[1:7] == ["Generar ZIP datos", "Generar ZIP logs", "Generar ZIP minimo", "Generar ZIP clientes",
-                      f"copiando {nombre_de_hoy()} a {ruta_windows(destino)}", "Copiar ZIPs a directorio"]
+    esperado = []
+    for ext, nombre in (("zid", "datos"), ("zil", "logs"), ("zim", "minimo"), ("zic", "clientes")):
+        esperado += [f"Paquete verificado zip\\{nombre_de_hoy()}.{ext}", f"Generar ZIP {nombre}"]   # proven, then done
+    assert d[1:11] == esperado + [f"copiando {nombre_de_hoy()} a {ruta_windows(destino)}", "Copiar ZIPs a directorio"]
 
 
 def sin_mayusculas(carpeta):

@@ -130,7 +130,7 @@ static std::vector<std::string> lineas_de_prueba(const std::string& archivo)
     const std::string t = carpeta_de_prueba();
     const std::string clave = std::string(" -s\"") + clave_paquete() + "\"";
     return {"cd /d \"" + t + "\\paquete\" && unzapak -d " + archivo + clave + " > NUL",
-            "zapak " + archivo + " " + t + "\\sumas.sha256 > NUL", "unzapak -t " + archivo + clave + " > NUL"};
+            "zapak " + archivo + " " + t + "\\sumas.sha256" + clave + " > NUL", "unzapak -t " + archivo + clave + " > NUL"};
 }
 
 TEST_F(Paquetes, ZipDatosLineasEnOrdenYManifiestoConClave)
@@ -320,7 +320,7 @@ TEST_F(Paquetes, LaPruebaEscribeLasSumasDeLoExtraidoYNoDejaSuCarpeta)
     const auto deja = g().al_correr;
     g().al_correr = [&sumas, deja](const std::string& c) {
         deja(c);
-        if (c.find("sumas.sha256 > NUL") != std::string::npos)
+        if (c.find("sumas.sha256 -s") != std::string::npos)
             sumas = lee_archivo(carpeta_de_prueba() + "\\sumas.sha256");
     };
     const std::string salida = corre(CMD_ZIP_DATOS, {true});
@@ -360,7 +360,7 @@ TEST_F(Paquetes, PaqueteQueNoPasaLaPruebaFallaYSeQuedaParaRevisarlo)
         g().codigo_de = [&c](const std::string& comando) {
             if (comando.find("&& unzapak -d ") != std::string::npos)
                 return c.extraccion;
-            if (comando.find("sumas.sha256 > NUL") != std::string::npos)
+            if (comando.find("sumas.sha256 -s") != std::string::npos)
                 return c.sumas;
             return comando.rfind("/c unzapak -t ", 0) == 0 ? c.prueba : 0;
         };
