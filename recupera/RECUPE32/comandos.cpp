@@ -46,9 +46,9 @@ void trabajo_zip_todos(estado_menu& estado, fin_comando& fin)
 
 // The table of the menu's commands, in menu order. Each row says, besides the command's number,
 // only what differs from the plain command (group A, anyone may run it, no question, no journal
-// line, no pause): its group, who may run it (with the title of the authorization and the text of
+// line, no pause, out of the menu without configuration): its group, who may run it (with the title of the authorization and the text of
 // a refusal), the question asked first, the journal lines before and after the work (and whether
-// the one after pauses), whether the work asks the question itself, and the work.
+// the one after pauses), whether the work asks the question itself, whether it stays in the menu without configuration, and the work.
 //
 // To add a command:
 //   1. give it a number in recupera/resources/recursos.h and its item in the menu of
@@ -56,14 +56,14 @@ void trabajo_zip_todos(estado_menu& estado, fin_comando& fin)
 //   2. write its work, trabajo_<name>(estado_menu&, fin_comando&), with the other works of its
 //      family, and declare it in trabajos.h;
 //   3. add its row here, in menu order;
-//   4. when it must stay in the menu without configuration, add it to comando_sin_config
-//      (ventana.cpp).
+//   4. when it must stay in the menu without configuration, say so in its row (.sin_config).
 // The tests check that every row has its item in the menu.
 const comando comandos[] = {
-    {.id = CMD_SOPORTE_REMOTO, .anota = "Soporte Remoto", .pausa = true, .trabajo = trabajo_soporte_remoto},
+    {.id = CMD_SOPORTE_REMOTO, .anota = "Soporte Remoto", .pausa = true, .sin_config = VISIBLE_SIN_CONFIG,
+     .trabajo = trabajo_soporte_remoto},
     {.id = CMD_MSDOS_ACTIVAR, .permiso = SALVO_MSDOS_ACTIVO, .titulo_permiso = "MSDOS", .rechazo = CLAVE_MALA,
-     .trabajo = trabajo_msdos_activar},
-    {.id = CMD_ELEVAR, .trabajo = trabajo_elevar},
+     .sin_config = VISIBLE_SIN_CONFIG, .trabajo = trabajo_msdos_activar},
+    {.id = CMD_ELEVAR, .sin_config = VISIBLE_SIN_CONFIG, .trabajo = trabajo_elevar},
     {.id = CMD_RUTEADOR_LINKSYS, .permiso = SALVO_AVANZADAS, .titulo_permiso = RUTEADOR,
      .rechazo = CLAVE_MALA_RUTEADOR, .anota_antes = "Reconfigurar ruteador", .trabajo = trabajo_ruteador_linksys},
     {.id = CMD_RUTEADOR_EDGEROUTER, .permiso = SALVO_AVANZADAS, .titulo_permiso = RUTEADOR,
@@ -73,7 +73,7 @@ const comando comandos[] = {
     {.id = CMD_CHKDSK_F, .pregunta = "¿ CHKDSK /F ?", .anota = "CHKDSK /F", .pausa = true,
      .trabajo = trabajo_chkdsk_f},
     {.id = CMD_FIN_SOPORTE, .pregunta = "¿ Finalizar soporte remoto ?", .anota_antes = "Finalizar soporte remoto",
-     .trabajo = trabajo_fin_soporte},
+     .sin_config = VISIBLE_SIN_CONFIG, .trabajo = trabajo_fin_soporte},
     {.id = CMD_PAQUEX, .pregunta = "¿ Crear paquete internet (PAQUEX) ?", .anota = "PAQUEX", .pausa = true,
      .trabajo = trabajo_paquex},
     {.id = CMD_ENVIOX, .pregunta = "¿ Correr ENVIOX ?", .anota = "ENVIOX", .pausa = true, .trabajo = trabajo_enviox},
@@ -100,9 +100,9 @@ const comando comandos[] = {
      .anota = "Copiar ZIPs a directorio", .pausa = true, .trabajo = trabajo_copiar_zips},
     {.id = CMD_EJECT, .pregunta = "¿ Desmontar disco ?", .anota = "Desmontar disco", .pausa = true,
      .pregunta_propia = true, .trabajo = trabajo_eject},
-    {.id = CMD_ENVIAR_DIRECTORIO, .permiso = CON_FIRMA, .trabajo = trabajo_enviar_directorio},
+    {.id = CMD_ENVIAR_DIRECTORIO, .permiso = CON_FIRMA, .sin_config = VISIBLE_SIN_TERM, .trabajo = trabajo_enviar_directorio},
     {.id = CMD_VERIFICAR_ENVIADOS, .permiso = CON_FIRMA, .anota = "Verificar ZIPs enviados",
-     .trabajo = trabajo_verificar_enviados},
+     .sin_config = VISIBLE_SIN_TERM, .trabajo = trabajo_verificar_enviados},
     {.id = CMD_CEROS_CAJA, .grupo = GRUPO_B, .pregunta = "¿ Regresar a ceros ?", .anota_antes = INICIA_CEROS,
      .anota = CEROS, .pausa = true, .trabajo = trabajo_ceros_caja},
     {.id = CMD_CEROS_ADMIN, .grupo = GRUPO_B, .pregunta = "¿ Regresar a ceros ?", .anota_antes = INICIA_CEROS,
@@ -143,8 +143,9 @@ const comando comandos[] = {
      .anota = "reset spooler", .pausa = true, .trabajo = trabajo_borra_impresiones},
     {.id = CMD_ESPACIO_DISCO, .grupo = GRUPO_B, .pregunta = "¿ Borrar archivos para hacer espacio ?",
      .anota = "Haciendo espacio en disco", .pausa = true, .trabajo = trabajo_espacio_disco},
-    {.id = CMD_MSDOS, .trabajo = trabajo_msdos},
+    {.id = CMD_MSDOS, .sin_config = VISIBLE_SIN_CONFIG, .trabajo = trabajo_msdos},
     // Leaving is the loop's own: its question and its journal line.
-    {.id = CMD_SALIR, .pregunta = "¿ Seguro quiere salir ?", .anota = "Saliendo de recupera"},
+    {.id = CMD_SALIR, .pregunta = "¿ Seguro quiere salir ?", .anota = "Saliendo de recupera",
+     .sin_config = VISIBLE_SIN_CONFIG},
 };
 const size_t num_comandos = sizeof comandos / sizeof comandos[0];

@@ -35,7 +35,8 @@ struct plataforma {
     /// Opens `programa` with `parametros` in its own window through the maker's shell start
     /// (RunShell "open", show mode 5) without waiting for it.
     void (*abre)(const char* programa, const char* parametros);
-    /// The main window (ventana.h): the chosen command's number.
+    /// The main window (ventana.h): the chosen command's number. Null in plataforma_windows:
+    /// the program fills it in (recupera.cpp).
     int (*ventana)(estado_menu* estado);
     /// Hides the console window for the rest of the run.
     void (*oculta_consola)();

@@ -33,6 +33,13 @@ struct fin_comando {
 
 /// One command of the menu (its text is the menu item's, in the resource script). A row names
 /// only what differs from these defaults.
+/// Whether a command stays in the menu when the configuration could not be read.
+enum regla_sin_config {
+    OCULTO_SIN_CONFIG,    ///< taken out of the menu
+    VISIBLE_SIN_CONFIG,   ///< kept
+    VISIBLE_SIN_TERM,     ///< kept only while "term\\config.dta" does not exist
+};
+
 struct comando {
     int id;
     grupo_comando grupo = GRUPO_A;
@@ -44,6 +51,7 @@ struct comando {
     const char* anota = nullptr;            ///< journal line after the work, or null
     bool pausa = false;                     ///< the closing journal line pauses
     bool pregunta_propia = false;           ///< the work asks the question itself, at its own point (confirma_fila)
+    regla_sin_config sin_config = OCULTO_SIN_CONFIG;
     trabajo_fn trabajo = nullptr;
 };
 

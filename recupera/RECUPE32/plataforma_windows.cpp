@@ -1,13 +1,13 @@
 // recupera: the console record of a real run: message boxes owned by the console window, keys
-// through _getch, commands through _spawnl and system(), the maker's dialogs, the main window,
-// the console's control handler and GetTickCount64.
+// through _getch, commands through _spawnl and system(), the maker's dialogs, the console's
+// control handler and GetTickCount64. The main window is not here: the program puts it in
+// (recupera.cpp), so that what links this record does not link the window.
 #include <conio.h>
 #include <cstdlib>
 #include <process.h>
 #include "consola.h"
 #include "estado.h"
 #include "qvuser32.h"
-#include "ventana.h"
 #include "zolmet32.h"
 
 static bool confirma_windows(const char* titulo, const char* pregunta)
@@ -103,6 +103,6 @@ static unsigned long long milisegundos_windows()
 
 const plataforma plataforma_windows = {
     confirma_windows, tecla_windows,  corre_windows, sistema_windows, aviso_windows,          autoriza_windows,
-    numero_windows,   linea_windows,  abre_windows,  muestra_ventana, oculta_consola_windows, sale_windows,
+    numero_windows,   linea_windows,  abre_windows,  nullptr,         oculta_consola_windows, sale_windows,
     al_interrumpir_windows, milisegundos_windows,
 };

@@ -10,6 +10,7 @@
 #include "estado.h"
 #include "falla.h"
 #include "gardo32.h"
+#include "menu.h"
 #include "qvkrnl32.h"
 #include "recursos.h"
 #include "ventana_a_cubrir.h"
@@ -253,16 +254,11 @@ static bool hay_config_term()
 
 bool comando_sin_config(int id)
 {
-    switch (id) {
-    case CMD_MSDOS_ACTIVAR:
-    case CMD_SOPORTE_REMOTO:
-    case CMD_MSDOS:
-    case CMD_SALIR:
-    case CMD_FIN_SOPORTE:
-    case CMD_ELEVAR:
+    const comando* c = busca_comando(id);
+    switch (c ? c->sin_config : OCULTO_SIN_CONFIG) {
+    case VISIBLE_SIN_CONFIG:
         return true;
-    case CMD_ENVIAR_DIRECTORIO:
-    case CMD_VERIFICAR_ENVIADOS:
+    case VISIBLE_SIN_TERM:
         return !hay_config_term();
     default:
         return false;

@@ -21,7 +21,7 @@ void arma_menu(HMENU menu, const estado_menu& estado);
 /// doubled separators. True when any command or popup was kept.
 bool poda_menu(HMENU menu);
 
-/// The commands allowed without configuration. Whether "term\\config.dta" exists (which takes
+/// The commands allowed without configuration (their rows' sin_config). Whether "term\\config.dta" exists (which takes
 /// away 40066 and 40067) is looked at on the first need and remembered.
 bool comando_sin_config(int id);
 
