@@ -94,18 +94,22 @@ def main():
         ctl("boton", "#32770", "Verificar", "6")
         sesion.wait(timeout=120)
 
-        # The parts alone: the snapshots, then every archiver line the command journaled.
-        r = subprocess.run([WINE64, "instantaneas.exe"], cwd=pos, env=env, capture_output=True, text=True)
+        # The parts alone: the snapshots, then every archiver line the command journaled; the
+        # snapshots stay until the line that packs them has run, as in the command.
+        r = subprocess.run([WINE64, "instantaneas.exe", "deja"], cwd=pos, env=env, capture_output=True, text=True)
         instantaneas = float(r.stdout.strip() or "nan")
         lineas = [re.sub(r"^.*?recupera: ", "", l) for l in open(os.path.join(pos, "zapak.log"), encoding="cp1252")]
         lineas = [l.strip() for l in lineas if l.strip()]
         paquete = re.search(r"zip\\\S+\.zid\.", lineas[0]).group(0)
-        os.remove(os.path.join(pos, "ZIP", os.path.basename(paquete.replace("\\", "/"))[:-1]))
+        paquete_zip = os.path.join(pos, "ZIP", os.path.basename(paquete.replace("\\", "/"))[:-1])
+        os.remove(paquete_zip)
         archivador = 0.0
         for l in lineas:
             if "manifest.txt" in l:
                 archivador += segundos([WINE64, "cmd", "/c", f"unzapak /v {paquete} > MANIFEST.TXT"], env, pos)
             archivador += segundos([WINE64, "cmd", "/c", l], env, pos)
+            if os.path.exists(os.path.join(pos, "qvcore.REC")) and os.path.exists(paquete_zip):
+                subprocess.run([WINE64, "instantaneas.exe", "borra"], cwd=pos, env=env)
         partes = instantaneas + archivador
         tamano = os.path.getsize(os.path.join(pos, "ZIP", os.path.basename(paquete.replace("\\", "/"))[:-1]))
         print(f"Generar ZIP datos completo:   {todo:8.1f} s (paquete de {tamano / 1e6:.0f} MB)")
