@@ -2,8 +2,9 @@
 """"Generar ZIP datos" of recupera on a demo installation grown to about 200 MB (the two databases
 about 100 MB together, the rest ordinary data files), chosen in recupera's window under Wine: the
 wall time of the whole command against the sum of its parts run alone (the two snapshots, then
-each archiver command line of the package through the command interpreter), so that what
-recupera itself adds shows. Prints figures; never a test.
+each archiver command line of the package through the command interpreter, then the proof of
+the finished package as `recupera /V` runs it), so that what recupera itself adds shows, and the
+proof's time beside the build's. Prints figures; never a test.
 
     bench/paquete_datos_bench.py [--dir /tmp/paquete-bench] [--mb 200]
 
@@ -110,11 +111,15 @@ def main():
             archivador += segundos([WINE64, "cmd", "/c", l], env, pos)
             if os.path.exists(os.path.join(pos, "qvcore.REC")) and os.path.exists(paquete_zip):
                 subprocess.run([WINE64, "instantaneas.exe", "borra"], cwd=pos, env=env)
-        partes = instantaneas + archivador
+        # The proof of the package, as recupera /V runs it on the finished package (the command's
+        # own proof also writes and adds sumas.sha256: a few kilobytes).
+        prueba = segundos([WINE64, "recupera.exe", "/V" + paquete[:-1]], env, pos)
+        partes = instantaneas + archivador + prueba
         tamano = os.path.getsize(os.path.join(pos, "ZIP", os.path.basename(paquete.replace("\\", "/"))[:-1]))
         print(f"Generar ZIP datos completo:   {todo:8.1f} s (paquete de {tamano / 1e6:.0f} MB)")
         print(f"  instantáneas solas:         {instantaneas:8.1f} s")
         print(f"  archivador solo ({len(lineas) + 1} líneas): {archivador:8.1f} s")
+        print(f"  prueba del paquete sola:    {prueba:8.1f} s ({prueba / (instantaneas + archivador) * 100:.0f} % de hacerlo)")
         print(f"  suma de las partes:         {partes:8.1f} s")
         print(f"  lo que agrega recupera:     {todo - partes:8.1f} s ({(todo / partes - 1) * 100:+.1f} %)")
 
