@@ -208,8 +208,8 @@ static std::string lee_folio_corte(int& folio)
 [[noreturn]] static void rechaza_c(const char* mensaje)
 {
     fputs(mensaje, stdout);
-    fflush(stdout);
-    exit(1);
+    plat().sale(1);
+    abort();   // sale does not come back
 }
 
 /// /C: the cut of the database copy ".\\qvcore.bak" to zero, the copy made the live database
@@ -339,8 +339,7 @@ void inicia_menu()
         if (_chdir(ruta_instalacion) != 0) {
             printf("\n%s\n%s\n", actual, ruta_instalacion);
             fputs(ERROR_PATH, stdout);
-            fflush(stdout);
-            exit(1);
+            plat().sale(1);
         }
         _chdir(actual);
     }

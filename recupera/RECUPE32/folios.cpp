@@ -7,10 +7,10 @@
 #include <string>
 #include <cstdlib>
 #include <io.h>
+#include "consola.h"
 #include "diario.h"
 #include "info.h"
 #include "qvdb.h"
-#include "qvuser32.h"
 #include "trabajos.h"
 
 static const char BASE[] = "qvcore.dta";
@@ -96,7 +96,7 @@ static int pide_folio(const char* indicacion, int actual)
 {
     char texto[300], respuesta[11] = "";
     snprintf(texto, sizeof texto, indicacion, static_cast<long>(actual));
-    if (lee_string(texto, respuesta, 10) && respuesta[0]) {
+    if (plat().linea(texto, respuesta, 10) && respuesta[0]) {
         const long valor = atol(respuesta);
         return valor <= 0 ? 1 : static_cast<int>(valor);
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "consola.h"
 #include "estado.h"
 #include "falla.h"
 #include "gardo32.h"
@@ -399,7 +400,7 @@ static void prepara_ventana(HWND dialogo, estado_menu* estado)
     DrawMenuBar(dialogo);
     SetWindowLongPtrA(dialogo, DWLP_USER, reinterpret_cast<LONG_PTR>(CreateSolidBrush(RGB(255, 0, 0))));
     if (estado->primera_vez && detectteamviewer())
-        MessageBoxA(NULL, TXT_TEAMVIEWER, TITULO_TEAMVIEWER, MB_OK | MB_ICONERROR);
+        plat().aviso(NULL, TXT_TEAMVIEWER, TITULO_TEAMVIEWER, MB_OK | MB_ICONERROR);
     estado->primera_vez = 0;
 }
 
