@@ -19,9 +19,6 @@ extern "C" {
 
 /** Substitution of the bytes read from disk (256 entries, a permutation). */
 extern const unsigned char tabla_lectura[256];
-/** Substitution of the bytes written to disk: the inverse permutation of tabla_lectura. */
-extern const unsigned char tabla_escritura[256];
-
 /** SQLite's extra-init hook: registers "crypt" over the default VFS, not as the default.
 ** Once registered, a further call changes nothing and returns SQLITE_OK. The argument is not
 ** used; returns SQLite's result code of the registration. */
@@ -36,4 +33,8 @@ void sustituye_copia(unsigned char* destino, const unsigned char* origen, long l
 
 #ifdef __cplusplus
 }
+
+/** Substitution of the bytes written to disk: the inverse permutation of tabla_lectura, computed
+** from it when the program is compiled. */
+extern const unsigned char (&tabla_escritura)[256];
 #endif
