@@ -378,16 +378,14 @@ void trabajo_zip_datos(estado_menu&, fin_comando& fin)
     escribe_exclude_lst();
     fputs("\n", stdout);
     _mkdir("ZIP");
-    respalda_rec(BASE_CORE);
-    respalda_rec(BASE_DOMI);
+    instantaneas copias{BASE_CORE, BASE_DOMI};
     DeleteFileA(paquete.c_str());
     static const char LINEA[] = "zapak /P %s *.* c:\\autoexec.bat c:\\config.sys %sqv.ini -x@exclude.lst";
     const std::string con_x = std::string(LINEA) + " -x*.";
     zip_anotadof(con_x.c_str(), paquete.c_str(), dir_windows);
     if (!existe(paquete))
         zip_anotadof(LINEA, paquete.c_str(), dir_windows);
-    borra_rec(BASE_DOMI);
-    borra_rec(BASE_CORE);
+    copias.borra();
     if (!existe(paquete))
         return falla_paquete(fin, ERROR_DATOS, LINEA_DATOS);
     zip_anotado("zapak /P zip\\contrare contrare\\*.*");
@@ -438,11 +436,11 @@ void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
     escribe_include_lst();
     escribe_exclude_lst();
     DeleteFileA(paquete.c_str());
-    respalda_rec(BASE_CORE);
+    instantaneas copia{BASE_CORE};
     zip_anotadof("zapak %s @include.lst -x@exclude.lst -x*. -xprovpags.*", paquete.c_str());
     if (!existe(paquete))
         zip_anotadof("zapak %s @include.lst -x@exclude.lst -xprovpags.*", paquete.c_str());
-    borra_rec(BASE_CORE);
+    copia.borra();
     if (!existe(paquete))
         return falla_paquete(fin, ERROR_MINIMO, LINEA_MINIMO);
     zip_anotado("zapak /rP zip\\terms terms\\*.* -x*.exe -x*.eee");
@@ -462,7 +460,7 @@ void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
         return;
     const std::string paquete = archivo_paquete("zic");
     DeleteFileA(paquete.c_str());
-    respalda_rec(BASE_DOMI);
+    instantaneas copia{BASE_DOMI};
     if (!existe("qvdomi.rec")) {
         bitacora("%s", SIN_CLIENTES);
         printf("%s\n", SIN_CLIENTES);
@@ -471,11 +469,9 @@ void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
     fputs("\n", stdout);
     _mkdir("ZIP");
     zip_anotadof("zapak %s qvdomi.rec version.txt", paquete.c_str());
-    if (!existe(paquete)) {
-        borra_rec(BASE_DOMI);   // the snapshot of live data does not stay behind
+    copia.borra();   // the snapshot of live data does not stay behind
+    if (!existe(paquete))
         return falla_paquete(fin, ERROR_CLIENTES, LINEA_CLIENTES);
-    }
-    borra_rec(BASE_DOMI);
     agrega_manifiesto(paquete);
     prueba_o_falla(fin, paquete, LINEA_CLIENTES);
 }

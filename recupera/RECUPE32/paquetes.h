@@ -2,8 +2,11 @@
 // diagnostics listings, the archive password, the closing of the point-of-sale program, and the
 // five package kinds of the menu.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <vector>
 #include "menu.h"
+#include "qvdb.h"
 
 /// Today's package name: the station name's first two characters, then yymmdd.
 std::string nombre_paquete();
@@ -62,3 +65,26 @@ bool con_qvcore_cerrado(fin_comando& fin);
 
 /// Deletes the snapshot of the database `nombre` (stem.REC).
 void borra_rec(const char* nombre);
+
+/// The snapshots of a job (respalda_rec of each base, in order) for as long as the record lives:
+/// those made are deleted (borra_rec, in the reverse order) by borra or, at the latest, on the way
+/// out, whatever ends the job, so that no copy of live data stays in the installation.
+struct instantaneas {
+    std::vector<const char*> hechas;
+    explicit instantaneas(std::initializer_list<const char*> bases)
+    {
+        for (const char* base : bases) {
+            hechas.push_back(base);   // a half-made copy is deleted too
+            respalda_rec(base);
+        }
+    }
+    void borra()
+    {
+        for (auto b = hechas.rbegin(); b != hechas.rend(); ++b)
+            borra_rec(*b);
+        hechas.clear();
+    }
+    ~instantaneas() { borra(); }
+    instantaneas(const instantaneas&) = delete;
+    instantaneas& operator=(const instantaneas&) = delete;
+};

@@ -54,11 +54,8 @@ static void copia_todo(const std::string& destino)
 {
     corre_comando(("attrib -r " + destino + "\\*.*").c_str());
     corre_comando(("del " + destino + "\\*.*").c_str());
-    respalda_rec(BASE_CORE);
-    respalda_rec(BASE_DOMI);
+    instantaneas copias{BASE_CORE, BASE_DOMI};
     corre_comando(("copy . " + destino).c_str());
-    borra_rec(BASE_DOMI);
-    borra_rec(BASE_CORE);
 }
 
 void trabajo_respaldar(estado_menu&, fin_comando& fin)

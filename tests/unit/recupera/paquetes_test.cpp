@@ -11,6 +11,7 @@
 #include "corre.h"
 #include "diario_caliente.h"
 #include "estado.h"
+#include "falla.h"
 #include "guion.h"
 #include "instalacion.h"
 #include "menu.h"
@@ -184,6 +185,48 @@ TEST_F(Paquetes, ZipDatosReintentaSinXYAvisaElError)
         EXPECT_EQ(c.lineas, hechos.size());
         EXPECT_EQ(std::string(c.diario), diario().back());
         EXPECT_EQ(c.lineas == 2, salida.find("Error al generar ZIP datos\n") != std::string::npos);
+    }
+}
+
+TEST_F(Paquetes, UnaFallaFatalNoDejaLasInstantaneasEnLaInstalacion)
+{
+    const struct { int id; const char* linea; std::vector<std::string> copias; } casos[] = {
+        {CMD_ZIP_DATOS, "zapak /P zip\\", {"qvcore.REC", "qvdomi.REC"}},
+        {CMD_ZIP_MINIMO, "@include.lst", {"qvcore.REC"}},
+        {CMD_ZIP_CLIENTES, "qvdomi.rec version.txt", {"qvdomi.REC"}},
+        {CMD_RESPALDAR, "copy . respaldo", {"qvcore.REC", "qvdomi.REC"}},
+    };
+    CreateDirectoryA("_", NULL);
+    for (const char* base : {"_\\qvcore.dta", "_\\qvdomi.dta"})
+        ASSERT_EQ("", sql_crypt(base, "CREATE TABLE info(in_name VARCHAR(100) PRIMARY KEY, in_value NUMERIC);"
+                                      "CREATE TABLE t(x BLOB); INSERT INTO t VALUES (randomblob(5000));"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        el_guion() = guion();
+        // The archiver (or the copy) packs the snapshots, then the run ends in a fatal failure.
+        std::vector<std::string> vistas;
+        g().al_correr = [&](const std::string& comando) {
+            if (comando.find(c.linea) == std::string::npos)
+                return;
+            for (const char* copia : {"qvcore.REC", "qvdomi.REC"})
+                if (existe(copia))
+                    vistas.push_back(copia);
+            termina("No se pudo correr el comando", "RECUPE32", __LINE__);
+        };
+        g().respuestas.assign({true});
+        estado_menu estado = {1, 1, 0};
+        testing::internal::CaptureStdout();
+        bool fatal = false;
+        try {
+            ejecuta_comando(c.id, busca_comando(c.id)->grupo, estado);
+        } catch (const falla_fatal&) {
+            fatal = true;
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(fatal);
+        EXPECT_EQ(c.copias, vistas);
+        for (const char* copia : {"qvcore.REC", "qvdomi.REC", "qvcore.REC-journal", "qvdomi.REC-journal"})
+            EXPECT_FALSE(existe(copia)) << copia;
     }
 }
 
