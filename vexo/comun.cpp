@@ -5,6 +5,7 @@
 #include <cstring>
 #include <io.h>
 #include <vector>
+#include "escritor.h"
 #include "gardo32.h"
 #include "textos.h"
 #include "vexo.h"
@@ -37,9 +38,21 @@ int pausa_registro(FILE* salida)
     return lee_tecla_ext();
 }
 
+int pausa_registro(escritor& salida)
+{
+    if (!sin_espera)
+        salida.vacia();
+    return pausa_registro(salida.destino());
+}
+
 void linea_enlaces(FILE* salida, long propio, long pad, long her, long hij)
 {
     fprintf(salida, FMT_ENLACES, propio, pad, her, hij);
+}
+
+void linea_enlaces(escritor& salida, long propio, long pad, long her, long hij)
+{
+    salida.imprime(FMT_ENLACES, propio, pad, her, hij);
 }
 
 const char* texto_dinero(char (&buffer)[100], double valor)
@@ -54,6 +67,13 @@ const char* texto_decimal(char (&buffer)[100], double valor, short decimales)
     // texts are given (or is no number at all) is written here in exponent form instead.
     if (!std::isfinite(valor) || std::fabs(valor) >= DINERO_MAXIMO) {
         snprintf(buffer, sizeof buffer, "%.*e", d, valor);
+        return buffer;
+    }
+    // fl_st writes "%.*f". Where no rounding question arises every "%.*f" gives one text, made
+    // here without a call into the library for each amount of a dump; the rest goes to fl_st.
+    size_t largo;
+    if (escritor::texto_decimal_claro(buffer, valor, d, largo)) {
+        buffer[largo] = '\0';
         return buffer;
     }
     return fl_st(buffer, valor, d);
@@ -279,6 +299,18 @@ void linea_ciclo(FILE* salida, const char* archivo, long visitados)
     fputc('\n', salida);
 }
 
+void linea_enlace_malo(escritor& salida, const char* archivo, long desplazamiento)
+{
+    salida.imprime(FMT_ENLACE_MALO, archivo, desplazamiento);
+    salida.caracter('\n');
+}
+
+void linea_ciclo(escritor& salida, const char* archivo, long visitados)
+{
+    salida.imprime(FMT_CICLO, archivo, visitados);
+    salida.caracter('\n');
+}
+
 bool sigue_cadena(FILE* salida, cadena& c, long desplazamiento)
 {
     if (!enlace_al_dia(*c.archivo, desplazamiento, c.largo, c.cabecera)) {
@@ -310,8 +342,20 @@ struct nivel_arbol {
     int ultima_tecla;
 };
 
-void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sangra,
-                         const std::function<nodo_visto(long, int)>& visita)
+/// Indentation before a line of a tree.
+static void sangria(FILE* salida, int n)
+{
+    fprintf(salida, "%*s", n, "");
+}
+
+static void sangria(escritor& salida, int n)
+{
+    salida.repite(' ', n);
+}
+
+template <typename S>
+static void recorre_arbol_en(S& salida, archivo_datos& a, size_t largo, bool sangra,
+                             const std::function<nodo_visto(long, int)>& visita)
 {
     long visitados = 0;
     std::vector<nivel_arbol> niveles = {{0, 0, 0}};
@@ -323,7 +367,7 @@ void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sang
         }
         if (!enlace_al_dia(a, n.desplazamiento, largo)) {
             if (sangra)
-                fprintf(salida, "%*s", n.sangria, "");
+                sangria(salida, n.sangria);
             linea_enlace_malo(salida, a.nombre, n.desplazamiento);
             niveles.pop_back();
             continue;
@@ -341,4 +385,17 @@ void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sang
         if (v.tecla_leida && v.tecla != TECLA_ESC && v.hijos != -1)
             niveles.push_back({v.hijos, sangria + 2, 0});   // n is not used past this point
     }
+}
+
+void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sangra,
+                         const std::function<nodo_visto(long, int)>& visita)
+{
+    FILE* s = salida;
+    recorre_arbol_en(s, a, largo, sangra, visita);
+}
+
+void recorre_arbol_vista(escritor& salida, archivo_datos& a, size_t largo, bool sangra,
+                         const std::function<nodo_visto(long, int)>& visita)
+{
+    recorre_arbol_en(salida, a, largo, sangra, visita);
 }

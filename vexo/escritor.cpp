@@ -2,6 +2,8 @@
 #include "escritor.h"
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 escritor::escritor(FILE* destino) : destino_(destino), buffer_(new char[CAPACIDAD]) {}
 
@@ -51,9 +53,51 @@ void escritor::entero(long long v, int ancho)
     bytes(t, n);
 }
 
+static const double POTENCIAS_10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+bool escritor::texto_decimal_claro(char* destino, double v, int decimales, size_t& largo)
+{
+    if (decimales < 0 || decimales > 15)
+        return false;
+    // s is v x 10^d rounded once: below 2^40 it is within 2^-14 of the exact product, so away
+    // from the halves the exact product and s round to the same whole number.
+    const double s = std::fabs(v * POTENCIAS_10[decimales]);
+    if (!(s < 0x1p40))   // NaN too
+        return false;
+    const double piso = std::floor(s);
+    const double fraccion = s - piso;   // exact
+    if (std::fabs(fraccion - 0.5) < 0x1p-10)
+        return false;
+    uint64_t n = static_cast<uint64_t>(piso) + (fraccion > 0.5 ? 1 : 0);
+    if (n == 0 && std::signbit(v))   // "-0.00" and the like are left to the exact path
+        return false;
+    char cifras[24];   // the digits of n from the last, then zeros up to one before the point
+    int k = 0;
+    do {
+        cifras[k++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n);
+    while (k <= decimales)
+        cifras[k++] = '0';
+    char* p = destino;
+    if (std::signbit(v))
+        *p++ = '-';
+    for (int i = k - 1; i >= 0; --i) {
+        *p++ = cifras[i];
+        if (i == decimales && decimales > 0)
+            *p++ = '.';
+    }
+    largo = static_cast<size_t>(p - destino);
+    return true;
+}
+
 size_t escritor::texto_decimal(char* destino, double v, int decimales)
 {
     const int d = decimales < 0 ? 0 : decimales > 15 ? 15 : decimales;
+    size_t largo;
+    if (texto_decimal_claro(destino, v, d, largo))
+        return largo;
     if (!std::isfinite(v)) {   // what the C library writes for these
         const int n = snprintf(destino, TEXTO_DECIMAL, "%.*f", d, v);
         return n < 0 ? 0 : static_cast<size_t>(n);
@@ -69,4 +113,94 @@ void escritor::decimal(double v, int decimales, int ancho)
     const size_t n = texto_decimal(t, v, decimales);
     repite(' ', ancho - static_cast<int>(n));
     bytes(t, n);
+}
+
+void escritor::imprime_valores(const char* formato, const valor* valores, size_t cuantos)
+{
+    static const valor NINGUNO = {valor::ENTERO, "", 0, 0.0};
+    size_t siguiente = 0;
+    auto toma = [&]() -> const valor& { return siguiente < cuantos ? valores[siguiente++] : NINGUNO; };
+    auto como_entero = [](const valor& x) {
+        return x.tipo == valor::ENTERO ? x.i : x.tipo == valor::REAL ? static_cast<long long>(x.d) : 0LL;
+    };
+    const char* p = formato;
+    while (*p) {
+        const char* corrida = p;   // plain text up to the next conversion
+        while (*p && *p != '%')
+            ++p;
+        if (p > corrida)
+            bytes(corrida, static_cast<size_t>(p - corrida));
+        if (!*p)
+            break;
+        ++p;
+        if (*p == '%') {
+            caracter('%');
+            ++p;
+            continue;
+        }
+        bool a_la_izquierda = false;
+        while (*p == '-') {
+            a_la_izquierda = true;
+            ++p;
+        }
+        int ancho = 0;
+        if (*p == '*') {
+            ancho = static_cast<int>(como_entero(toma()));
+            if (ancho < 0) {   // as printf: a negative width is the flag '-'
+                a_la_izquierda = true;
+                ancho = -ancho;
+            }
+            ++p;
+        } else {
+            while (*p >= '0' && *p <= '9')
+                ancho = ancho * 10 + (*p++ - '0');
+        }
+        int precision = -1;
+        if (*p == '.') {
+            ++p;
+            precision = 0;
+            if (*p == '*') {
+                precision = static_cast<int>(como_entero(toma()));
+                ++p;
+            } else {
+                while (*p >= '0' && *p <= '9')
+                    precision = precision * 10 + (*p++ - '0');
+            }
+        }
+        while (*p == 'h' || *p == 'l')
+            ++p;
+        const char conversion = *p;
+        if (conversion)
+            ++p;
+        const valor& x = toma();
+        char t[TEXTO_DECIMAL];
+        const char* texto = t;
+        size_t n = 0;
+        switch (conversion) {
+        case 's':
+            texto = x.tipo == valor::TEXTO ? x.s : "";
+            n = strlen(texto);
+            if (precision >= 0 && static_cast<size_t>(precision) < n)
+                n = static_cast<size_t>(precision);
+            break;
+        case 'c':
+            t[0] = static_cast<char>(como_entero(x));
+            n = 1;
+            break;
+        case 'f':
+            n = texto_decimal(t, x.tipo == valor::REAL ? x.d : static_cast<double>(como_entero(x)),
+                              precision < 0 ? 6 : precision);
+            break;
+        default: {   // i, d, u
+            const std::to_chars_result r = std::to_chars(t, t + sizeof t, como_entero(x));
+            n = static_cast<size_t>(r.ptr - t);
+            break;
+        }
+        }
+        if (!a_la_izquierda)
+            repite(' ', ancho - static_cast<int>(n));
+        bytes(texto, n);
+        if (a_la_izquierda)
+            repite(' ', ancho - static_cast<int>(n));
+    }
 }
