@@ -49,6 +49,14 @@ void tabla_csv::separa()
 void tabla_csv::texto(const char* s)
 {
     separa();
+    // Most fields are plain ASCII that needs no quotes: those go as they are, in one copy.
+    const char* q = s;
+    while (static_cast<unsigned char>(*q) - 1u < 0x7Fu && *q != ',' && *q != '"' && *q != '\r' && *q != '\n')
+        ++q;
+    if (!*q) {
+        e_.bytes(s, static_cast<size_t>(q - s));
+        return;
+    }
     bool comillas = false;
     for (const char* p = s; *p; ++p)
         comillas = comillas || *p == ',' || *p == '"' || *p == '\r' || *p == '\n';

@@ -7,6 +7,8 @@
 #include <string>
 #include "apoyo_vexo.h"
 #include "exporta.h"
+#include "textos.h"
+#include "zolmet32.h"
 
 class Exporta : public EnVexo {};
 
@@ -16,7 +18,21 @@ TEST_F(Exporta, LosNumerosSonLosDePrintf)
     // and exact halves (the ties of the rounding), each with every number of decimals and a width.
     std::mt19937_64 azar(20261215);
     std::vector<double> valores = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1e15, 1e16, 1e22, 1e300, -1e300,
-                                   5e-324, 2.2250738585072014e-308, INFINITY, -INFINITY, NAN, -NAN, 1234567.885};
+                                   5e-324, 2.2250738585072014e-308, INFINITY, -INFINITY, NAN, -NAN, 1234567.885,
+                                   -0.004, -0.005, -0.006, 0.005, 1.005, 2.675, 0.1 + 0.2, 1e12 - 0.005,
+                                   1099511627775.5, 1099511627776.0, 109951162777.55, -1099511627775.49};
+    // Where the writer makes the text itself: either side of 2^40 and of the halves it leaves to
+    // the exact conversion, for every number of decimals.
+    for (int d = 0; d <= 15; ++d) {
+        const double escala = std::pow(10.0, d);
+        for (double base : {0x1p40 / escala, 0.5 / escala, 12.5 / escala, 0.0625, 3.0 / escala})
+            for (double v = base, k = 0; k < 6; ++k, v = std::nextafter(v, 0.0)) {
+                valores.push_back(v);
+                valores.push_back(-v);
+                valores.push_back(std::nextafter(base, 1e300) + base * 1e-13 * k);
+                valores.push_back(base * (1 + 0x1p-10 * (k - 3)));
+            }
+    }
     for (int i = 0; i < 20000; ++i) {
         uint64_t bits = azar();
         double d;
@@ -28,7 +44,7 @@ TEST_F(Exporta, LosNumerosSonLosDePrintf)
     std::string esperado;
     char t[2000];
     for (double v : valores)
-        for (int decimales : {0, 1, 2, 3, 6, 15}) {
+        for (int decimales : {0, 1, 2, 3, 4, 6, 9, 12, 15}) {
             snprintf(t, sizeof t, "%*.*f|", decimales + 3, decimales, v);
             esperado += t;
         }
@@ -39,7 +55,7 @@ TEST_F(Exporta, LosNumerosSonLosDePrintf)
     {
         escritor e(salida);
         for (double v : valores)
-            for (int decimales : {0, 1, 2, 3, 6, 15}) {
+            for (int decimales : {0, 1, 2, 3, 4, 6, 9, 12, 15}) {
                 e.decimal(v, decimales, decimales + 3);
                 e.caracter('|');
             }
@@ -55,6 +71,99 @@ TEST_F(Exporta, LosNumerosSonLosDePrintf)
         }
     }
     EXPECT_EQ(texto(), esperado);
+}
+
+TEST_F(Exporta, ElDineroEsElDeFlSt)
+{
+    // The amounts the program writes itself and those it leaves to fl_st: the same text as fl_st
+    // for every number of decimals (amounts of cents, exact halves, random bit patterns).
+    std::mt19937_64 azar(20261216);
+    std::vector<double> valores = {0.0, -0.0, -0.004, -0.005, 0.005, 2.675, 1.005, 0.125, -2.25, 1e12, -1e15, 1e49};
+    for (int i = 0; i < 5000; ++i) {
+        uint64_t bits = azar();
+        double d;
+        memcpy(&d, &bits, sizeof d);
+        valores.push_back(d);
+        valores.push_back(static_cast<double>(static_cast<int64_t>(azar() % 2000000000) - 1000000000) / 100.0);
+        valores.push_back(static_cast<double>(static_cast<int64_t>(azar() % 20000) - 10000) / 8.0);
+    }
+    init_bfl_st();
+    for (double v : valores)
+        for (short decimales = 0; decimales <= 15; ++decimales) {
+            if (!std::isfinite(v) || std::fabs(v) >= 1e50)
+                continue;   // written in exponent form, never through fl_st
+            char nuestro[100], suyo[100];
+            ASSERT_STREQ(texto_decimal(nuestro, v, decimales), fl_st(suyo, v, decimales)) << v << " con " << decimales;
+        }
+    free_bfl_st();
+}
+
+TEST_F(Exporta, LasFormasDeLasVistasSonLasDePrintf)
+{
+    // The formats of the dumps through imprime against snprintf: names shorter and longer than
+    // their width, empty ones, integers at their ends, reals at the halves, widths from '*'.
+    struct caso { const char* formato; const char* s1; const char* s2; long long i1, i2; double d; };
+    const caso casos[] = {
+        {FMT_ARBOL_DIV, "BEBIDAS", "", 1, 100, 0},
+        {FMT_ARBOL_DIV, "NOMBRE DE VEINTE LET", "", -32768, -2147483647LL - 1, 0},
+        {FMT_ARBOL_SIN_COSTO, "", "", 0, 0, 0},
+        {FMT_ENLACE_MALO, "cost.dta", "", -2, 0, 0},
+        {FMT_CICLO, "art.dta", "", 2147483647, 0, 0},
+        {"%-20s\t%li\t%.0lf\n", "CAFE", "", -7, 0, 2.5},
+        {"%-20s\t%li\t%.0lf\n", "MUY LARGO PARA VEINTE", "", 0, 0, -1e300},
+        {"%-20s $%11s %s %.2lf%% %2i %i\n", "PAN & <MIEL>", "1234567.89", 10, 300, 0.125},
+        {"%-20s $%11s %s %.2lf%% %2i %i\n", "X", "-0.01", -5, -1, -327.68},
+        {"%-20s $%11s %s %.2lf%% %2i %i\n", "", "123456789012345", 123, 0, 1e-9},
+        {"%*s|%-*s|%5.3s|%c%%", "abcdef", "xy", 7, -4, 0},
+        {"[%6li]  %5lf  %li  %5i  %10s %10s\n", "A", "B", 123456789, -99999, 3.0 / 7},
+        {"sin conversiones", "", "", 0, 0, 0},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.formato);
+        char esperado[2000];
+        std::string obtenido;
+        const std::string f = c.formato;
+        if (f.rfind("%-20s\t", 0) == 0)
+            snprintf(esperado, sizeof esperado, c.formato, c.s1, static_cast<long>(c.i1), c.d);
+        else if (f.rfind("%-20s $", 0) == 0)
+            snprintf(esperado, sizeof esperado, c.formato, c.s1, c.s2, "PZA", c.d, static_cast<int>(c.i1),
+                     static_cast<int>(c.i2));
+        else if (f.rfind("%*s", 0) == 0)
+            snprintf(esperado, sizeof esperado, c.formato, static_cast<int>(c.i1), c.s1, static_cast<int>(c.i2), c.s2,
+                     c.s1, 'Q');
+        else if (f.rfind("[%6li]", 0) == 0)
+            snprintf(esperado, sizeof esperado, c.formato, static_cast<long>(c.i1), c.d, static_cast<long>(c.i2),
+                     static_cast<int>(c.i2), c.s1, c.s2);
+        else if (f == FMT_ARBOL_DIV)
+            snprintf(esperado, sizeof esperado, c.formato, c.s1, static_cast<int>(c.i1), static_cast<int>(c.i2));
+        else if (f == FMT_ARBOL_SIN_COSTO)
+            snprintf(esperado, sizeof esperado, c.formato, c.s1);
+        else if (f == "sin conversiones")
+            snprintf(esperado, sizeof esperado, "%s", c.formato);
+        else
+            snprintf(esperado, sizeof esperado, c.formato, c.s1, static_cast<long>(c.i1));
+        {
+            escritor e(salida);
+            if (f.rfind("%-20s\t", 0) == 0)
+                e.imprime(c.formato, c.s1, c.i1, c.d);
+            else if (f.rfind("%-20s $", 0) == 0)
+                e.imprime(c.formato, c.s1, c.s2, "PZA", c.d, static_cast<short>(c.i1), static_cast<int32_t>(c.i2));
+            else if (f.rfind("%*s", 0) == 0)
+                e.imprime(c.formato, c.i1, c.s1, c.i2, c.s2, c.s1, 'Q');
+            else if (f.rfind("[%6li]", 0) == 0)
+                e.imprime(c.formato, c.i1, c.d, c.i2, c.i2, c.s1, c.s2);
+            else if (f == FMT_ARBOL_DIV)
+                e.imprime(c.formato, c.s1, c.i1, c.i2);
+            else if (f == FMT_ARBOL_SIN_COSTO)
+                e.imprime(c.formato, c.s1);
+            else if (f == "sin conversiones")
+                e.imprime(c.formato);
+            else
+                e.imprime(c.formato, c.s1, c.i1);
+        }
+        EXPECT_EQ(texto(), esperado);
+        vacia();
+    }
 }
 
 TEST_F(Exporta, LosTextosVanEnUtf8YEntreComillasCuandoHaceFalta)
