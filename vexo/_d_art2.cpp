@@ -77,6 +77,10 @@ void muestra_arbol_art(FILE* salida, int modo)
         fputs(TXT_NO_HAY_ARTICULOS, salida);
         return;
     }
+    if (sin_espera) {   // nothing stops the walk: the files are read ahead
+        lee_en_bloques(art);
+        lee_en_bloques(cost);
+    }
     recorre_arbol_art(salida, art, cost, modo);
 }
 
@@ -326,6 +330,8 @@ void catalogo_xml(FILE* salida)
         fputs(TXT_NO_HAY_ARTICULOS, salida);
         return;
     }
+    lee_en_bloques(art);   // the catalogue never waits for a key
+    lee_en_bloques(cost);
     escribe_catalogo_xml(salida, art, cost);
 }
 

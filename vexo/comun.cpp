@@ -145,8 +145,56 @@ bool enlace_valido(const archivo_datos& a, long desplazamiento, size_t largo)
     return enlace_valido(a, desplazamiento, largo, 0);
 }
 
+void lee_en_bloques(archivo_datos& a)
+{
+    if (a.f && !a.memoria)
+        a.bloque.resize(1 << 16);
+    a.bloque_desde = a.bloque_hasta = 0;
+}
+
+/// The block of `a` filled from `desde` on; false when the stream reports an error.
+static bool llena_bloque(archivo_datos& a, long desde, int linea)
+{
+    a.bloque_desde = a.bloque_hasta = 0;
+    if (fseek(a.f, desde, SEEK_SET) != 0) {
+        a.posicion = -1;
+        falla(ERR_BUSCAR, a.fuente, linea);
+    }
+    const size_t leidos = fread(a.bloque.data(), 1, a.bloque.size(), a.f);
+    a.bloque_desde = desde;
+    a.bloque_hasta = desde + static_cast<long>(leidos);
+    return !ferror(a.f);
+}
+
+/// The `largo` bytes at `desde` from the block of `a` (filled anew when it does not hold them);
+/// how many of them the file holds.
+static size_t lee_de_bloque(archivo_datos& a, long desde, unsigned char* destino, size_t largo, int linea)
+{
+    const long l = static_cast<long>(largo);
+    if (a.bloque.size() < largo)
+        a.bloque.resize(largo);
+    if (desde < a.bloque_desde || desde > a.bloque_hasta - l) {
+        if (!llena_bloque(a, desde, linea)) {
+            a.posicion = -1;
+            falla(ERR_LEER, a.fuente, linea);
+        }
+    }
+    const long hay = a.bloque_hasta - desde;
+    const size_t n = hay < l ? static_cast<size_t>(hay) : largo;
+    memcpy(destino, a.bloque.data() + (desde - a.bloque_desde), n);
+    return n;
+}
+
 void lee_registro(archivo_datos& a, long desplazamiento, unsigned char* destino, size_t largo, int linea)
 {
+    if (!a.memoria && !a.bloque.empty()) {
+        if (desplazamiento < 0 || lee_de_bloque(a, desplazamiento, destino, largo, linea) != largo) {
+            a.posicion = -1;
+            falla(ERR_LEER, a.fuente, linea);
+        }
+        a.posicion = desplazamiento + static_cast<long>(largo);
+        return;
+    }
     if (a.memoria) {
         if (desplazamiento < 0 || desplazamiento > a.tamano - static_cast<long>(largo))
             falla(ERR_LEER, a.fuente, linea);
@@ -182,6 +230,13 @@ bool lee_siguiente(archivo_datos& a, unsigned char* destino, size_t largo, int l
         a.posicion += static_cast<long>(largo);
         return true;
     }
+    if (!a.bloque.empty()) {
+        if (a.posicion < 0)
+            falla(ERR_LEER, a.fuente, linea);
+        const size_t leidos = lee_de_bloque(a, a.posicion, destino, largo, linea);
+        a.posicion += static_cast<long>(leidos);
+        return leidos == largo;
+    }
     const size_t leidos = fread(destino, 1, largo, a.f);
     a.posicion += static_cast<long>(leidos);
     if (leidos == largo)
@@ -210,6 +265,7 @@ void escribe_registro(archivo_datos& a, long desplazamiento, const unsigned char
 {
     if (a.memoria)   // bytes lent by the caller are only read
         falla(ERR_ESCRIBIR, a.fuente, linea);
+    a.bloque_desde = a.bloque_hasta = 0;   // what was read ahead no longer holds
     // The record goes in one write of the descriptor, not through the stream's buffer, which could
     // send it in two parts; the stream is left with nothing pending and told where it stands after.
     const int fd = _fileno(a.f);

@@ -44,13 +44,41 @@ void escritor::derecha(const char* s, int ancho)
     bytes(s, n);
 }
 
+/// The digits of `n` written backwards ending at `fin`, two at a time; where they begin.
+static char* cifras_hacia_atras(char* fin, uint64_t n)
+{
+    static const char PARES[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
+    while (n >= 100) {
+        const unsigned d = static_cast<unsigned>(n % 100) * 2;
+        n /= 100;
+        *--fin = PARES[d + 1];
+        *--fin = PARES[d];
+    }
+    if (n >= 10) {
+        const unsigned d = static_cast<unsigned>(n) * 2;
+        *--fin = PARES[d + 1];
+        *--fin = PARES[d];
+    } else {
+        *--fin = static_cast<char>('0' + n);
+    }
+    return fin;
+}
+
 void escritor::entero(long long v, int ancho)
 {
     char t[24];
-    const std::to_chars_result r = std::to_chars(t, t + sizeof t, v);
-    const size_t n = static_cast<size_t>(r.ptr - t);
-    repite(' ', ancho - static_cast<int>(n));
-    bytes(t, n);
+    char* fin = t + sizeof t;
+    // The magnitude as unsigned, so that the lowest value has one too.
+    char* p = cifras_hacia_atras(fin, v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+    if (v < 0)
+        *--p = '-';
+    const size_t n = static_cast<size_t>(fin - p);
+    if (ancho > static_cast<int>(n))
+        repite(' ', ancho - static_cast<int>(n));
+    memcpy(reserva(n), p, n);
+    usados_ += n;
 }
 
 static const double POTENCIAS_10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -65,28 +93,28 @@ bool escritor::texto_decimal_claro(char* destino, double v, int decimales, size_
     const double s = std::fabs(v * POTENCIAS_10[decimales]);
     if (!(s < 0x1p40))   // NaN too
         return false;
-    const double piso = std::floor(s);
-    const double fraccion = s - piso;   // exact
+    const uint64_t piso = static_cast<uint64_t>(s);   // below 2^40: the whole part, exactly
+    const double fraccion = s - static_cast<double>(piso);   // exact
     if (std::fabs(fraccion - 0.5) < 0x1p-10)
         return false;
-    uint64_t n = static_cast<uint64_t>(piso) + (fraccion > 0.5 ? 1 : 0);
+    const uint64_t n = piso + (fraccion > 0.5 ? 1 : 0);
     if (n == 0 && std::signbit(v))   // "-0.00" and the like are left to the exact path
         return false;
-    char cifras[24];   // the digits of n from the last, then zeros up to one before the point
-    int k = 0;
-    do {
-        cifras[k++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n);
-    while (k <= decimales)
-        cifras[k++] = '0';
+    char cifras[24];   // the digits of n, with zeros before them up to one before the point
+    char* fin = cifras + sizeof cifras;
+    char* q = cifras_hacia_atras(fin, n);
+    while (fin - q <= decimales)
+        *--q = '0';
     char* p = destino;
     if (std::signbit(v))
         *p++ = '-';
-    for (int i = k - 1; i >= 0; --i) {
-        *p++ = cifras[i];
-        if (i == decimales && decimales > 0)
-            *p++ = '.';
+    const size_t enteras = static_cast<size_t>(fin - q - decimales);
+    memcpy(p, q, enteras);
+    p += enteras;
+    if (decimales > 0) {
+        *p++ = '.';
+        memcpy(p, q + enteras, static_cast<size_t>(decimales));
+        p += decimales;
     }
     largo = static_cast<size_t>(p - destino);
     return true;

@@ -29,7 +29,21 @@ public:
             fwrite(s, 1, n, destino_);
             return;
         }
-        memcpy(reserva(n), s, n);
+        char* d = reserva(n);
+        // The short texts of a line (most of what is written) in two fixed-size copies that
+        // overlap, which the compiler makes plain moves, rather than a call of memcpy each.
+        if (n >= 8 && n <= 16) {
+            memcpy(d, s, 8);
+            memcpy(d + n - 8, s + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            memcpy(d, s, 4);
+            memcpy(d + n - 4, s + n - 4, 4);
+        } else if (n < 4) {
+            for (size_t i = 0; i < n; ++i)
+                d[i] = s[i];
+        } else {
+            memcpy(d, s, n);
+        }
         usados_ += n;
     }
     void texto(const char* s) { bytes(s, strlen(s)); }

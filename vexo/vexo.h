@@ -162,11 +162,20 @@ struct archivo_datos {
     const char* fuente = "";   ///< the view's source name, for its fatal reports
     long tamano = 0;
     long posicion = 0;         ///< where the next read starts
+    /// Read ahead (lee_en_bloques): the bytes of the file from `bloque_desde` to `bloque_hasta`.
+    std::vector<unsigned char> bloque;
+    long bloque_desde = 0, bloque_hasta = 0;
     archivo_datos() = default;
     archivo_datos(const archivo_datos&) = delete;
     archivo_datos& operator=(const archivo_datos&) = delete;
     ~archivo_datos();
 };
+
+/// From now on the records of the open file `a` are read from blocks of 64 KB read ahead of
+/// them, not one by one through the stream: for the walks that run without pauses (the dumps and
+/// the export), which read millions of records. A record is then as it was when its block was
+/// read; records past the block (those the point of sale appends meanwhile too) are read anew.
+void lee_en_bloques(archivo_datos& a);
 
 /// Opens `nombre` for update ("r+b", never written by the views). False when it cannot.
 bool abre_datos(archivo_datos& a, const char* nombre, const char* fuente);

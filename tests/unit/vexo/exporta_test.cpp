@@ -203,3 +203,58 @@ TEST_F(Exporta, CadaArchivoDaSuNombre)
     for (const caso& c : casos)
         EXPECT_EQ(nombre_csv(c.archivo), c.csv) << c.archivo;
 }
+
+TEST_F(Exporta, LaLecturaEnBloquesDaLosMismosBytes)
+{
+    // A file of several blocks, read with records of three sizes (the largest, an inventory of
+    // 201 columns, almost a block) in file order and at offsets on both sides of the blocks'
+    // edges, then after the file grew: the bytes and positions of the reading one by one.
+    std::string datos(300000, '\0');
+    for (size_t i = 0; i < datos.size(); ++i)
+        datos[i] = static_cast<char>(i * 7 + i / 251);
+    escribe_archivo("datos.bin", datos);
+    for (size_t largo : {size_t{64}, size_t{74}, size_t{62228}}) {
+        SCOPED_TRACE(largo);
+        archivo_datos uno, bloques;
+        ASSERT_TRUE(abre_lectura(uno, "datos.bin", "prueba"));
+        ASSERT_TRUE(abre_lectura(bloques, "datos.bin", "prueba"));
+        lee_en_bloques(bloques);
+        std::vector<unsigned char> r1(largo), r2(largo);
+        long registros = 0;
+        for (;;) {
+            const bool hay1 = lee_siguiente(uno, r1.data(), largo, __LINE__);
+            const bool hay2 = lee_siguiente(bloques, r2.data(), largo, __LINE__);
+            ASSERT_EQ(hay1, hay2);
+            ASSERT_EQ(uno.posicion, bloques.posicion);
+            if (!hay1)
+                break;
+            ASSERT_EQ(r1, r2) << registros;
+            ++registros;
+        }
+        EXPECT_EQ(registros, static_cast<long>(datos.size() / largo));
+        const long l = static_cast<long>(largo);
+        std::vector<long> desplazamientos = {0, 65536 - l, 65536 - l + 1, 65535, 65536, 131072 - 3, 1, 200000};
+        desplazamientos.push_back(static_cast<long>(datos.size()) - l);
+        for (long d : desplazamientos) {
+            lee_registro(bloques, d, r2.data(), largo, __LINE__);
+            ASSERT_EQ(std::string(r2.begin(), r2.end()), datos.substr(static_cast<size_t>(d), largo)) << d;
+            EXPECT_EQ(bloques.posicion, d + l);
+        }
+        for (archivo_datos* a : {&uno, &bloques})
+            EXPECT_THROW(lee_registro(*a, static_cast<long>(datos.size()) - l + 1, r2.data(), largo, __LINE__), falla_vexo);
+        // A record written past the end after the block was read: read from the file.
+        lee_registro(bloques, static_cast<long>(datos.size()) - l, r2.data(), largo, __LINE__);
+        const long nuevo = (registros + 1) * l;   // the first whole record past the old end
+        const std::string mas(largo, 'N');
+        FILE* f = fopen("datos.bin", "ab");
+        ASSERT_NE(f, nullptr);
+        fwrite(std::string(static_cast<size_t>(nuevo) - datos.size(), 'P').data(), 1, static_cast<size_t>(nuevo) - datos.size(), f);
+        fwrite(mas.data(), 1, mas.size(), f);
+        fclose(f);
+        ASSERT_FALSE(enlace_valido(bloques, nuevo, largo));
+        ASSERT_TRUE(enlace_al_dia(bloques, nuevo, largo));
+        lee_registro(bloques, nuevo, r2.data(), largo, __LINE__);
+        EXPECT_EQ(std::string(r2.begin(), r2.end()), mas);
+        escribe_archivo("datos.bin", datos);
+    }
+}
