@@ -86,7 +86,8 @@ public:
     /// a width, a precision, '*' for either, and the size letters h, l, ll, which change nothing
     /// here) with its values, as fprintf would write them. The values are texts, integers and
     /// reals, in the order of the conversions; a value of another kind than its conversion is
-    /// converted to it, a missing one counts as 0 or "".
+    /// converted to it, a missing one counts as 0 or "". "%f" takes at most 15 decimals (as the
+    /// money texts); the formats of the views ask for 3 at most.
     template <typename... T>
     void imprime(const char* formato, const T&... valores)
     {
