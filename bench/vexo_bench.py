@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Speed of vexo's dumps under Wine: `vexo /A` (the article tree) and `vexo /X` (the XML
-catalogue), standard output to a file, on catalogues of 100,000 and 1,000,000 nodes written by
-the installation maker (divisions of 999 articles each). Each run is timed five times and the
+"""Speed of vexo's dumps under Wine: `vexo /A` (the article tree), `/C` (the key list), `/X` (the XML
+catalogue), standard output to a file, and the CSV export `/E` (into the folder exporta), on
+catalogues of 100,000 and 1,000,000 nodes written by the installation maker (divisions of 999 articles each). Each run is timed five times and the
 median printed with the throughput in nodes per second and the ratio of the two sizes
-(goal: 10 times the nodes costs at most 11 times the time), both for the wall-clock time and for
+(goal: 10 times the nodes costs at most 11 times the time; speed goals: /A, /C and /E at
+1,000,000 nodes per second or more, /X at 500,000), both for the wall-clock time and for
 the processor time of the program (user and system; less disturbed by other work on the
 machine). The times include starting the program under Wine (about 0.2 s).
 
-    bench/vexo_bench.py [--build build/win64] [--dir /tmp/vexo-bench] [--veces 5]
+    bench/vexo_bench.py [--build build/win64] [--dir /tmp/vexo-bench] [--veces 5] [--opciones /A,/C,/X,/E] [--conserva]
 """
 import argparse
 import os
@@ -55,7 +56,10 @@ def main():
     a.add_argument("--build", default=os.environ.get("RECUPERA_BUILD", os.path.join(RAIZ, "build", "win64")))
     a.add_argument("--dir", default="/tmp/vexo-bench")
     a.add_argument("--veces", type=int, default=5)
+    a.add_argument("--conserva", action="store_true", help="keep the catalogues and the outputs of the last runs")
+    a.add_argument("--opciones", default="/A,/C,/X,/E", help="switches to time, separated by commas")
     op = a.parse_args()
+    opciones = op.opciones.split(",")
 
     tamanos = [100_000, 1_000_000]
     carpetas = {}
@@ -72,7 +76,7 @@ def main():
 
     with entorno_wine() as env:
         reloj, proceso = {}, {}
-        for opcion in ("/A", "/X"):
+        for opcion in opciones:
             for n in tamanos:
                 carpeta = carpetas[n]
                 salida = os.path.join(carpeta, "salida" + opcion[1])
@@ -80,15 +84,17 @@ def main():
                      for _ in range(op.veces)]
                 reloj[opcion, n] = statistics.median(x for x, _ in t)
                 proceso[opcion, n] = statistics.median(y for _, y in t)
+                escrito = os.path.getsize(os.path.join(carpeta, "exporta", "art.csv") if opcion == "/E" else salida)
                 print(f"vexo {opcion} {n:>9} nodos: {reloj[opcion, n]:6.2f} s reloj, {proceso[opcion, n]:6.2f} s proceso, "
-                      f"{n / reloj[opcion, n]:>9,.0f} nodos/s, salida {os.path.getsize(salida) / 1e6:.1f} MB "
+                      f"{n / reloj[opcion, n]:>9,.0f} nodos/s, salida {escrito / 1e6:.1f} MB "
                       f"(reloj de cada corrida: {', '.join(f'{x:.2f}' for x, _ in t)})", flush=True)
-        for opcion in ("/A", "/X"):
+        for opcion in opciones:
             for nombre, tiempos in (("reloj", reloj), ("proceso", proceso)):
                 razon = tiempos[opcion, tamanos[1]] / tiempos[opcion, tamanos[0]]
                 print(f"vexo {opcion}: 10 veces los nodos cuesta {razon:.2f} veces el tiempo de {nombre} "
                       f"({'dentro de' if razon <= 11 else 'FUERA de'} la meta de 11)")
-    shutil.rmtree(op.dir, ignore_errors=True)
+    if not op.conserva:
+        shutil.rmtree(op.dir, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <io.h>
 #include <vector>
+#include "escritor.h"
 #include "gardo32.h"
 #include "textos.h"
 #include "vexo.h"
@@ -37,9 +38,21 @@ int pausa_registro(FILE* salida)
     return lee_tecla_ext();
 }
 
+int pausa_registro(escritor& salida)
+{
+    if (!sin_espera)
+        salida.vacia();
+    return pausa_registro(salida.destino());
+}
+
 void linea_enlaces(FILE* salida, long propio, long pad, long her, long hij)
 {
     fprintf(salida, FMT_ENLACES, propio, pad, her, hij);
+}
+
+void linea_enlaces(escritor& salida, long propio, long pad, long her, long hij)
+{
+    salida.imprime(FMT_ENLACES, propio, pad, her, hij);
 }
 
 const char* texto_dinero(char (&buffer)[100], double valor)
@@ -54,6 +67,13 @@ const char* texto_decimal(char (&buffer)[100], double valor, short decimales)
     // texts are given (or is no number at all) is written here in exponent form instead.
     if (!std::isfinite(valor) || std::fabs(valor) >= DINERO_MAXIMO) {
         snprintf(buffer, sizeof buffer, "%.*e", d, valor);
+        return buffer;
+    }
+    // fl_st writes "%.*f". Where no rounding question arises every "%.*f" gives one text, made
+    // here without a call into the library for each amount of a dump; the rest goes to fl_st.
+    size_t largo;
+    if (escritor::texto_decimal_claro(buffer, valor, d, largo)) {
+        buffer[largo] = '\0';
         return buffer;
     }
     return fl_st(buffer, valor, d);
@@ -125,8 +145,56 @@ bool enlace_valido(const archivo_datos& a, long desplazamiento, size_t largo)
     return enlace_valido(a, desplazamiento, largo, 0);
 }
 
+void lee_en_bloques(archivo_datos& a)
+{
+    if (a.f && !a.memoria)
+        a.bloque.resize(1 << 16);
+    a.bloque_desde = a.bloque_hasta = 0;
+}
+
+/// The block of `a` filled from `desde` on; false when the stream reports an error.
+static bool llena_bloque(archivo_datos& a, long desde, int linea)
+{
+    a.bloque_desde = a.bloque_hasta = 0;
+    if (fseek(a.f, desde, SEEK_SET) != 0) {
+        a.posicion = -1;
+        falla(ERR_BUSCAR, a.fuente, linea);
+    }
+    const size_t leidos = fread(a.bloque.data(), 1, a.bloque.size(), a.f);
+    a.bloque_desde = desde;
+    a.bloque_hasta = desde + static_cast<long>(leidos);
+    return !ferror(a.f);
+}
+
+/// The `largo` bytes at `desde` from the block of `a` (filled anew when it does not hold them);
+/// how many of them the file holds.
+static size_t lee_de_bloque(archivo_datos& a, long desde, unsigned char* destino, size_t largo, int linea)
+{
+    const long l = static_cast<long>(largo);
+    if (a.bloque.size() < largo)
+        a.bloque.resize(largo);
+    if (desde < a.bloque_desde || desde > a.bloque_hasta - l) {
+        if (!llena_bloque(a, desde, linea)) {
+            a.posicion = -1;
+            falla(ERR_LEER, a.fuente, linea);
+        }
+    }
+    const long hay = a.bloque_hasta - desde;
+    const size_t n = hay < l ? static_cast<size_t>(hay) : largo;
+    memcpy(destino, a.bloque.data() + (desde - a.bloque_desde), n);
+    return n;
+}
+
 void lee_registro(archivo_datos& a, long desplazamiento, unsigned char* destino, size_t largo, int linea)
 {
+    if (!a.memoria && !a.bloque.empty()) {
+        if (desplazamiento < 0 || lee_de_bloque(a, desplazamiento, destino, largo, linea) != largo) {
+            a.posicion = -1;
+            falla(ERR_LEER, a.fuente, linea);
+        }
+        a.posicion = desplazamiento + static_cast<long>(largo);
+        return;
+    }
     if (a.memoria) {
         if (desplazamiento < 0 || desplazamiento > a.tamano - static_cast<long>(largo))
             falla(ERR_LEER, a.fuente, linea);
@@ -162,6 +230,13 @@ bool lee_siguiente(archivo_datos& a, unsigned char* destino, size_t largo, int l
         a.posicion += static_cast<long>(largo);
         return true;
     }
+    if (!a.bloque.empty()) {
+        if (a.posicion < 0)
+            falla(ERR_LEER, a.fuente, linea);
+        const size_t leidos = lee_de_bloque(a, a.posicion, destino, largo, linea);
+        a.posicion += static_cast<long>(leidos);
+        return leidos == largo;
+    }
     const size_t leidos = fread(destino, 1, largo, a.f);
     a.posicion += static_cast<long>(leidos);
     if (leidos == largo)
@@ -190,6 +265,7 @@ void escribe_registro(archivo_datos& a, long desplazamiento, const unsigned char
 {
     if (a.memoria)   // bytes lent by the caller are only read
         falla(ERR_ESCRIBIR, a.fuente, linea);
+    a.bloque_desde = a.bloque_hasta = 0;   // what was read ahead no longer holds
     // The record goes in one write of the descriptor, not through the stream's buffer, which could
     // send it in two parts; the stream is left with nothing pending and told where it stands after.
     const int fd = _fileno(a.f);
@@ -279,6 +355,18 @@ void linea_ciclo(FILE* salida, const char* archivo, long visitados)
     fputc('\n', salida);
 }
 
+void linea_enlace_malo(escritor& salida, const char* archivo, long desplazamiento)
+{
+    salida.imprime(FMT_ENLACE_MALO, archivo, desplazamiento);
+    salida.caracter('\n');
+}
+
+void linea_ciclo(escritor& salida, const char* archivo, long visitados)
+{
+    salida.imprime(FMT_CICLO, archivo, visitados);
+    salida.caracter('\n');
+}
+
 bool sigue_cadena(FILE* salida, cadena& c, long desplazamiento)
 {
     if (!enlace_al_dia(*c.archivo, desplazamiento, c.largo, c.cabecera)) {
@@ -310,8 +398,20 @@ struct nivel_arbol {
     int ultima_tecla;
 };
 
-void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sangra,
-                         const std::function<nodo_visto(long, int)>& visita)
+/// Indentation before a line of a tree.
+static void sangria(FILE* salida, int n)
+{
+    fprintf(salida, "%*s", n, "");
+}
+
+static void sangria(escritor& salida, int n)
+{
+    salida.repite(' ', n);
+}
+
+template <typename S>
+static void recorre_arbol_en(S& salida, archivo_datos& a, size_t largo, bool sangra,
+                             const std::function<nodo_visto(long, int)>& visita)
 {
     long visitados = 0;
     std::vector<nivel_arbol> niveles = {{0, 0, 0}};
@@ -323,7 +423,7 @@ void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sang
         }
         if (!enlace_al_dia(a, n.desplazamiento, largo)) {
             if (sangra)
-                fprintf(salida, "%*s", n.sangria, "");
+                sangria(salida, n.sangria);
             linea_enlace_malo(salida, a.nombre, n.desplazamiento);
             niveles.pop_back();
             continue;
@@ -341,4 +441,17 @@ void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sang
         if (v.tecla_leida && v.tecla != TECLA_ESC && v.hijos != -1)
             niveles.push_back({v.hijos, sangria + 2, 0});   // n is not used past this point
     }
+}
+
+void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sangra,
+                         const std::function<nodo_visto(long, int)>& visita)
+{
+    FILE* s = salida;
+    recorre_arbol_en(s, a, largo, sangra, visita);
+}
+
+void recorre_arbol_vista(escritor& salida, archivo_datos& a, size_t largo, bool sangra,
+                         const std::function<nodo_visto(long, int)>& visita)
+{
+    recorre_arbol_en(salida, a, largo, sangra, visita);
 }

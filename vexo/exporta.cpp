@@ -49,6 +49,14 @@ void tabla_csv::separa()
 void tabla_csv::texto(const char* s)
 {
     separa();
+    // Most fields are plain ASCII that needs no quotes: those go as they are, in one copy.
+    const char* q = s;
+    while (static_cast<unsigned char>(*q) - 1u < 0x7Fu && *q != ',' && *q != '"' && *q != '\r' && *q != '\n')
+        ++q;
+    if (!*q) {
+        e_.bytes(s, static_cast<size_t>(q - s));
+        return;
+    }
     bool comillas = false;
     for (const char* p = s; *p; ++p)
         comillas = comillas || *p == ',' || *p == '"' || *p == '\r' || *p == '\n';
@@ -863,16 +871,25 @@ static std::string primera_linea_de(const char* nombre)
     return linea;
 }
 
+/// abre_lectura for the export, which reads each file from end to end: in blocks.
+static bool abre_export(archivo_datos& a, const char* nombre)
+{
+    if (!abre_lectura(a, nombre, FUENTE))
+        return false;
+    lee_en_bloques(a);
+    return true;
+}
+
 static void exporta_carpeta(exportacion& x)
 {
     const std::string inventario = archivo_inventario();
     char nombre_ven[LARGO_ESTACION + 8];
     snprintf(nombre_ven, sizeof nombre_ven, FMT_ARCH_VEN, nombre_estacion);
     archivo_datos art, cost, rela, jnv;
-    abre_lectura(art, ARCH_ART, FUENTE);
-    abre_lectura(cost, ARCH_COST, FUENTE);
-    abre_lectura(rela, ARCH_RELA, FUENTE);
-    abre_lectura(jnv, inventario.c_str(), FUENTE);
+    abre_export(art, ARCH_ART);
+    abre_export(cost, ARCH_COST);
+    abre_export(rela, ARCH_RELA);
+    abre_export(jnv, inventario.c_str());
     if (esta_abierto(art))
         x.escribe(ARCH_ART, [&](escritor& e) { return exporta_art(e, art, cost, rela); });
     if (esta_abierto(rela))
@@ -881,16 +898,16 @@ static void exporta_carpeta(exportacion& x)
         x.escribe(inventario, [&](escritor& e) { return exporta_inventario(e, jnv); });
     {
         archivo_datos ven;
-        if (abre_lectura(ven, nombre_ven, FUENTE))
+        if (abre_export(ven, nombre_ven))
             x.escribe(nombre_ven, [&](escritor& e) { return exporta_ventas(e, ven, art); });
     }
     const char* const copias[2][3] = {{ARCH_HASH_CUE, ARCH_INFO_CUE, ARCH_CUENTAS_CUE},
                                       {ARCH_HASH_CR, ARCH_INFO_CR, ARCH_CUENTAS_CR}};
     for (const auto& copia : copias) {
         archivo_datos hash, info, lineas;
-        abre_lectura(hash, copia[0], FUENTE);
-        abre_lectura(info, copia[1], FUENTE);
-        abre_lectura(lineas, copia[2], FUENTE);
+        abre_export(hash, copia[0]);
+        abre_export(info, copia[1]);
+        abre_export(lineas, copia[2]);
         if (esta_abierto(hash))
             x.escribe(copia[0], [&](escritor& e) { return exporta_cubetas(e, hash, info); });
         if (esta_abierto(info))
@@ -900,7 +917,7 @@ static void exporta_carpeta(exportacion& x)
     }
     {
         archivo_datos mesas;
-        if (abre_lectura(mesas, ARCH_MESPER, FUENTE))
+        if (abre_export(mesas, ARCH_MESPER))
             x.escribe(ARCH_MESPER, [&](escritor& e) { return exporta_mesas(e, mesas); });
     }
     if (FILE* cliente = fopen(ARCH_CLIENTE, "rb")) {
@@ -909,7 +926,7 @@ static void exporta_carpeta(exportacion& x)
     }
     {
         archivo_datos ff;
-        if (abre_lectura(ff, ARCH_FF, FUENTE))
+        if (abre_export(ff, ARCH_FF))
             x.escribe(ARCH_FF, [&](escritor& e) { return exporta_ff(e, ff, art); });
     }
     for (int n = 1; n <= 999; ++n) {
@@ -917,19 +934,19 @@ static void exporta_carpeta(exportacion& x)
         snprintf(nombre_caw, sizeof nombre_caw, FMT_ARCH_CAW, n);
         snprintf(nombre_caj, sizeof nombre_caj, FMT_ARCH_CAJ, n);
         archivo_datos caw;
-        if (!abre_lectura(caw, nombre_caw, FUENTE))
+        if (!abre_export(caw, nombre_caw))
             continue;
         const std::string titulo = primera_linea_de(nombre_caj);
         x.escribe(nombre_caw, [&](escritor& e) { return exporta_caja(e, caw, titulo.c_str(), art); });
     }
     for (const char* nombre : ARCHIVOS_FOLIO) {
         archivo_datos folios;
-        if (abre_lectura(folios, nombre, FUENTE))
+        if (abre_export(folios, nombre))
             x.escribe(nombre, [&](escritor& e) { return exporta_folios(e, folios); });
     }
     {
         archivo_datos usuarios;
-        if (abre_lectura(usuarios, ARCH_USUARIOS, FUENTE))
+        if (abre_export(usuarios, ARCH_USUARIOS))
             x.escribe(ARCH_USUARIOS, [&](escritor& e) { return exporta_usuarios(e, usuarios); });
     }
     const std::vector<std::string> documentos = archivos_de(PATRON_DOCUMENTOS);
@@ -938,7 +955,7 @@ static void exporta_carpeta(exportacion& x)
     for (const std::string& d : documentos) {
         const std::string ruta = std::string(CARPETA_DOCUMENTOS) + "\\" + d;
         archivo_datos documento;
-        if (abre_lectura(documento, ruta.c_str(), FUENTE))
+        if (abre_export(documento, ruta.c_str()))
             x.escribe(ruta, [&](escritor& e) { return exporta_documento(e, documento); });
     }
 }

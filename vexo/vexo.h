@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "escritor.h"
 #include "qvkrnl32.h"
 #include "qvuser32.h"
 #include "recursos.h"
@@ -125,9 +126,12 @@ enum { TECLA_ENTER = 13, TECLA_ESC = 27, TECLA_F1 = 15104, TECLA_F10 = 17408 };
 
 /// After a record: what was printed reaches the screen, then one key (convention 1).
 int pausa_registro(FILE* salida);
+/// The same for a view that prints through an escritor: what it holds goes to its stream first.
+int pausa_registro(escritor& salida);
 
 /// The links line of a node (convention 3).
 void linea_enlaces(FILE* salida, long propio, long pad, long her, long hij);
+void linea_enlaces(escritor& salida, long propio, long pad, long her, long hij);
 
 /// A money amount as text with the decimals of field 60 (convention 4).
 const char* texto_dinero(char (&buffer)[100], double valor);
@@ -158,11 +162,20 @@ struct archivo_datos {
     const char* fuente = "";   ///< the view's source name, for its fatal reports
     long tamano = 0;
     long posicion = 0;         ///< where the next read starts
+    /// Read ahead (lee_en_bloques): the bytes of the file from `bloque_desde` to `bloque_hasta`.
+    std::vector<unsigned char> bloque;
+    long bloque_desde = 0, bloque_hasta = 0;
     archivo_datos() = default;
     archivo_datos(const archivo_datos&) = delete;
     archivo_datos& operator=(const archivo_datos&) = delete;
     ~archivo_datos();
 };
+
+/// From now on the records of the open file `a` are read from blocks of 64 KB read ahead of
+/// them, not one by one through the stream: for the walks that run without pauses (the dumps and
+/// the export), which read millions of records. A record is then as it was when its block was
+/// read; records past the block (those the point of sale appends meanwhile too) are read anew.
+void lee_en_bloques(archivo_datos& a);
 
 /// Opens `nombre` for update ("r+b", never written by the views). False when it cannot.
 bool abre_datos(archivo_datos& a, const char* nombre, const char* fuente);
@@ -234,9 +247,11 @@ void situa(archivo_datos& a, long desplazamiento, int linea);
 
 /// "Enlace no valido a <archivo>: <offset>" on its line: the link reads no record of its file.
 void linea_enlace_malo(FILE* salida, const char* archivo, long desplazamiento);
+void linea_enlace_malo(escritor& salida, const char* archivo, long desplazamiento);
 
 /// "Enlaces en ciclo en <archivo>: ..." on its line: a walk stopped after `visitados` records.
 void linea_ciclo(FILE* salida, const char* archivo, long visitados);
+void linea_ciclo(escritor& salida, const char* archivo, long visitados);
 
 /// A chain of links through one file (a bucket's accounts, an account's lines, a free list, a
 /// recipe's lines), for sigue_cadena.
@@ -269,6 +284,9 @@ struct nodo_visto {
 /// once the walk has visited as many nodes as the file holds records it stops with one line (more
 /// would mean that the links form a cycle).
 void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sangra,
+                         const std::function<nodo_visto(long, int)>& visita);
+/// The same walk for a view that prints through an escritor (the walk's own lines go there too).
+void recorre_arbol_vista(escritor& salida, archivo_datos& a, size_t largo, bool sangra,
                          const std::function<nodo_visto(long, int)>& visita);
 
 /// The first free record of "info_c" or "cuentas" (the int32 `vacio` before their records) into

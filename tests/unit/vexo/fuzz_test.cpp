@@ -5,7 +5,8 @@
 // with undefined behaviour trapping (MinGW has no address sanitizer), and hands the views each
 // file's bytes placed against a page that cannot be read: a read outside a record or outside the
 // file ends the test with a crash. Every view must end, read at most one key per record it holds,
-// stop a cycle with its one line, and write a catalogue that Mini-XML reads back. The bytes are
+// stop a cycle with its one line, and write a catalogue that Mini-XML reads back and that is, byte
+// for byte, the one the former writer on a Mini-XML tree gave (catalogo_mxml.h). The bytes are
 // given to the walks from memory (the disk of a Wine prefix would make 10,000 inputs take
 // minutes); the walks read files on disk through the same functions in the other tests.
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <vector>
 #include <mxml.h>
 #include "apoyo_vexo.h"
+#include "catalogo_mxml.h"
 #include "exporta.h"
 #include "registros.h"
 
@@ -287,6 +289,19 @@ TEST_F(Fuzz, CadaVistaTerminaDentroDeSusRegistros)
         }
         ASSERT_EQ(xml.compare(0, 9, "<catalogo"), 0) << xml;
         ASSERT_EQ(xml.substr(xml.size() - 2), "\n\n");
+        // Byte for byte the text of the former writer on a Mini-XML tree, with and without the
+        // deleted nodes (which leave divisions empty or take their notes away).
+        for (short borrados : {1, 0}) {
+            ver_borrados = borrados;
+            std::string nuevo = xml, antes;
+            if (!borrados)
+                nuevo = vista(
+                    [&] { recorre([&](archivo_datos& a, archivo_datos& c) { escribe_catalogo_xml(salida, a, c); }); },
+                    false);
+            recorre([&](archivo_datos& a, archivo_datos& c) { antes = catalogo_mxml::texto(a, c); });
+            ASSERT_EQ(nuevo, antes) << "ver_borrados " << borrados;
+        }
+        ver_borrados = 1;
         if (nombres_ascii(e.art)) {
             mxml_node_t* raiz = mxmlLoadString(nullptr, xml.c_str(), MXML_OPAQUE_CALLBACK);
             ASSERT_NE(raiz, nullptr) << xml;

@@ -18,6 +18,7 @@
 #include <vector>
 #include <mxml.h>
 #include "apoyo_vexo.h"
+#include "catalogo_mxml.h"
 #include "registros.h"
 
 /// Offsets of the fixture's nodes.
@@ -412,6 +413,134 @@ TEST_F(Vistas, CatalogoXmlConLaListaDePrecios)
                                   c.pan + " porc_impuesto=8.00\n");
         EXPECT_NE(x.find("nombre=\"PAN &amp; &lt;MIEL&gt;\""), std::string::npos) << x;
         EXPECT_EQ(diario(), std::vector<std::string>{"Articulos arbol xml"});
+    }
+}
+
+/// A catalogue built in memory: records of art.dta and cost.dta in the order they are added.
+struct catalogo_armado {
+    std::string art, cost;
+    /// A node; returns its offset. Its links are set later with enlaza.
+    long nodo(const char* nombre, int16_t term, int32_t clave)
+    {
+        const long propio = static_cast<long>(art.size());
+        std::string r(ART_TAMANO, '\0');
+        memcpy(&r[ART_NOMBRE], nombre, std::min(strlen(nombre), static_cast<size_t>(ART_LARGO_NOMBRE)));
+        for (size_t campo : {ART_PAD, ART_HER, ART_HIJ})
+            pon(r, campo, int32_t{-1});
+        pon(r, ART_TERM, term);
+        pon(r, ART_CLAVE, clave);
+        art += r;
+        return propio;
+    }
+    long division(const char* nombre, int32_t clave) { return nodo(nombre, 0, clave); }
+    /// An article with its price record.
+    long articulo(const char* nombre, int32_t clave, double precio, double clave_publica, int16_t porc,
+                  double precio_1, double precio_2)
+    {
+        const long propio = nodo(nombre, ART_TERM_ARTICULO, clave);
+        std::string c(COST_TAMANO, '\0');
+        pon(c, COST_PRECIO, precio);
+        pon(c, COST_CLAVE_PUBLICA, clave_publica);
+        pon(c, COST_PORC_IMPUESTO, porc);
+        pon(c, COST_PRECIO_1, precio_1);
+        pon(c, COST_PRECIO_2, precio_2);
+        pon(c, COST_RECETA, int32_t{-1});
+        enlace(propio, ART_HIJ, static_cast<int32_t>(cost.size()));
+        cost += c;
+        return propio;
+    }
+    void enlace(long nodo, size_t campo, int32_t valor) { pon(art, static_cast<size_t>(nodo) + campo, valor); }
+    /// `hijos` under `padre` (-1: the top level), in order.
+    void bajo(long padre, std::initializer_list<long> hijos)
+    {
+        long anterior = -1;
+        for (long h : hijos) {
+            if (anterior == -1 && padre != -1)
+                enlace(padre, ART_HIJ, static_cast<int32_t>(h));
+            if (anterior != -1)
+                enlace(anterior, ART_HER, static_cast<int32_t>(h));
+            enlace(h, ART_PAD, static_cast<int32_t>(padre));
+            anterior = h;
+        }
+    }
+    template <typename T>
+    static void pon(std::string& r, size_t donde, T v) { memcpy(&r[donde], &v, sizeof v); }
+};
+
+TEST_F(Vistas, CatalogoXmlIgualAlDeAntesByteAByte)
+{
+    // Names with every character the XML escapes and of every length up to the field's 20, so
+    // that the lines wrap at every column; numbers at their edges: negative, zero, below a cent,
+    // the halves of the rounding, large and enormous, and keys at the ends of their range.
+    catalogo_armado k;
+    const long raiz = k.division("TODO \"&\" <>", 1);
+    const long sin_hijos = k.division("VACIA", -2147483647 - 1);
+    const long borrada = k.division("@BORRADA", 2147483647);
+    const long dentro = k.articulo("@DENTRO", 9, 1.0, 2.0, 100, 3.0, 4.0);
+    std::vector<long> articulos;
+    const double precios[] = {0.0, -0.0, -0.004, -0.005, -0.006, 0.005, 0.015, 0.125, 0.375, 2.675, 1.005, -2.5,
+                              1234567.885, 1e12 - 0.005, 1e15, -1e15, 9.87654321e17, 1e300, -1e-300, 0.1 + 0.2};
+    const char* nombres[] = {"A", "<B>", "C&D", "\"E\"", "F'G", "HHHHHHHHHHHHHHHHHHHH", "&&&&&&&&&&&&&&&&&&&&",
+                             "\"\"\"\"\"\"\"\"\"\"", "a b", "", "ZZZZZZZZZZZZZZZZZZZ", "<", ">", "&", "PAN & <MIEL>",
+                             "1", "22", "333", "4444", "55555"};
+    for (size_t i = 0; i < std::size(precios); ++i)
+        articulos.push_back(k.articulo(nombres[i], static_cast<int32_t>(i) - 10, precios[i],
+                                       i % 2 ? -precios[i] * 1000 : precios[i] * 1e6,
+                                       static_cast<int16_t>(i % 3 ? -1 - 1637 * static_cast<int>(i) : 32767 - static_cast<int>(i)),
+                                       precios[(i + 1) % std::size(precios)], precios[(i + 7) % std::size(precios)]));
+    k.bajo(-1, {raiz});
+    k.bajo(raiz, {sin_hijos, borrada, articulos[0], articulos[1]});
+    k.bajo(borrada, {dentro});
+    std::vector<long> resto(articulos.begin() + 2, articulos.end());
+    for (size_t i = 0; i < resto.size(); ++i)   // the rest under the deleted division, after @DENTRO
+        k.enlace(i ? resto[i - 1] : dentro, ART_HER, static_cast<int32_t>(resto[i]));
+    for (short borrados : {1, 0})
+        for (short lista : {0, 1, 2, 3}) {
+            SCOPED_TRACE("ver_borrados " + std::to_string(borrados) + ", lista " + std::to_string(lista));
+            ver_borrados = borrados;
+            config_vexo.campo[CAMPO_LISTA_XML] = static_cast<short>(lista != 0);
+            config_vexo.campo[CAMPO_LISTA_PRECIO] = lista;
+            const auto* a = reinterpret_cast<const unsigned char*>(k.art.data());
+            const auto* c = reinterpret_cast<const unsigned char*>(k.cost.data());
+            std::string antes;
+            {
+                archivo_datos art, cost;
+                abre_en_memoria(art, ARCH_ART, "prueba", a, static_cast<long>(k.art.size()));
+                abre_en_memoria(cost, ARCH_COST, "prueba", c, static_cast<long>(k.cost.size()));
+                antes = catalogo_mxml::texto(art, cost);
+            }
+            vacia();
+            {
+                archivo_datos art, cost;
+                abre_en_memoria(art, ARCH_ART, "prueba", a, static_cast<long>(k.art.size()));
+                abre_en_memoria(cost, ARCH_COST, "prueba", c, static_cast<long>(k.cost.size()));
+                escribe_catalogo_xml(salida, art, cost);
+            }
+            EXPECT_EQ(texto(), antes);
+            EXPECT_NE(antes.find("&quot;&amp;&quot; &lt;&gt;"), std::string::npos) << antes;
+            EXPECT_NE(antes.find('\n'), antes.size() - 2) << "the lines wrap: " << antes;
+        }
+    // The fixture and its damaged forms: every note, in the place the walk puts it.
+    ver_borrados = 1;
+    const std::string fijo_art = lee_archivo("art.dta"), fijo_cost = lee_archivo("cost.dta");
+    for (const auto& [campo, valor] : std::vector<std::pair<long, int32_t>>{
+             {0L, 0}, {CALIENTES + long{ART_HIJ}, 7}, {CAFE + long{ART_HER}, CALIENTES}, {AGUA + long{ART_HIJ}, -2},
+             {PAN + long{ART_HIJ}, 9999}}) {
+        SCOPED_TRACE(std::to_string(campo) + " <- " + std::to_string(valor));
+        std::string art = fijo_art;
+        if (campo)
+            catalogo_armado::pon(art, static_cast<size_t>(campo), valor);
+        const auto* a = reinterpret_cast<const unsigned char*>(art.data());
+        const auto* c = reinterpret_cast<const unsigned char*>(fijo_cost.data());
+        archivo_datos x1, y1, x2, y2;
+        abre_en_memoria(x1, ARCH_ART, "prueba", a, static_cast<long>(art.size()));
+        abre_en_memoria(y1, ARCH_COST, "prueba", c, static_cast<long>(fijo_cost.size()));
+        const std::string antes = catalogo_mxml::texto(x1, y1);
+        abre_en_memoria(x2, ARCH_ART, "prueba", a, static_cast<long>(art.size()));
+        abre_en_memoria(y2, ARCH_COST, "prueba", c, static_cast<long>(fijo_cost.size()));
+        vacia();
+        escribe_catalogo_xml(salida, x2, y2);
+        EXPECT_EQ(texto(), antes);
     }
 }
 
