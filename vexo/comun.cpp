@@ -69,13 +69,8 @@ const char* texto_decimal(char (&buffer)[100], double valor, short decimales)
         snprintf(buffer, sizeof buffer, "%.*e", d, valor);
         return buffer;
     }
-    // fl_st writes "%.*f". Where no rounding question arises every "%.*f" gives one text, made
-    // here without a call into the library for each amount of a dump; the rest goes to fl_st.
-    size_t largo;
-    if (escritor::texto_decimal_claro(buffer, valor, d, largo)) {
-        buffer[largo] = '\0';
-        return buffer;
-    }
+    // Every amount goes through the product's own formatter: the text is the library's, as the
+    // point of sale prints it, whatever form the installed library gives it.
     return fl_st(buffer, valor, d);
 }
 
