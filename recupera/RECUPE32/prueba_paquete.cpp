@@ -368,7 +368,9 @@ prueba_hecha prueba_paquete(const pedido_prueba& pedido)
         bool escrita = f && fwrite(texto.data(), 1, texto.size(), f) == texto.size();
         if (f && fclose(f) != 0)
             escrita = false;
-        p.codigo_sumas = escrita ? corre_archivador("", "zapak " + archivo + " " + lista, nullptr) : -1;
+        // Under the package's password, as its manifest: the digests of members kept under the
+        // password are no one's business without it.
+        p.codigo_sumas = escrita ? corre_archivador("", "zapak " + archivo + " " + lista, pedido.clave) : -1;
         p.hay_sumas = true;
     } else {
         const auto lista = std::find_if(extraidos.begin(), extraidos.end(), es_lista);

@@ -62,11 +62,11 @@ struct pedido_prueba {
 };
 
 /// The proof (the one worker): extraction of the whole package into a new temporary folder,
-/// the checksum list written and added (made now) or checked (carried, when there is one), the
-/// archiver's test of the final archive, and the integrity check of every ".rec" member. Each
-/// step runs whatever the one before found, so that the result tells all that is wrong. The
-/// archiver's commands run through corre_comando with their output sent to NUL; the temporary
-/// folder is gone on every way out.
+/// the checksum list written and added under the package's password (made now) or checked
+/// (carried, when there is one), the archiver's test of the final archive, and the integrity
+/// check of every ".rec" member. Each step runs whatever the one before found, so that the result
+/// tells all that is wrong. The archiver's commands run through corre_comando with their output
+/// sent to NUL; the temporary folder is gone on every way out.
 prueba_hecha prueba_paquete(const pedido_prueba& pedido);
 
 /// Empty when the proof holds; otherwise what failed first, in words, and how many more.

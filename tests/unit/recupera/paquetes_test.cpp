@@ -130,7 +130,8 @@ static std::vector<std::string> lineas_de_prueba(const std::string& archivo)
     const std::string t = carpeta_de_prueba();
     const std::string clave = std::string(" -s\"") + clave_paquete() + "\"";
     return {"cd /d \"" + t + "\\paquete\" && unzapak -d " + archivo + clave + " > NUL",
-            "zapak " + archivo + " " + t + "\\sumas.sha256 > NUL", "unzapak -t " + archivo + clave + " > NUL"};
+            "zapak " + archivo + " " + t + "\\sumas.sha256" + clave + " > NUL",
+            "unzapak -t " + archivo + clave + " > NUL"};
 }
 
 TEST_F(Paquetes, ZipDatosLineasEnOrdenYManifiestoConClave)
@@ -320,7 +321,7 @@ TEST_F(Paquetes, LaPruebaEscribeLasSumasDeLoExtraidoYNoDejaSuCarpeta)
     const auto deja = g().al_correr;
     g().al_correr = [&sumas, deja](const std::string& c) {
         deja(c);
-        if (c.find("sumas.sha256 > NUL") != std::string::npos)
+        if (c.find("\\sumas.sha256") != std::string::npos)
             sumas = lee_archivo(carpeta_de_prueba() + "\\sumas.sha256");
     };
     const std::string salida = corre(CMD_ZIP_DATOS, {true});
@@ -360,7 +361,7 @@ TEST_F(Paquetes, PaqueteQueNoPasaLaPruebaFallaYSeQuedaParaRevisarlo)
         g().codigo_de = [&c](const std::string& comando) {
             if (comando.find("&& unzapak -d ") != std::string::npos)
                 return c.extraccion;
-            if (comando.find("sumas.sha256 > NUL") != std::string::npos)
+            if (comando.find("\\sumas.sha256") != std::string::npos)
                 return c.sumas;
             return comando.rfind("/c unzapak -t ", 0) == 0 ? c.prueba : 0;
         };
@@ -473,9 +474,11 @@ TEST_F(Paquetes, OpcionPQueNoPasaLaPruebaDejaElAnteriorYElDeTrabajo)
         EXPECT_NE(std::string::npos, salida.find(c.dice)) << salida;
         EXPECT_EQ(c.dats, lee_archivo("dats.zip"));
         EXPECT_EQ(c.queda_trabajo, existe("DATS_NVO.ZIP"));
-        // Made without password: none goes to the archiver's test either.
+        // Made without password: none goes to the archiver's test or to the checksum list either.
         EXPECT_NE(comandos().end(), std::find(comandos().begin(), comandos().end(),
                                               "unzapak -t " + dir + "\\DATS_NVO.ZIP > NUL"));
+        for (const std::string& hecho : comandos())
+            EXPECT_EQ(std::string::npos, hecho.find(" -s")) << hecho;
     }
 }
 
