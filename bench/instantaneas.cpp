@@ -1,5 +1,6 @@
 // instantaneas: the two database snapshots of the data package, alone, in the current
-// installation; prints their time (a part of bench/paquete_datos_bench.py, never a test).
+// installation; prints their time (a part of bench/paquete_datos_bench.py, never a test). With
+// /conserva the snapshots stay, for the archiver's lines timed after it.
 #include <chrono>
 #include <cstdio>
 #include <windows.h>
@@ -7,8 +8,9 @@
 #include "paquetes.h"
 #include "qvdb.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool conserva = argc > 1 && _stricmp(argv[1], "/conserva") == 0;
     const auto inicio = std::chrono::steady_clock::now();
     try {
         respalda_rec("qvcore.dta");
@@ -18,8 +20,10 @@ int main()
         return 1;
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    borra_rec("qvdomi.dta");
-    borra_rec("qvcore.dta");
+    if (!conserva) {
+        borra_rec("qvdomi.dta");
+        borra_rec("qvcore.dta");
+    }
     printf("%.3f\n", s);
     return 0;
 }
