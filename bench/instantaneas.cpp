@@ -1,9 +1,8 @@
 // instantaneas: the two database snapshots of the data package, alone, in the current
-// installation; prints their time (a part of bench/paquete_datos_bench.py, never a test).
-// With "deja" the snapshots stay for the archiver line that packs them; "borra" only removes them.
+// installation; prints their time (a part of bench/paquete_datos_bench.py, never a test). With
+// /conserva the snapshots stay, for the archiver's lines timed after it.
 #include <chrono>
 #include <cstdio>
-#include <string>
 #include <windows.h>
 #include "falla.h"
 #include "paquetes.h"
@@ -11,12 +10,7 @@
 
 int main(int argc, char** argv)
 {
-    const std::string orden = argc > 1 ? argv[1] : "";
-    if (orden == "borra") {
-        borra_rec("qvdomi.dta");
-        borra_rec("qvcore.dta");
-        return 0;
-    }
+    const bool conserva = argc > 1 && _stricmp(argv[1], "/conserva") == 0;
     const auto inicio = std::chrono::steady_clock::now();
     try {
         respalda_rec("qvcore.dta");
@@ -26,7 +20,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    if (orden != "deja") {
+    if (!conserva) {
         borra_rec("qvdomi.dta");
         borra_rec("qvcore.dta");
     }

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """"Generar ZIP datos" of recupera on a demo installation grown to about 200 MB (the two databases
 about 100 MB together, the rest ordinary data files), chosen in recupera's window under Wine: the
-wall time of the whole command against the sum of its parts run alone (the two snapshots, then
-each archiver command line of the package through the command interpreter, then the proof of
-the finished package as `recupera /V` runs it), so that what recupera itself adds shows, and the
-proof's time beside the build's. Prints figures; never a test.
+wall time of the whole command against the sum of its parts run alone (the build: the two
+snapshots, then each archiver command line of the package through the command interpreter; the
+proof: the checksum list added under the password, then `recupera /V` on the package, which
+extracts it, checks every digest, has the archiver test it and SQLite check the snapshot), so that
+what recupera itself adds shows, and the proof beside the build (our goal: the proof at most 30 %
+of the build), with the proof's steps alone for where its time goes. Prints figures; never a test.
 
     bench/paquete_datos_bench.py [--dir /tmp/paquete-bench] [--mb 200]
 
@@ -18,6 +20,7 @@ import shutil
 import subprocess
 import sys
 import time
+import zipfile
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(RAIZ, "tests"))
@@ -28,6 +31,7 @@ BUILD = os.environ.get("RECUPERA_BUILD", os.path.join(RAIZ, "build", "win64"))
 WINCTL = os.path.join(BUILD, "tests", "tools", "winctl.exe")
 BASEDATOS = os.path.join(BUILD, "tests", "tools", "basedatos.exe")
 TITULO = "ZOLMET QV Restaurante [R20.15.20]"
+CLAVE = "Z1987M4410"   # the archive password without settings
 
 
 def crece(env, pos, megas):
@@ -45,6 +49,11 @@ def crece(env, pos, megas):
             f.write(b"".join(b"venta %08d mesa %03d total %10.2f\r\n" % (n, n % 40, n * 1.5)
                              for n in range(2 * 1024 * 1024 // 48 // 2)))
             f.write(azar.randbytes(2 * 1024 * 1024))
+
+
+def ventana(ruta):
+    """The Wine (drive Z:) form of a Unix path."""
+    return "Z:" + os.path.abspath(ruta).replace("/", "\\")
 
 
 def segundos(orden, env, cwd):
@@ -95,31 +104,63 @@ def main():
         ctl("boton", "#32770", "Verificar", "6")
         sesion.wait(timeout=120)
 
-        # The parts alone: the snapshots, then every archiver line the command journaled; the
-        # snapshots stay until the line that packs them has run, as in the command.
-        r = subprocess.run([WINE64, "instantaneas.exe", "deja"], cwd=pos, env=env, capture_output=True, text=True)
-        instantaneas = float(r.stdout.strip() or "nan")
+        # The parts alone: the snapshots (kept for the archiver), then every archiver line the
+        # command journaled, then the snapshots removed as the command removes them.
         lineas = [re.sub(r"^.*?recupera: ", "", l) for l in open(os.path.join(pos, "zapak.log"), encoding="cp1252")]
         lineas = [l.strip() for l in lineas if l.strip()]
         paquete = re.search(r"zip\\\S+\.zid\.", lineas[0]).group(0)
-        paquete_zip = os.path.join(pos, "ZIP", os.path.basename(paquete.replace("\\", "/"))[:-1])
-        os.remove(paquete_zip)
+        ruta_paquete = os.path.join(pos, "ZIP", os.path.basename(paquete.replace("\\", "/"))[:-1])
+        hecho = os.path.join(pos, "ZIP", "HECHO.ZID")   # the package the command made, proven again below
+        os.replace(ruta_paquete, hecho)
+        with zipfile.ZipFile(hecho) as z:   # the checksum list its proof wrote
+            sumas = z.read("sumas.sha256", pwd=CLAVE.encode())
+        r = subprocess.run([WINE64, "instantaneas.exe", "/conserva"], cwd=pos, env=env, capture_output=True, text=True)
+        instantaneas = float(r.stdout.strip() or "nan")
         archivador = 0.0
         for l in lineas:
             if "manifest.txt" in l:
                 archivador += segundos([WINE64, "cmd", "/c", f"unzapak /v {paquete} > MANIFEST.TXT"], env, pos)
             archivador += segundos([WINE64, "cmd", "/c", l], env, pos)
-            if os.path.exists(os.path.join(pos, "qvcore.REC")) and os.path.exists(paquete_zip):
-                subprocess.run([WINE64, "instantaneas.exe", "borra"], cwd=pos, env=env)
-        # The proof of the package, as recupera /V runs it on the finished package (the command's
-        # own proof also writes and adds sumas.sha256: a few kilobytes).
-        prueba = segundos([WINE64, "recupera.exe", "/V" + paquete[:-1]], env, pos)
-        partes = instantaneas + archivador + prueba
-        tamano = os.path.getsize(os.path.join(pos, "ZIP", os.path.basename(paquete.replace("\\", "/"))[:-1]))
+        for n in os.listdir(pos):
+            if n.lower() in ("qvcore.rec", "qvdomi.rec"):
+                os.remove(os.path.join(pos, n))
+        construccion = instantaneas + archivador
+
+        # The proof alone: the list added to the package just built, then /V on the package the
+        # command made (the same members, its own list).
+        lista = os.path.join(args.dir, "sumas.sha256")
+        with open(lista, "wb") as f:
+            f.write(sumas)
+        agrega = segundos([WINE64, "cmd", "/c", f"zapak {paquete} {ventana(lista)} -s{CLAVE}"], env, pos)
+        inicio = time.monotonic()
+        r = subprocess.run([WINE64, "recupera.exe", "/VZIP\\HECHO.ZID"], cwd=pos, env=env, capture_output=True)
+        revision = time.monotonic() - inicio
+        veredicto = r.stdout.decode("cp1252").strip().splitlines()[-1:] or ["(nada)"]
+        prueba = agrega + revision
+        partes = construccion + prueba
+
+        # The proof's steps alone, for where its time goes: the extraction and the archiver's test
+        # (the rest of /V: the digests, the snapshot's check in memory, the start).
+        carpeta = os.path.join(args.dir, "extraido")
+        os.makedirs(carpeta)
+        # (the archiver found from the installation, as the proof finds it)
+        extraccion = segundos([WINE64, "cmd", "/c", f"cd /d {ventana(carpeta)} && unzapak -d {ventana(hecho)} "
+                                                    f"-s{CLAVE} > NUL"], dict(env, WINEPATH=ventana(pos)), pos)
+        examen = segundos([WINE64, "cmd", "/c", f"unzapak -t ZIP\\HECHO.ZID -s{CLAVE} > NUL"], env, pos)
+        shutil.rmtree(carpeta, ignore_errors=True)
+
+        tamano = os.path.getsize(hecho)
         print(f"Generar ZIP datos completo:   {todo:8.1f} s (paquete de {tamano / 1e6:.0f} MB)")
         print(f"  instantáneas solas:         {instantaneas:8.1f} s")
         print(f"  archivador solo ({len(lineas) + 1} líneas): {archivador:8.1f} s")
-        print(f"  prueba del paquete sola:    {prueba:8.1f} s ({prueba / (instantaneas + archivador) * 100:.0f} % de hacerlo)")
+        print(f"  construcción sola:          {construccion:8.1f} s")
+        print(f"  prueba sola:                {prueba:8.1f} s ({prueba / construccion * 100:.0f} % de la construcción;"
+              f" meta: 30 %)")
+        print(f"    sumas.sha256 agregada:    {agrega:8.1f} s")
+        print(f"    recupera /V:              {revision:8.1f} s ({veredicto[0]})")
+        print(f"      de ella, extracción:    {extraccion:8.1f} s")
+        print(f"      prueba del archivador:  {examen:8.1f} s")
+        print(f"      el resto (sumas, qvcore.rec, arranque): {revision - extraccion - examen:5.1f} s")
         print(f"  suma de las partes:         {partes:8.1f} s")
         print(f"  lo que agrega recupera:     {todo - partes:8.1f} s ({(todo / partes - 1) * 100:+.1f} %)")
 

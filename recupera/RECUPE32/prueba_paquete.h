@@ -62,18 +62,19 @@ struct pedido_prueba {
 };
 
 /// The proof (the one worker): extraction of the whole package into a new temporary folder,
-/// the checksum list written and added (made now) or checked (carried, when there is one), the
-/// archiver's test of the final archive, and the integrity check of every ".rec" member. Each
-/// step runs whatever the one before found, so that the result tells all that is wrong. The
-/// archiver's commands run through corre_comando with their output sent to NUL; the temporary
-/// folder is gone on every way out.
+/// the checksum list written and added under the package's password (made now) or checked
+/// (carried, when there is one), the archiver's test of the final archive, and the integrity
+/// check of every ".rec" member. Each step runs whatever the one before found, so that the result
+/// tells all that is wrong. The archiver's commands run through corre_comando with their output
+/// sent to NUL; the temporary folder is gone on every way out.
 prueba_hecha prueba_paquete(const pedido_prueba& pedido);
 
 /// Empty when the proof holds; otherwise what failed first, in words, and how many more.
 std::string falla_de_prueba(const prueba_hecha& p);
 
 /// Empty when the database file `ruta` opens through "crypt", holds tables and SQLite's
-/// integrity check answers "ok"; otherwise why not, in words. The file is never changed.
+/// integrity check answers "ok"; otherwise why not, in words. Up to 256 MB, without a journal
+/// beside it, the check runs on a copy read whole into memory. The file is never changed.
 std::string falla_de_base(const std::string& ruta);
 
 /// The proof of a package just made: one console line and one journal line say the result,

@@ -1,6 +1,7 @@
 """What the end-to-end tests of recupera share: demo installations with recupera and its
 libraries beside them, the database tool, the journals, and a session whose window is driven by
 winctl from a second process."""
+import datetime
 import os
 import shutil
 import subprocess
@@ -20,6 +21,7 @@ DIALOGO = "#32770"
 PROGRAMAS = ["recupera.exe", "zapak.exe", "unzapak.exe", "zapakc.exe",
              "qvkrnl32.dll", "qvuser32.dll", "zolmet32.dll", "gardo32.dll"]
 SIN_CONFIG = b"DORODEVO: No se pudo abrir config.dta"
+CLAVE = b"Z1987M4410"   # the archive password when no setting is made
 
 
 def copia_programas(destino):
@@ -142,3 +144,24 @@ def sesion(wine, pos):
     s.cierra()
 
 
+def construye(wine, carpeta, comando, respuestas, env=None, entrada=None):
+    """One command chosen from the window, its questions answered, then Salir. `entrada`: what
+    the console reads (the command interpreter's own questions)."""
+    s = Sesion(wine, carpeta, env=env, entrada=entrada)
+    try:
+        s.elige(comando)
+        for r in respuestas:
+            s.contesta(r)
+        assert s.sale() == 0
+    finally:
+        s.cierra()
+
+
+def nombre_de_hoy():
+    hoy = datetime.date.today()
+    return f"CA{hoy.year % 100:02}{hoy.month:02}{hoy.day:02}"
+
+
+def paquete(carpeta, ext):
+    """Today's package of the menu with extension `ext` ("zid", "zil"...)."""
+    return carpeta / "ZIP" / f"{nombre_de_hoy()}.{ext}"   # "zip" is made as "ZIP"

@@ -8,19 +8,9 @@ import zipfile
 
 import pytest
 
-from apoyo_recupera import EXTERNOS, Sesion, instalacion, pos, diario  # noqa: F401 (pos: a fixture)
+from apoyo_recupera import (CLAVE, EXTERNOS, Sesion, construye, diario, instalacion, nombre_de_hoy,  # noqa: F401
+                            paquete, pos)  # (pos: a fixture)
 from conftest import ruta_windows
-
-CLAVE = b"Z1987M4410"   # the archive password when no setting is made
-
-
-def nombre_de_hoy():
-    hoy = datetime.date.today()
-    return f"CA{hoy.year % 100:02}{hoy.month:02}{hoy.day:02}"
-
-
-def paquete(carpeta, ext):
-    return carpeta / "ZIP" / f"{nombre_de_hoy()}.{ext}"   # "zip" is made as "ZIP"
 
 
 def miembros(archivo):
@@ -36,19 +26,6 @@ def manifiesto(archivo):
         return z.read(nombre, pwd=CLAVE).decode("cp1252")
 
 
-def construye(wine, carpeta, comando, respuestas, env=None, entrada=None):
-    """One command chosen from the window, its questions answered, then Salir. `entrada`: what
-    the console reads (the command interpreter's own questions)."""
-    s = Sesion(wine, carpeta, env=env, entrada=entrada)
-    try:
-        s.elige(comando)
-        for r in respuestas:
-            s.contesta(r)
-        assert s.sale() == 0
-    finally:
-        s.cierra()
-
-
 def test_zip_datos_con_las_bases_en_instantanea(wine, pos):
     vivas = {b: (pos / "_" / b).read_bytes() for b in ("qvcore.dta", "qvdomi.dta")}
     (pos / "contrare").mkdir()
@@ -59,10 +36,12 @@ def test_zip_datos_con_las_bases_en_instantanea(wine, pos):
         assert nombre in m, (nombre, sorted(m))
     # exclude.lst applied: no programs, logs or lists, and the customers' database goes elsewhere
     assert not any(n.endswith((".EXE", ".DLL", ".LOG", ".LST")) or n == "QVDOMI.REC" for n in m)
+    # The package's own listings go under the password: the manifest, and the checksum list that
+    # the proof adds last (it covers the manifest, so the manifest cannot name it).
     assert [n for n, cifrado in m.items() if cifrado] == ["MANIFEST.TXT", "SUMAS.SHA256"]
     texto = manifiesto(paquete(pos, "zid"))
     for n in m:
-        if n not in ("MANIFEST.TXT", "SUMAS.SHA256"):   # the checksum list goes in after the manifest
+        if n not in ("MANIFEST.TXT", "SUMAS.SHA256"):
             assert n.lower() in texto.lower(), n
     assert not (pos / "qvcore.REC").exists() and not (pos / "qvdomi.REC").exists()
     for b, datos in vivas.items():
@@ -75,7 +54,7 @@ def test_zip_logs_guarda_la_copia_del_diario_con_clave(wine, pos):
     (pos / "error.log").write_bytes(b"un error\r\n")
     construye(wine, pos, 40006, [True])
     m = miembros(paquete(pos, "zil"))
-    assert m.get("QV100.LOG") is True and m.get("MANIFEST.TXT") is True
+    assert m.get("QV100.LOG") is True and m.get("MANIFEST.TXT") is True and m.get("SUMAS.SHA256") is True
     assert m.get("QV.LOG") is False and m.get("QV.DIR") is False and m.get("VERSION.TXT") is False
     with zipfile.ZipFile(paquete(pos, "zil")) as z:
         nombre = next(n for n in z.namelist() if n.upper() == "QV100.LOG")
@@ -161,10 +140,9 @@ def test_zip_todos_la_clave_no_queda_en_ningun_archivo(wine, tmp_path):
     assert "-s" not in (pos / "mysystem.log").read_text(encoding="cp1252")
     assert sorted(os.listdir(destino)) == sorted(f"{nombre_de_hoy()}.{e}" for e in ("zic", "zid", "zil", "zim"))
     d = diario(pos)
-    esperado = []
-    for ext, nombre in (("zid", "datos"), ("zil", "logs"), ("zim", "minimo"), ("zic", "clientes")):
-        esperado += [f"Paquete verificado zip\\{nombre_de_hoy()}.{ext}", f"Generar ZIP {nombre}"]   # proven, then done
-    assert d[1:11] == esperado + [f"copiando {nombre_de_hoy()} a {ruta_windows(destino)}", "Copiar ZIPs a directorio"]
+    hechos = [anotado for ext, nombre in (("zid", "datos"), ("zil", "logs"), ("zim", "minimo"), ("zic", "clientes"))
+              for anotado in (f"Paquete verificado zip\\{nombre_de_hoy()}.{ext}", f"Generar ZIP {nombre}")]
+    assert d[1:11] == hechos + [f"copiando {nombre_de_hoy()} a {ruta_windows(destino)}", "Copiar ZIPs a directorio"]
 
 
 def sin_mayusculas(carpeta):
@@ -195,8 +173,15 @@ def avanzadas(s):
         assert s.ctl(paso[0], "#32770", "Opciones avanzadas", *paso[1:]).returncode == 0
 
 
-def test_restaurar_vuelve_al_respaldo_en_su_orden(wine, pos):
+@pytest.mark.parametrize("danada,dice,anotado", [
+    (False, "base restaurada verificada: qvcore.dta", "Copiar Todo de Respaldo"),
+    (True, "la base restaurada qvcore.dta no paso la prueba: file is not a database", "Copiar Todo de Respaldo ERROR!"),
+], ids=["sano", "instantanea danada"])
+def test_restaurar_vuelve_al_respaldo_en_su_orden(wine, pos, danada, dice, anotado):
     construye(wine, pos, 40003, [True], entrada=b"Y\r\n")
+    if danada:   # the backup's snapshot of qvcore spoilt since
+        rec, = [n for n in os.listdir(pos / "Respaldo") if n.lower() == "qvcore.rec"]
+        (pos / "Respaldo" / rec).write_bytes(b"no es una base de datos" * 200)
     (pos / "art.dta").write_bytes(b"estropeado")
     (pos / "nuevo.txt").write_bytes(b"despues del respaldo")
     log = pos.parent / "invocaciones.txt"   # outside: the restore empties the installation
@@ -206,10 +191,13 @@ def test_restaurar_vuelve_al_respaldo_en_su_orden(wine, pos):
         s.elige(40022)
         s.contesta(True)
         assert s.sale() == 0
+        salida = s.p.stdout.read().decode("cp1252").replace("\r", "").lower()
     finally:
         s.cierra()
+    assert dice in salida, salida
+    assert "base restaurada verificada: qvdomi.dta" in salida, salida
     assert log.read_text().splitlines() == ["stopall", "datefix _\\*.dta /ebak"]
     assert (pos / "art.dta").read_bytes() != b"estropeado"
     assert "nuevo.txt" not in sin_mayusculas(pos)
     assert "qvcore.dta" in sin_mayusculas(pos)   # the snapshot back as a database file
-    assert diario(pos)[-2] == "Copiar Todo de Respaldo"
+    assert diario(pos)[-2] == anotado

@@ -131,7 +131,8 @@ static std::vector<std::string> lineas_de_prueba(const std::string& archivo)
     const std::string t = carpeta_de_prueba();
     const std::string clave = std::string(" -s\"") + clave_paquete() + "\"";
     return {"cd /d \"" + t + "\\paquete\" && unzapak -d " + archivo + clave + " > NUL",
-            "zapak " + archivo + " " + t + "\\sumas.sha256" + clave + " > NUL", "unzapak -t " + archivo + clave + " > NUL"};
+            "zapak " + archivo + " " + t + "\\sumas.sha256" + clave + " > NUL",
+            "unzapak -t " + archivo + clave + " > NUL"};
 }
 
 TEST_F(Paquetes, ZipDatosLineasEnOrdenYManifiestoConClave)
@@ -363,7 +364,7 @@ TEST_F(Paquetes, LaPruebaEscribeLasSumasDeLoExtraidoYNoDejaSuCarpeta)
     const auto deja = g().al_correr;
     g().al_correr = [&sumas, deja](const std::string& c) {
         deja(c);
-        if (c.find("sumas.sha256 -s") != std::string::npos)
+        if (c.find("\\sumas.sha256") != std::string::npos)
             sumas = lee_archivo(carpeta_de_prueba() + "\\sumas.sha256");
     };
     const std::string salida = corre(CMD_ZIP_DATOS, {true});
@@ -403,7 +404,7 @@ TEST_F(Paquetes, PaqueteQueNoPasaLaPruebaFallaYSeQuedaParaRevisarlo)
         g().codigo_de = [&c](const std::string& comando) {
             if (comando.find("&& unzapak -d ") != std::string::npos)
                 return c.extraccion;
-            if (comando.find("sumas.sha256 -s") != std::string::npos)
+            if (comando.find("\\sumas.sha256") != std::string::npos)
                 return c.sumas;
             return comando.rfind("/c unzapak -t ", 0) == 0 ? c.prueba : 0;
         };
@@ -417,6 +418,33 @@ TEST_F(Paquetes, PaqueteQueNoPasaLaPruebaFallaYSeQuedaParaRevisarlo)
         EXPECT_EQ(0u, diario().at(0).rfind(anotado, 0)) << diario().at(0);
         EXPECT_TRUE(existe("zip\\" + n + ".zid"));   // kept, good or not
         EXPECT_FALSE(existe(carpeta_de_prueba()));
+    }
+}
+
+TEST_F(Paquetes, LaRevisionDeUnaBaseVeUnaPaginaDanada)
+{
+    sql_crypt("base.rec", "CREATE TABLE t(n INTEGER, d BLOB); CREATE INDEX t_n ON t(n);"
+                          "WITH RECURSIVE s(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM s WHERE v < 300)"
+                          " INSERT INTO t SELECT v, randomblob(200) FROM s;");
+    const size_t pagina = static_cast<size_t>(atoi(sql_crypt("base.rec", "PRAGMA page_size").c_str()));
+    const std::string sana = lee_archivo("base.rec");
+    ASSERT_GT(sana.size(), 8 * pagina);
+    EXPECT_EQ("", falla_de_base("base.rec"));
+    // The header of one page (its kind, its cells) spoilt:
+    const struct { const char* nombre; size_t numero; } casos[] = {
+        {"la raiz de la tabla", 2},
+        {"otra pagina", 4},
+        {"la ultima pagina", sana.size() / pagina},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::string danada = sana;
+        for (size_t i = (c.numero - 1) * pagina; i < (c.numero - 1) * pagina + 12; ++i)
+            danada[i] = static_cast<char>(danada[i] ^ 0x5A);
+        escribe_archivo("base.rec", danada);
+        const std::string falla = falla_de_base("base.rec");
+        EXPECT_NE("", falla);
+        EXPECT_EQ(danada, lee_archivo("base.rec"));   // the check never writes
     }
 }
 
@@ -516,9 +544,11 @@ TEST_F(Paquetes, OpcionPQueNoPasaLaPruebaDejaElAnteriorYElDeTrabajo)
         EXPECT_NE(std::string::npos, salida.find(c.dice)) << salida;
         EXPECT_EQ(c.dats, lee_archivo("dats.zip"));
         EXPECT_EQ(c.queda_trabajo, existe("DATS_NVO.ZIP"));
-        // Made without password: none goes to the archiver's test either.
+        // Made without password: none goes to the archiver's test or to the checksum list either.
         EXPECT_NE(comandos().end(), std::find(comandos().begin(), comandos().end(),
                                               "unzapak -t " + dir + "\\DATS_NVO.ZIP > NUL"));
+        for (const std::string& hecho : comandos())
+            EXPECT_EQ(std::string::npos, hecho.find(" -s")) << hecho;
     }
 }
 
