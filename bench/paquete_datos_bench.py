@@ -139,14 +139,17 @@ def main():
         prueba = agrega + revision
         partes = construccion + prueba
 
-        # The proof's steps alone, for where its time goes: the extraction and the archiver's test
-        # (the rest of /V: the digests, the snapshot's check in memory, the start).
+        # The proof's steps alone, for where its time goes: the extraction, the archiver's test and
+        # the integrity check of the snapshot (the digests are the rest of /V).
         carpeta = os.path.join(args.dir, "extraido")
         os.makedirs(carpeta)
         # (the archiver found from the installation, as the proof finds it)
         extraccion = segundos([WINE64, "cmd", "/c", f"cd /d {ventana(carpeta)} && unzapak -d {ventana(hecho)} "
                                                     f"-s{CLAVE} > NUL"], dict(env, WINEPATH=ventana(pos)), pos)
         examen = segundos([WINE64, "cmd", "/c", f"unzapak -t ZIP\\HECHO.ZID -s{CLAVE} > NUL"], env, pos)
+        rec = next((os.path.join(carpeta, n) for n in os.listdir(carpeta) if n.lower() == "qvcore.rec"), None)
+        integridad = segundos([WINE64, BASEDATOS, ventana(rec), "PRAGMA integrity_check"], env, pos) if rec else \
+            float("nan")
         shutil.rmtree(carpeta, ignore_errors=True)
 
         tamano = os.path.getsize(hecho)
@@ -160,7 +163,8 @@ def main():
         print(f"    recupera /V:              {revision:8.1f} s ({veredicto[0]})")
         print(f"      de ella, extracción:    {extraccion:8.1f} s")
         print(f"      prueba del archivador:  {examen:8.1f} s")
-        print(f"      el resto (sumas, qvcore.rec, arranque): {revision - extraccion - examen:5.1f} s")
+        print(f"      revisión de qvcore.rec: {integridad:8.1f} s")
+        print(f"      sumas, arranque y resto: {revision - extraccion - examen - integridad:7.1f} s")
         print(f"  suma de las partes:         {partes:8.1f} s")
         print(f"  lo que agrega recupera:     {todo - partes:8.1f} s ({(todo / partes - 1) * 100:+.1f} %)")
 

@@ -17,7 +17,6 @@
 #include <sqlite3.h>
 #include <windows.h>
 #include "corre.h"
-#include "crypt_vfs.h"
 #include "diario.h"
 #include "paquetes.h"
 #include "sha256.h"
@@ -284,44 +283,6 @@ int corre_archivador(const std::string& carpeta, std::string comando, const char
 // ---------------------------------------------------------------------------------------------
 // The proof
 
-/// Databases up to this size are checked from a copy in memory.
-static const unsigned long long MAXIMO_EN_MEMORIA = 256ull << 20;
-
-/// The database `ruta` (of `tamano` bytes) read whole, in large reads, unscrambled and opened
-/// read-only in memory: the check then costs no system call per page. Null when it is too large,
-/// has a journal beside it (only the file and its journal together are the database), is not in
-/// rollback-journal mode, or cannot be read: the check then opens the file through "crypt".
-static sqlite3* base_en_memoria(const std::string& ruta, unsigned long long tamano)
-{
-    if (tamano > MAXIMO_EN_MEMORIA || tamano < 100 || _access((ruta + "-journal").c_str(), 0) == 0 ||
-        _access((ruta + "-wal").c_str(), 0) == 0)
-        return nullptr;
-    unsigned char* datos = static_cast<unsigned char*>(sqlite3_malloc64(tamano));
-    if (!datos)
-        return nullptr;
-    FILE* f = fopen(ruta.c_str(), "rb");
-    const bool leido = f && fread(datos, 1, tamano, f) == tamano;
-    if (f)
-        fclose(f);
-    if (leido)
-        sustituye(datos, static_cast<long long>(tamano), tabla_lectura);
-    // Bytes 18 and 19 of the header: 1 and 1 in rollback-journal mode.
-    sqlite3* db = nullptr;
-    if (!leido || datos[18] != 1 || datos[19] != 1 ||
-        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        sqlite3_free(datos);
-        return nullptr;
-    }
-    // On failure sqlite3_deserialize frees the bytes itself.
-    if (sqlite3_deserialize(db, "main", datos, static_cast<sqlite3_int64>(tamano), static_cast<sqlite3_int64>(tamano),
-                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    return db;
-}
-
 std::string falla_de_base(const std::string& ruta)
 {
     WIN32_FILE_ATTRIBUTE_DATA d;
@@ -329,9 +290,9 @@ std::string falla_de_base(const std::string& ruta)
         return NO_EXISTE;
     if (d.nFileSizeHigh == 0 && d.nFileSizeLow == 0)   // SQLite would take it for a new database
         return BASE_VACIA;
+    sqlite3* db = nullptr;
     std::string falla;
-    sqlite3* db = base_en_memoria(ruta, (static_cast<unsigned long long>(d.nFileSizeHigh) << 32) | d.nFileSizeLow);
-    if (!db && sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READONLY, "crypt") != SQLITE_OK) {
+    if (sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READONLY, "crypt") != SQLITE_OK) {
         falla = db ? sqlite3_errmsg(db) : "sin memoria";
         sqlite3_close(db);
         return falla;

@@ -73,8 +73,7 @@ prueba_hecha prueba_paquete(const pedido_prueba& pedido);
 std::string falla_de_prueba(const prueba_hecha& p);
 
 /// Empty when the database file `ruta` opens through "crypt", holds tables and SQLite's
-/// integrity check answers "ok"; otherwise why not, in words. Up to 256 MB, without a journal
-/// beside it, the check runs on a copy read whole into memory. The file is never changed.
+/// integrity check answers "ok"; otherwise why not, in words. The file is never changed.
 std::string falla_de_base(const std::string& ruta);
 
 /// The proof of a package just made: one console line and one journal line say the result,

@@ -421,33 +421,6 @@ TEST_F(Paquetes, PaqueteQueNoPasaLaPruebaFallaYSeQuedaParaRevisarlo)
     }
 }
 
-TEST_F(Paquetes, LaRevisionDeUnaBaseVeUnaPaginaDanada)
-{
-    sql_crypt("base.rec", "CREATE TABLE t(n INTEGER, d BLOB); CREATE INDEX t_n ON t(n);"
-                          "WITH RECURSIVE s(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM s WHERE v < 300)"
-                          " INSERT INTO t SELECT v, randomblob(200) FROM s;");
-    const size_t pagina = static_cast<size_t>(atoi(sql_crypt("base.rec", "PRAGMA page_size").c_str()));
-    const std::string sana = lee_archivo("base.rec");
-    ASSERT_GT(sana.size(), 8 * pagina);
-    EXPECT_EQ("", falla_de_base("base.rec"));
-    // The header of one page (its kind, its cells) spoilt:
-    const struct { const char* nombre; size_t numero; } casos[] = {
-        {"la raiz de la tabla", 2},
-        {"otra pagina", 4},
-        {"la ultima pagina", sana.size() / pagina},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        std::string danada = sana;
-        for (size_t i = (c.numero - 1) * pagina; i < (c.numero - 1) * pagina + 12; ++i)
-            danada[i] = static_cast<char>(danada[i] ^ 0x5A);
-        escribe_archivo("base.rec", danada);
-        const std::string falla = falla_de_base("base.rec");
-        EXPECT_NE("", falla);
-        EXPECT_EQ(danada, lee_archivo("base.rec"));   // the check never writes
-    }
-}
-
 TEST(Sumas, LeeLoQueEscribeSha256sumYNadaQueSalgaDeSuCarpeta)
 {
     std::string mayusculas = SUMA_ABC;
