@@ -2,15 +2,31 @@
 // buffered output against printf's, the CSV fields against the system's own conversion from
 // Windows-1252 to UTF-8, and the names of the exported files.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 #include "apoyo_vexo.h"
 #include "exporta.h"
 #include "textos.h"
 #include "zolmet32.h"
 
 class Exporta : public EnVexo {};
+
+/// `veces` times: a random bit pattern (any exponent, NaN, infinities, subnormal numbers), an
+/// amount of cents and an amount of eighths (exact ties of the rounding).
+static void agrega_al_azar(std::mt19937_64& azar, int veces, std::vector<double>& valores)
+{
+    for (int i = 0; i < veces; ++i) {
+        uint64_t bits = azar();
+        double d;
+        memcpy(&d, &bits, sizeof d);
+        valores.push_back(d);
+        valores.push_back(static_cast<double>(static_cast<int64_t>(azar() % 2000000000) - 1000000000) / 100.0);
+        valores.push_back(static_cast<double>(static_cast<int64_t>(azar() % 20000) - 10000) / 8.0);
+    }
+}
 
 TEST_F(Exporta, LosNumerosSonLosDePrintf)
 {
@@ -33,14 +49,7 @@ TEST_F(Exporta, LosNumerosSonLosDePrintf)
                 valores.push_back(base * (1 + 0x1p-10 * (k - 3)));
             }
     }
-    for (int i = 0; i < 20000; ++i) {
-        uint64_t bits = azar();
-        double d;
-        memcpy(&d, &bits, sizeof d);
-        valores.push_back(d);
-        valores.push_back(static_cast<double>(static_cast<int64_t>(azar() % 2000000000) - 1000000000) / 100.0);
-        valores.push_back(static_cast<double>(static_cast<int64_t>(azar() % 20000) - 10000) / 8.0);
-    }
+    agrega_al_azar(azar, 20000, valores);
     std::string esperado;
     char t[2000];
     for (double v : valores)
@@ -75,18 +84,11 @@ TEST_F(Exporta, LosNumerosSonLosDePrintf)
 
 TEST_F(Exporta, ElDineroEsElDeFlSt)
 {
-    // The amounts the program writes itself and those it leaves to fl_st: the same text as fl_st
-    // for every number of decimals (amounts of cents, exact halves, random bit patterns).
+    // Every amount of the dumps and the export reads as fl_st writes it, for every number of
+    // decimals (amounts of cents, exact halves, random bit patterns).
     std::mt19937_64 azar(20261216);
     std::vector<double> valores = {0.0, -0.0, -0.004, -0.005, 0.005, 2.675, 1.005, 0.125, -2.25, 1e12, -1e15, 1e49};
-    for (int i = 0; i < 5000; ++i) {
-        uint64_t bits = azar();
-        double d;
-        memcpy(&d, &bits, sizeof d);
-        valores.push_back(d);
-        valores.push_back(static_cast<double>(static_cast<int64_t>(azar() % 2000000000) - 1000000000) / 100.0);
-        valores.push_back(static_cast<double>(static_cast<int64_t>(azar() % 20000) - 10000) / 8.0);
-    }
+    agrega_al_azar(azar, 5000, valores);
     init_bfl_st();
     for (double v : valores)
         for (short decimales = 0; decimales <= 15; ++decimales) {
