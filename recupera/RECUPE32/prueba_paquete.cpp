@@ -16,6 +16,7 @@
 #include <set>
 #include <sqlite3.h>
 #include <windows.h>
+#include "borra_arbol.h"
 #include "corre.h"
 #include "diario.h"
 #include "paquetes.h"
@@ -115,29 +116,6 @@ std::vector<suma_miembro> lee_sumas(const std::string& texto, std::vector<int>& 
 // The Win32 edge: the temporary folder, names for the archiver, files and their digests
 
 namespace {
-
-/// Removes a file or a whole tree, read-only entries included.
-void borra_arbol(const std::string& ruta)
-{
-    const DWORD a = GetFileAttributesA(ruta.c_str());
-    if (a == INVALID_FILE_ATTRIBUTES)
-        return;
-    SetFileAttributesA(ruta.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!(a & FILE_ATTRIBUTE_DIRECTORY)) {
-        DeleteFileA(ruta.c_str());
-        return;
-    }
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((ruta + "\\*").c_str(), &d);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            if (strcmp(d.cFileName, ".") != 0 && strcmp(d.cFileName, "..") != 0)
-                borra_arbol(ruta + "\\" + d.cFileName);
-        } while (FindNextFileA(h, &d));
-        FindClose(h);
-    }
-    RemoveDirectoryA(ruta.c_str());
-}
 
 /// A new folder of the proof under the system's temporary directory, named without blanks; it
 /// goes, with all it holds, when the record goes. `ruta` is empty when it could not be made.

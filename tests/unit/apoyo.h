@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 #include <windows.h>
+#include "borra_arbol.h"
 
 /// The whole file as bytes; empty when it cannot be read.
 inline std::string lee_archivo(const std::string& ruta)
@@ -55,29 +56,6 @@ inline void escribe_archivo(const std::string& ruta, const std::string& datos)
 inline bool existe(const std::string& ruta)
 {
     return GetFileAttributesA(ruta.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-/// Removes a file or a whole tree, read-only and hidden entries included.
-inline void borra_arbol(const std::string& ruta)
-{
-    const DWORD a = GetFileAttributesA(ruta.c_str());
-    if (a == INVALID_FILE_ATTRIBUTES)
-        return;
-    SetFileAttributesA(ruta.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!(a & FILE_ATTRIBUTE_DIRECTORY)) {
-        DeleteFileA(ruta.c_str());
-        return;
-    }
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((ruta + "\\*").c_str(), &d);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            if (strcmp(d.cFileName, ".") != 0 && strcmp(d.cFileName, "..") != 0)
-                borra_arbol(ruta + "\\" + d.cFileName);
-        } while (FindNextFileA(h, &d));
-        FindClose(h);
-    }
-    RemoveDirectoryA(ruta.c_str());
 }
 
 /// The first value of a test's scripted queue, taken out; `omision` when the queue is empty.
