@@ -104,7 +104,9 @@ class Sesion:
 
     def ventana(self):
         r = self.ctl("espera", DIALOGO, TITULO, "30")
-        assert r.returncode == 0, r.stderr
+        fin = self.p.poll()
+        assert r.returncode == 0, (f"no aparecio la ventana en 30 s; recupera "
+                                   f"{'sigue corriendo' if fin is None else f'termino con {fin}'}; {r.stderr!r}")
         return r.stdout.decode("cp1252").strip()
 
     def elige(self, comando):
