@@ -104,10 +104,16 @@ class Sesion:
 
     def ventana(self):
         r = self.ctl("espera", DIALOGO, TITULO, "30")
-        fin = self.p.poll()
-        assert r.returncode == 0, (f"no aparecio la ventana en 30 s; recupera "
-                                   f"{'sigue corriendo' if fin is None else f'termino con {fin}'}; {r.stderr!r}")
+        assert r.returncode == 0, f"no aparecio la ventana en 30 s; recupera {self.estado()}; {r.stderr!r}"
         return r.stdout.decode("cp1252").strip()
+
+    def estado(self):
+        """Whether recupera still runs, or how it ended (a pipe's Popen or a terminal's spawn)."""
+        if hasattr(self.p, "poll"):
+            fin = self.p.poll()
+        else:
+            fin = None if self.p.isalive() else self.p.exitstatus
+        return "sigue corriendo" if fin is None else f"termino con {fin}"
 
     def elige(self, comando):
         self.ventana()
