@@ -6,15 +6,23 @@
 // runs). Every name the archiver gets is a full path without blanks (the short name where the
 // path has blanks): the translators pass names to ZAPAKC without quotes. The checksum list made
 // now is written from the bytes that the archiver extracted, that is, from what the archive holds.
+//
+// Once the package is extracted, its three checks read different things and run side by side:
+// SQLite checks the snapshots in a thread of their own while the digests are made or compared
+// and the archiver tests the archive (for a package proven later, the archiver's test runs in a
+// thread too; for a new one it tests the archive after the checksum list went in).
 #include "prueba_paquete.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <io.h>
+#include <map>
 #include <set>
 #include <sqlite3.h>
+#include <thread>
 #include <windows.h>
 #include "borra_arbol.h"
 #include "corre.h"
@@ -221,6 +229,32 @@ bool mismo_nombre(const std::string& a, const std::string& b)
     return _stricmp(a.c_str(), b.c_str()) == 0;
 }
 
+/// A member's name as the folder tells names apart: any case, either separator.
+std::string clave_de_miembro(std::string nombre)
+{
+    std::replace(nombre.begin(), nombre.end(), '\\', '/');
+    return en_mayusculas(nombre);
+}
+
+/// Work run in a thread of its own from construction to `espera` (or the record's end); an
+/// empty function runs nothing.
+struct en_paralelo {
+    std::thread hilo;
+    explicit en_paralelo(const std::function<void()>& trabajo)
+    {
+        if (trabajo)
+            hilo = std::thread(trabajo);
+    }
+    void espera()
+    {
+        if (hilo.joinable())
+            hilo.join();
+    }
+    ~en_paralelo() { espera(); }
+    en_paralelo(const en_paralelo&) = delete;
+    en_paralelo& operator=(const en_paralelo&) = delete;
+};
+
 bool es_base(const std::string& nombre)
 {
     const size_t n = sizeof EXTENSION_BASE - 1;
@@ -321,6 +355,18 @@ prueba_hecha prueba_paquete(const pedido_prueba& pedido)
     lista_archivos(dentro, "", extraidos);
     std::sort(extraidos.begin(), extraidos.end());
 
+    // The snapshots' integrity, beside the rest (by the member's name as a key of the folder).
+    std::map<std::string, std::string> fallas_de_bases;
+    en_paralelo bases([&] {
+        for (const std::string& n : extraidos)
+            if (es_base(n))
+                fallas_de_bases[clave_de_miembro(n)] = falla_de_base(ruta_de(dentro, n));
+    });
+    // The archiver's own test of the archive as it stands now, under its password: for a package
+    // proven later, beside the rest; for a new one, once the checksum list is in.
+    const auto prueba_archivo = [&] { p.codigo_prueba = corre_archivador("", "unzapak -t " + archivo, pedido.clave); };
+    en_paralelo examen(pedido.recien_hecho ? std::function<void()>() : prueba_archivo);
+
     // 2. The checksum list: made now from what was extracted, or the one the package carries.
     const auto es_lista = [](const std::string& n) { return mismo_nombre(n, MIEMBRO_SUMAS); };
     if (pedido.recien_hecho) {
@@ -394,15 +440,19 @@ prueba_hecha prueba_paquete(const pedido_prueba& pedido)
         }
     }
 
-    // 3. The archiver's own test of the archive as it stands now, under its password.
-    p.codigo_prueba = corre_archivador("", "unzapak -t " + archivo, pedido.clave);
+    // 3. The archiver's test.
+    if (pedido.recien_hecho)
+        prueba_archivo();
+    examen.espera();
 
     // 4. Every database snapshot through "crypt" and SQLite's integrity check.
+    bases.espera();
     for (miembro_probado& m : p.miembros) {
-        if (!es_base(m.nombre) || m.estado == estado_miembro::FALTA)
+        const auto revisada = fallas_de_bases.find(clave_de_miembro(m.nombre));
+        if (revisada == fallas_de_bases.end() || m.estado == estado_miembro::FALTA)
             continue;
         m.es_base = true;
-        const std::string falla = falla_de_base(ruta_de(dentro, m.nombre));
+        const std::string& falla = revisada->second;
         if (!falla.empty() && m.estado == estado_miembro::BIEN) {
             m.estado = estado_miembro::BASE_MALA;
             m.detalle = DET_BASE + falla;

@@ -36,6 +36,25 @@ TEST(Sha256, EnPedazosDaLoMismoQueEntero)
     }
 }
 
+// The processor's SHA instructions and the plain code give the same state over runs of blocks
+// of every kind of byte (the known digests above go through whichever this processor has).
+TEST(Sha256, LasInstruccionesDelProcesadorDanLoMismoQueElCodigoSimple)
+{
+    if (!sha256_bloques::hay_extensiones())
+        GTEST_SKIP() << "este procesador no tiene las instrucciones SHA";
+    std::string datos(64 * 37, '\0');
+    unsigned x = 12345;
+    for (char& c : datos)
+        c = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+    for (size_t bloques : {1u, 2u, 5u, 37u}) {
+        uint32_t simple[8] = {1, 2, 3, 4, 5, 6, 7, 0xffffffff}, rapido[8];
+        std::copy(simple, simple + 8, rapido);
+        sha256_bloques::simples(simple, reinterpret_cast<const unsigned char*>(datos.data()), bloques);
+        sha256_bloques::con_extensiones(rapido, reinterpret_cast<const unsigned char*>(datos.data()), bloques);
+        EXPECT_TRUE(std::equal(simple, simple + 8, rapido)) << bloques << " bloques";
+    }
+}
+
 int main(int argc, char** argv)
 {
     return main_de_pruebas(argc, argv);
