@@ -735,7 +735,9 @@ TEST_F(Instalacion, CopiasConsistentesMientrasOtroProgramaEscribe)
     const DWORD inicio = GetTickCount();
     for (int n = 0; n < COPIAS; ++n) {
         DeleteFileA("qvcore.REC");
-        respalda_rec("qvcore.dta");
+        const falla_fatal f = falla_de([] { respalda_rec("qvcore.dta"); });
+        ASSERT_EQ("", f.mensaje) << "copia " << n << " (" << f.fuente << ", linea " << f.linea << "); diario: "
+                                 << bitacora_texto();
         const std::string r = sql("qvcore.REC",
             "PRAGMA integrity_check; SELECT (SELECT sum(saldo) FROM caja_a) + (SELECT sum(saldo) FROM caja_b),"
             " 1000000 - (SELECT sum(saldo) FROM caja_a) = (SELECT ifnull(sum(monto),0) FROM transferencia),"
