@@ -67,9 +67,37 @@ enum campo_config {
 struct registro_config {
     short campo[CAMPOS_CONFIG];
 };
+
 static_assert(sizeof(short) == 2 && offsetof(registro_config, campo[CAMPO_TERMINAL_TRANS]) == 2 * CAMPO_TERMINAL_TRANS &&
                   static_cast<int>(CAMPO_TERMINAL_TRANS) < static_cast<int>(CAMPOS_CONFIG),
               "registro_config is an array of 16-bit fields holding every field read");
+
+/// What a caller wants lee_config to fill, each where it wants it; a null destination leaves its
+/// slot empty. With designated initializers a caller names only what it wants:
+///     config_dta config = bloque_config({.registro = &registro, .ruta = ruta});
+struct destinos_config {
+    char* estacion = nullptr;                 ///< char[LARGO_ESTACION]
+    registro_config* registro = nullptr;
+    char* ruta = nullptr;                     ///< char[LARGO_RUTA]
+    char* disco = nullptr;                    ///< char[LARGO_DISCO], set to "A:\\" by the caller
+    char* respaldo = nullptr;                 ///< char[LARGO_RESPALDO]
+    char* texto = nullptr;                    ///< never written
+    char** terminales = nullptr;              ///< receives the malloc'ed block of names
+};
+
+/// The zero-filled block with the slots of `d` set.
+inline config_dta bloque_config(const destinos_config& d)
+{
+    config_dta c = {};
+    c.ranura[CONFIG_ESTACION] = d.estacion;
+    c.ranura[CONFIG_REGISTRO] = d.registro;
+    c.ranura[CONFIG_RUTA] = d.ruta;
+    c.ranura[CONFIG_DISCO] = d.disco;
+    c.ranura[CONFIG_RESPALDO] = d.respaldo;
+    c.ranura[CONFIG_TEXTO] = d.texto;
+    c.ranura[CONFIG_TERMINALES] = d.terminales;
+    return c;
+}
 
 /// Reads "config.dta" of the current directory into the destinations of `config`.
 /// Returns 1 when read; 0 when the file is missing, -1 when it is malformed (the installation

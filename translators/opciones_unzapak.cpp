@@ -84,67 +84,62 @@ static int opcion_impresora(const char* cola, lista_args& lista)
 
 int opcion_unzapak(const char* argumento, lista_args& lista)
 {
-    const size_t largo = std::strlen(argumento);
-    const char letra = argumento[1];
-    const char* cola = largo > 1 ? argumento + 2 : "";
-    auto& w = lista.palabras;
-    auto agrega = [&](std::string p) { w.push_back(std::move(p)); return OPCION_APLICADA; };
-    auto comando = [&](const char* p) { w[1] = p; return OPCION_APLICADA; };
+    const opcion_leida o = lee_opcion(argumento, lista);
     std::string palabra;
 
-    switch (letra) {
+    switch (o.letra) {
     case '$':
-        return agrega(std::string("-VOLUME=") + cola);
+        return o.agrega(std::string("-VOLUME=") + o.cola);
     case '@':
-        return comando(("-LISTFILE=" + std::string(cola)).c_str());
+        return o.comando("-LISTFILE=" + std::string(o.cola));
     case 'c': case 'C':
-        if (largo > 3)
+        if (o.largo > 3)
             return OPCION_ILEGAL;
-        if (!*cola)
-            return agrega("-CONSOLE");
-        if (*cola != 'm' && *cola != 'M')
+        if (!*o.cola)
+            return o.agrega("-CONSOLE");
+        if (*o.cola != 'm' && *o.cola != 'M')
             return OPCION_ILEGAL;
-        agrega("-CONSOLE");
-        return agrega("-MORE");
+        o.agrega("-CONSOLE");
+        return o.agrega("-MORE");
     case 'd': case 'D':
-        return largo == 2 ? agrega("-DIRECTORIES") : OPCION_ILEGAL;
+        return o.largo == 2 ? o.agrega("-DIRECTORIES") : OPCION_ILEGAL;
     case 'e': case 'E':
-        return lee_orden(cola, nullptr, lista) ? OPCION_APLICADA : OPCION_ILEGAL;
+        return lee_orden(o.cola, nullptr, lista) ? OPCION_APLICADA : OPCION_ILEGAL;
     case 'f': case 'F':
-        return largo == 2 ? comando("-EXTRACT=FRESHEN") : OPCION_ILEGAL;
+        return o.largo == 2 ? o.comando("-EXTRACT=FRESHEN") : OPCION_ILEGAL;
     case 'h': case 'H':
-        return !std::strcmp(cola, "2") ? 2 : 1;
+        return !std::strcmp(o.cola, "2") ? 2 : 1;
     case 'J':
-        if (largo > 6 || !complemento_atributos("-MASK=", cola, "ahrs", "rhsa", palabra))
+        if (o.largo > 6 || !complemento_atributos("-MASK=", o.cola, "ahrs", "rhsa", palabra))
             return OPCION_ILEGAL;
-        return agrega(palabra);
+        return o.agrega(palabra);
     case 'j':
-        if (largo > 6 || !lista_atributos("-MASK=", cola, "ahrs", palabra))
+        if (o.largo > 6 || !lista_atributos("-MASK=", o.cola, "ahrs", palabra))
             return OPCION_ILEGAL;
-        return agrega(palabra);
+        return o.agrega(palabra);
     case 'l': case 'L':
-        return largo <= 2 ? comando("-LICENSE") : OPCION_ILEGAL;
+        return o.largo <= 2 ? o.comando("-LICENSE") : OPCION_ILEGAL;
     case 'n': case 'N':
-        return largo <= 2 ? comando("-EXTRACT=UPDATE") : OPCION_ILEGAL;
+        return o.largo <= 2 ? o.comando("-EXTRACT=UPDATE") : OPCION_ILEGAL;
     case 'o': case 'O':
-        if (largo > 3)
+        if (o.largo > 3)
             return OPCION_ILEGAL;
-        if (!*cola)
-            return agrega("-OVERWRITE=ALL");
-        return !std::strcmp(cola, "-") ? agrega("-OVERWRITE=NEVER") : OPCION_ILEGAL;
+        if (!*o.cola)
+            return o.agrega("-OVERWRITE=ALL");
+        return !std::strcmp(o.cola, "-") ? o.agrega("-OVERWRITE=NEVER") : OPCION_ILEGAL;
     case 'p': case 'P':
-        return largo <= 5 ? opcion_impresora(cola, lista) : OPCION_ILEGAL;
+        return o.largo <= 5 ? opcion_impresora(o.cola, lista) : OPCION_ILEGAL;
     case 's': case 'S':
-        return agrega(palabra_clave(cola));
+        return o.agrega(palabra_clave(o.cola));
     case 't': case 'T':
-        return largo <= 2 ? comando("-TEST") : OPCION_ILEGAL;
+        return o.largo <= 2 ? o.comando("-TEST") : OPCION_ILEGAL;
     case 'v': case 'V':
         palabra = "-VIEW=NORMAL";
-        if (!lee_orden(cola, &palabra, lista))
+        if (!lee_orden(o.cola, &palabra, lista))
             return OPCION_ILEGAL;
-        return comando(palabra.c_str());
+        return o.comando(palabra);
     case 'x': case 'X':
-        return agrega(std::string("-EXCLUDE=") + cola);
+        return o.agrega(std::string("-EXCLUDE=") + o.cola);
     default:
         return OPCION_ILEGAL;
     }

@@ -177,142 +177,137 @@ static int opcion_span(const char* cola, lista_args& lista)
 
 int opcion_zapak(const char* argumento, lista_args& lista)
 {
-    const size_t largo = std::strlen(argumento);
-    const char letra = argumento[1];
-    const char* cola = largo > 1 ? argumento + 2 : "";
-    auto& w = lista.palabras;
-    auto agrega = [&](std::string p) { w.push_back(std::move(p)); return OPCION_APLICADA; };
-    auto comando = [&](const char* p) { w[1] = p; return OPCION_APLICADA; };
+    const opcion_leida o = lee_opcion(argumento, lista);
     std::string palabra;
 
-    switch (letra) {
+    switch (o.letra) {
     case '!':
-        return largo == 2 ? agrega("-AUTHENTICITY") : OPCION_ILEGAL;
+        return o.largo == 2 ? o.agrega("-AUTHENTICITY") : OPCION_ILEGAL;
     case '$':
-        return agrega(std::string("-VOLUME=") + cola);
+        return o.agrega(std::string("-VOLUME=") + o.cola);
     case '&':
-        return largo <= 5 ? opcion_span(cola, lista) : OPCION_ILEGAL;
+        return o.largo <= 5 ? opcion_span(o.cola, lista) : OPCION_ILEGAL;
     case '@':
-        return comando(("-LISTFILE=" + std::string(cola)).c_str());
+        return o.comando("-LISTFILE=" + std::string(o.cola));
     case 'a': case 'A':
-        if (largo > 3)
+        if (o.largo > 3)
             return OPCION_ILEGAL;
-        if (!*cola)
+        if (!*o.cola)
             return OPCION_APLICADA;
-        if (!std::strcmp(cola, "+"))
-            return comando("-ADD=ARCHIVE");
-        if (!std::strcmp(cola, "c"))
-            return agrega("-COMMENT=UPDATE");
+        if (!std::strcmp(o.cola, "+"))
+            return o.comando("-ADD=ARCHIVE");
+        if (!std::strcmp(o.cola, "c"))
+            return o.agrega("-COMMENT=UPDATE");
         return OPCION_ILEGAL;
     case 'b': case 'B':
-        return agrega(std::string("-TEMP=") + cola);
+        return o.agrega(std::string("-TEMP=") + o.cola);
     case 'C':
-        return largo == 2 ? agrega("-COMMENT=ADD") : OPCION_ILEGAL;
+        return o.largo == 2 ? o.agrega("-COMMENT=ADD") : OPCION_ILEGAL;
     case 'c':
-        return largo == 2 ? agrega("-COMMENT=ALL") : OPCION_ILEGAL;
+        return o.largo == 2 ? o.agrega("-COMMENT=ALL") : OPCION_ILEGAL;
     case 'd': case 'D':
-        return largo == 2 ? comando("-DELETE") : OPCION_ILEGAL;
+        return o.largo == 2 ? o.comando("-DELETE") : OPCION_ILEGAL;
     case 'e': case 'E':
-        switch (cola[0]) {   // only the character after the letter counts
-        case 'x': return agrega("-MAXIMUM");
-        case 'n': return agrega("-NORMAL");
-        case 'f': return agrega("-FAST");
-        case 's': return agrega("-SPEED");
-        case '0': return agrega("-STORE");
+        switch (o.cola[0]) {   // only the character after the letter counts
+        case 'x': return o.agrega("-MAXIMUM");
+        case 'n': return o.agrega("-NORMAL");
+        case 'f': return o.agrega("-FAST");
+        case 's': return o.agrega("-SPEED");
+        case '0': return o.agrega("-STORE");
         default:  return OPCION_ILEGAL;
         }
     case 'f': case 'F':
-        return largo == 2 ? comando("-ADD=FRESHEN") : OPCION_ILEGAL;
+        return o.largo == 2 ? o.comando("-ADD=FRESHEN") : OPCION_ILEGAL;
     case 'h': case 'H':
-        if (!std::strcmp(cola, "2")) return 2;
-        if (!std::strcmp(cola, "3")) return 3;
-        if (!std::strcmp(cola, "4")) return 4;
+        if (!std::strcmp(o.cola, "2")) return 2;
+        if (!std::strcmp(o.cola, "3")) return 3;
+        if (!std::strcmp(o.cola, "4")) return 4;
         return 1;
     case 'i': case 'I':
-        if (largo > 3)
+        if (o.largo > 3)
             return OPCION_ILEGAL;
-        if (!*cola)
-            return comando("-ADD=INCREMENTAL");
-        return !std::strcmp(cola, "-") ? comando("-ADD=-INCREMENTAL") : OPCION_ILEGAL;
+        if (!*o.cola)
+            return o.comando("-ADD=INCREMENTAL");
+        return !std::strcmp(o.cola, "-") ? o.comando("-ADD=-INCREMENTAL") : OPCION_ILEGAL;
     case 'J':
-        if (largo > 6 || !complemento_atributos("-MASK=", cola, "ahrs", "rhsa", palabra))
+        if (o.largo > 6 || !complemento_atributos("-MASK=", o.cola, "ahrs", "rhsa", palabra))
             return OPCION_ILEGAL;
-        return agrega(palabra);
+        return o.agrega(palabra);
     case 'j':
-        if (largo > 6 || !lista_atributos("-MASK=", cola, "ahrs", palabra))
+        if (o.largo > 6 || !lista_atributos("-MASK=", o.cola, "ahrs", palabra))
             return OPCION_ILEGAL;
-        return agrega(palabra);
+        return o.agrega(palabra);
     case 'k': case 'K':
-        if (largo > 3)
+        if (o.largo > 3)
             return OPCION_ILEGAL;
-        if (!*cola)
-            return agrega("-ZIPDATE=RETAIN");
-        return !std::strcmp(cola, "-") ? agrega("-ZIPDATE=NONE") : OPCION_ILEGAL;
+        if (!*o.cola)
+            return o.agrega("-ZIPDATE=RETAIN");
+        return !std::strcmp(o.cola, "-") ? o.agrega("-ZIPDATE=NONE") : OPCION_ILEGAL;
     case 'l': case 'L':
-        return largo <= 2 ? comando("-LICENSE") : OPCION_ILEGAL;
+        return o.largo <= 2 ? o.comando("-LICENSE") : OPCION_ILEGAL;
     case 'm': case 'M':
-        if (largo > 3)
+        if (o.largo > 3)
             return OPCION_ILEGAL;
-        if (!*cola)
-            return agrega("-MOVE");
-        if (!std::strcmp(cola, "u")) {
-            agrega("-MOVE");
-            return comando("-ADD=UPDATE");
+        if (!*o.cola)
+            return o.agrega("-MOVE");
+        if (!std::strcmp(o.cola, "u")) {
+            o.agrega("-MOVE");
+            return o.comando("-ADD=UPDATE");
         }
-        if (!std::strcmp(cola, "f")) {
-            agrega("-MOVE");
-            return comando("-ADD=FRESHEN");
+        if (!std::strcmp(o.cola, "f")) {
+            o.agrega("-MOVE");
+            return o.comando("-ADD=FRESHEN");
         }
         return OPCION_ILEGAL;
     case 'o': case 'O':
-        if (largo > 3)
+        if (o.largo > 3)
             return OPCION_ILEGAL;
-        if (!*cola)
-            return agrega("-ZIPDATE=OLDEST");
-        return !std::strcmp(cola, "-") ? agrega("-ZIPDATE=NONE") : OPCION_ILEGAL;
+        if (!*o.cola)
+            return o.agrega("-ZIPDATE=OLDEST");
+        return !std::strcmp(o.cola, "-") ? o.agrega("-ZIPDATE=NONE") : OPCION_ILEGAL;
     case 'P':
-        if (largo > 3)
+        if (o.largo > 3)
             return OPCION_ILEGAL;
-        if (!*cola)
-            return agrega("-PATH=SPECIFY");
-        return !std::strcmp(cola, "-") ? agrega("-PATH=NONE") : OPCION_ILEGAL;
+        if (!*o.cola)
+            return o.agrega("-PATH=SPECIFY");
+        return !std::strcmp(o.cola, "-") ? o.agrega("-PATH=NONE") : OPCION_ILEGAL;
     case 'r': case 'R':
-        if (largo > 3)
+        if (o.largo > 3)
             return OPCION_ILEGAL;
-        if (!*cola)
-            return agrega("-RECURSE");
-        if (!std::strcmp(cola, "-"))
-            return agrega("--RECURSE");
-        if (!std::strcmp(cola, "P"))
-            return agrega("-DIRECTORIES=SPECIFY");
-        if (!std::strcmp(cola, "p"))
-            return agrega("-DIRECTORIES=RELATIVE");
+        if (!*o.cola)
+            return o.agrega("-RECURSE");
+        if (!std::strcmp(o.cola, "-"))
+            return o.agrega("--RECURSE");
+        if (!std::strcmp(o.cola, "P"))
+            return o.agrega("-DIRECTORIES=SPECIFY");
+        if (!std::strcmp(o.cola, "p"))
+            return o.agrega("-DIRECTORIES=RELATIVE");
         return OPCION_ILEGAL;
     case 's': case 'S':
-        return agrega(palabra_clave(cola));
+        return o.agrega(palabra_clave(o.cola));
     case 'T':
-        return agrega(std::string("-BEFORE=") + cola);
+        return o.agrega(std::string("-BEFORE=") + o.cola);
     case 't':
-        return agrega(std::string("-AFTER=") + cola);
+        return o.agrega(std::string("-AFTER=") + o.cola);
     case 'u': case 'U':
-        return largo == 2 ? comando("-ADD=UPDATE") : OPCION_ILEGAL;
+        return o.largo == 2 ? o.comando("-ADD=UPDATE") : OPCION_ILEGAL;
     case 'v': case 'V':
         palabra = "-VIEW=NORMAL";
-        if (!lee_orden(cola, &palabra, lista))
+        if (!lee_orden(o.cola, &palabra, lista))
             return OPCION_ILEGAL;
-        return comando(palabra.c_str());
+        return o.comando(palabra);
     case 'W':
-        if (largo > 5 || !complemento_atributos("-ATTRIBUTES=", cola, "ahs", "hsa", palabra))
+        if (o.largo > 5 || !complemento_atributos("-ATTRIBUTES=", o.cola, "ahs", "hsa", palabra))
             return OPCION_ILEGAL;
-        return agrega(palabra);
+        return o.agrega(palabra);
     case 'w':
-        if (largo > 5 || !lista_atributos("-ATTRIBUTES=", cola, "ahs", palabra))
+        if (o.largo > 5 || !lista_atributos("-ATTRIBUTES=", o.cola, "ahs", palabra))
             return OPCION_ILEGAL;
-        return agrega(palabra);
+        return o.agrega(palabra);
     case 'x': case 'X':
-        return agrega(std::string("-EXCLUDE=") + cola);
+        return o.agrega(std::string("-EXCLUDE=") + o.cola);
     case 'z': case 'Z':
-        return largo == 2 ? agrega("-HEADER") : OPCION_ILEGAL;
+        return o.largo == 2 ? o.agrega("-HEADER") : OPCION_ILEGAL;
     default:
         return OPCION_ILEGAL;
     }

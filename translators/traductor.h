@@ -5,6 +5,7 @@
 // unknown option, or launch ZAPAKC and map its exit code. Everything the console or the system
 // does reaches the core through a `plataforma` record, so the whole run is a plain function.
 #pragma once
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,34 @@ struct lista_args {
 /// What an option did: applied, rejected (E4), or asked for help starting at screen N (N >= 1).
 constexpr int OPCION_APLICADA = 0;
 constexpr int OPCION_ILEGAL = -1;
+
+/// One option as each program's option function reads it: the whole argument's length, its letter
+/// (the character after the introducer), what follows the letter, and the list it changes.
+struct opcion_leida {
+    size_t largo;
+    char letra;
+    const char* cola;
+    lista_args& lista;
+
+    /// Adds a word to ZAPAKC's list.
+    int agrega(std::string palabra) const
+    {
+        lista.palabras.push_back(std::move(palabra));
+        return OPCION_APLICADA;
+    }
+    /// Sets ZAPAKC's command word (the list's second).
+    int comando(const std::string& palabra) const
+    {
+        lista.palabras[1] = palabra;
+        return OPCION_APLICADA;
+    }
+};
+
+inline opcion_leida lee_opcion(const char* argumento, lista_args& lista)
+{
+    const size_t largo = std::strlen(argumento);
+    return {largo, argumento[1], largo > 1 ? argumento + 2 : "", lista};
+}
 
 /// One program's fixed texts (Windows-1252), in the program's option table file (those both
 /// programs write word for word in tablas.h).

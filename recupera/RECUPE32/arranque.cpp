@@ -122,15 +122,10 @@ static void borra_diario_comandos()
 /// lee_config into the process state.
 static void lee_configuracion()
 {
-    config_dta config = {};
     char texto_sin_uso[LARGO_RESPALDO + 1] = "";
-    config.ranura[CONFIG_ESTACION] = nombre_estacion;
-    config.ranura[CONFIG_REGISTRO] = &config_registro;
-    config.ranura[CONFIG_RUTA] = ruta_instalacion;
-    config.ranura[CONFIG_DISCO] = disco_config;
-    config.ranura[CONFIG_RESPALDO] = ruta_respaldo;
-    config.ranura[CONFIG_TEXTO] = texto_sin_uso;
-    config.ranura[CONFIG_TERMINALES] = &nombres_terminales;
+    config_dta config = bloque_config({.estacion = nombre_estacion, .registro = &config_registro,
+                                       .ruta = ruta_instalacion, .disco = disco_config, .respaldo = ruta_respaldo,
+                                       .texto = texto_sin_uso, .terminales = &nombres_terminales});
     // A fault inside the library leaves the configuration unread: the reduced menu follows.
     int leida = 0;
     if (!con_guarda([&] { leida = lee_config(&config); }))

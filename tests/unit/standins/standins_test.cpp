@@ -351,14 +351,8 @@ TEST_F(LeeConfig, LlenaSoloLasRanurasPuestas)
     registro_config registro;
     memset(&registro, 0x55, sizeof registro);
     char* terminales = nullptr;
-    config_dta config = {};
-    config.ranura[CONFIG_ESTACION] = estacion;
-    config.ranura[CONFIG_REGISTRO] = &registro;
-    config.ranura[CONFIG_RUTA] = ruta;
-    config.ranura[CONFIG_DISCO] = disco;
-    config.ranura[CONFIG_RESPALDO] = respaldo;
-    config.ranura[CONFIG_TEXTO] = texto;
-    config.ranura[CONFIG_TERMINALES] = &terminales;
+    config_dta config = bloque_config({.estacion = estacion, .registro = &registro, .ruta = ruta, .disco = disco,
+                                       .respaldo = respaldo, .texto = texto, .terminales = &terminales});
     EXPECT_EQ(1, lee_config(&config));
     EXPECT_STREQ("CAJA1", estacion);
     EXPECT_STREQ("\\QV\\DEMO", ruta);
@@ -374,9 +368,8 @@ TEST_F(LeeConfig, LlenaSoloLasRanurasPuestas)
     free(terminales);
 
     // vexo /X sets the record alone.
-    config_dta solo_registro = {};
     registro_config otro = {};
-    solo_registro.ranura[CONFIG_REGISTRO] = &otro;
+    config_dta solo_registro = bloque_config({.registro = &otro});
     EXPECT_EQ(1, lee_config(&solo_registro));
     EXPECT_EQ(3, otro.campo[CAMPO_DECIMALES]);
 
