@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdarg>
 #include <cstddef>
+#include <cstdlib>
 #include <windows.h>
 
 extern "C" {
@@ -136,6 +137,25 @@ void* arrayrealloc(arreglo* a, int tamano, int cuenta);
 
 /// Frees an array of par_textos with both texts of every pair (null is allowed).
 void stringpairarrayfree(arreglo* a);
+
+/// Gives back a plain array (elements without storage of their own): `datos`, then the record.
+inline void libera_arreglo(arreglo* a)
+{
+    if (a)
+        free(a->datos);
+    free(a);
+}
+
+/// A new array owned for one scope and given back on every way out by `libera` (libera_arreglo
+/// for plain elements, stringpairarrayfree for text pairs). `a` is null when out of memory.
+struct arreglo_propio {
+    arreglo* a;
+    void (*libera)(arreglo*);
+    explicit arreglo_propio(void (*como)(arreglo*)) : a(arraynew()), libera(como) {}
+    ~arreglo_propio() { libera(a); }
+    arreglo_propio(const arreglo_propio&) = delete;
+    arreglo_propio& operator=(const arreglo_propio&) = delete;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Numbers

@@ -104,7 +104,8 @@ void borra_reportes()
 
 void borra_usuarios_marcados()
 {
-    arreglo* marcados = arraynew();
+    const arreglo_propio propio(libera_arreglo);
+    arreglo* marcados = propio.a;
     if (!marcados)
         termina("Error de memoria", FUENTE, LINEA_SIN_MEMORIA);
     // Collected first, deleted afterwards: the list is not changed while it is walked.
@@ -115,8 +116,6 @@ void borra_usuarios_marcados()
                 *id = lista->usuarios[i]->numero;
     for (int i = 0; i < marcados->cuantos; ++i)
         borra_usuario(static_cast<int*>(marcados->datos)[i]);
-    free(marcados->datos);
-    free(marcados);
 }
 
 void marcador_caj(int linea)

@@ -496,7 +496,8 @@ int envia_archivos(arreglo* lista, bool borra)
 const char* sube_respaldos(const char* directorio, bool subdirectorios, bool borra, bool oculta, const char* mascara,
                            const char* anota)
 {
-    arreglo* lista = arraynew();
+    const arreglo_propio propia(stringpairarrayfree);
+    arreglo* lista = propia.a;
     if (!lista)
         termina("Error de memoria", FUENTE, LINEA_SIN_GUID);
     snprintf(directorio_envio, sizeof directorio_envio, "%s", directorio);
@@ -534,13 +535,11 @@ const char* sube_respaldos(const char* directorio, bool subdirectorios, bool bor
             corre_comando(aviso);
             if (oculta) {
                 bitacora("%s", FIN_OCULTO);
-                stringpairarrayfree(lista);
                 plat().sale(0);
-                return nullptr;   // the list is freed already
+                return nullptr;
             }
         }
     }
-    stringpairarrayfree(lista);
     return motivo;
 }
 
