@@ -23,6 +23,7 @@
 #include "falla.h"
 #include "recursos.h"
 #include "ventana.h"
+#include "ventanas.h"
 
 
 // ------------------------------------------------------------------------------- menus as text
@@ -713,40 +714,11 @@ struct final_ventana {
     int resultado;
 };
 
-static std::string texto_de(HWND w)
-{
-    char t[4096] = "";
-    GetWindowTextA(w, t, sizeof t);
-    return t;
-}
-
 static std::string texto_de(HWND dialogo, int id)
 {
     char t[4096] = "";
     GetDlgItemTextA(dialogo, id, t, sizeof t);
     return t;
-}
-
-static std::string clase_de(HWND w)
-{
-    char c[64] = "";
-    GetClassNameA(w, c, sizeof c);
-    return c;
-}
-
-/// The visible dialog windows of thread `hilo`.
-static std::vector<HWND> dialogos_de(DWORD hilo)
-{
-    std::vector<HWND> v;
-    EnumThreadWindows(
-        hilo,
-        [](HWND w, LPARAM l) -> BOOL {
-            if (IsWindowVisible(w) && clase_de(w) == "#32770")
-                reinterpret_cast<std::vector<HWND>*>(l)->push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&v));
-    return v;
 }
 
 /// A message box's text: the longest of its static texts.
@@ -775,23 +747,15 @@ static COLORREF pixel(HWND w, int x, int y)
     return c;
 }
 
-/// The window's children in order, one line each: class, id, the rectangle in dialog units (from
-/// pixels through the window's own base units) and, for a label, its text.
+/// The window's children in order, one line each: class, id, the rectangle in dialog units and,
+/// for a label, its text.
 static std::string describe_controles(HWND w)
 {
-    RECT base = {0, 0, 4 * 1000, 8 * 1000};   // 1000 base units each way
-    MapDialogRect(w, &base);
-    const double ux = base.right / 1000.0, uy = base.bottom / 1000.0;
     std::string texto;
-    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        RECT r;
-        GetWindowRect(c, &r);
-        MapWindowPoints(NULL, w, reinterpret_cast<POINT*>(&r), 2);
-        const int id = static_cast<int>(GetWindowLongPtrA(c, GWLP_ID));
+    for (const control_visto& c : controles_de(w)) {
         char linea[300];
-        snprintf(linea, sizeof linea, "%s %d %ld,%ld %ldx%ld%s%s\n", clase_de(c).c_str(), id, std::lround(r.left * 4 / ux),
-                 std::lround(r.top * 8 / uy), std::lround((r.right - r.left) * 4 / ux),
-                 std::lround((r.bottom - r.top) * 8 / uy), id == -1 ? " " : "", id == -1 ? texto_de(c).c_str() : "");
+        snprintf(linea, sizeof linea, "%s %d %ld,%ld %ldx%ld%s%s\n", c.clase.c_str(), c.id, c.x, c.y, c.ancho, c.alto,
+                 c.id == -1 ? " " : "", c.id == -1 ? c.texto.c_str() : "");
         texto += linea;
     }
     return texto;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 #include "apoyo_vexo.h"
+#include "ventanas.h"
 
 /// The menu as text: one line per entry, indented two spaces per level; a command shows its text,
 /// its number and "[x]" when checked, a popup its text with its entries below it.
@@ -77,29 +78,14 @@ struct observacion {
     int sigue_tras = 0;   ///< how many of the ignored messages left the window open
 };
 
-static std::string texto_de(HWND w)
-{
-    char t[512] = "";
-    GetWindowTextA(w, t, sizeof t);
-    return t;
-}
-
 /// The window's children: class, id, visible or not, rectangle in dialog units, text.
 static std::string describe_controles(HWND w)
 {
-    RECT base = {0, 0, 4000, 8000};
-    MapDialogRect(w, &base);
-    const double ux = base.right / 1000.0, uy = base.bottom / 1000.0;
     std::string texto;
-    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        RECT r;
-        GetWindowRect(c, &r);
-        MapWindowPoints(NULL, w, reinterpret_cast<POINT*>(&r), 2);
-        char clase[64] = "", linea[300];
-        GetClassNameA(c, clase, sizeof clase);
-        snprintf(linea, sizeof linea, "%s %d %s %ld,%ld %ldx%ld %s\n", clase, static_cast<int>(GetWindowLongPtrA(c, GWLP_ID)),
-                 IsWindowVisible(c) ? "visible" : "oculto", std::lround(r.left * 4 / ux), std::lround(r.top * 8 / uy),
-                 std::lround((r.right - r.left) * 4 / ux), std::lround((r.bottom - r.top) * 8 / uy), texto_de(c).c_str());
+    for (const control_visto& c : controles_de(w)) {
+        char linea[300];
+        snprintf(linea, sizeof linea, "%s %d %s %ld,%ld %ldx%ld %s\n", c.clase.c_str(), c.id,
+                 c.visible ? "visible" : "oculto", c.x, c.y, c.ancho, c.alto, c.texto.c_str());
         texto += linea;
     }
     return texto;
@@ -122,19 +108,8 @@ static observacion muestra_y_observa(HWND dueno, const std::vector<mensaje>& ign
     const DWORD hilo = GetCurrentThreadId();
     std::thread observador([&] {
         for (int i = 0; i < 600 && !terminada; ++i) {   // up to 30 s
-            HWND w = NULL;
-            EnumThreadWindows(
-                hilo,
-                [](HWND v, LPARAM l) -> BOOL {
-                    char clase[64] = "";
-                    GetClassNameA(v, clase, sizeof clase);
-                    if (IsWindowVisible(v) && strcmp(clase, "#32770") == 0) {
-                        *reinterpret_cast<HWND*>(l) = v;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&w));
+            const std::vector<HWND> dialogos = dialogos_de(hilo);
+            HWND w = dialogos.empty() ? NULL : dialogos[0];
             if (!w) {
                 Sleep(50);
                 continue;
