@@ -40,7 +40,7 @@ def instalacion(wine, carpeta, bases=True, **cambios):
     if bases:
         def basedatos(argumentos, cwd):
             r = wine.run(os.path.join(HERRAMIENTAS, "basedatos.exe"), *argumentos, cwd=cwd)
-            assert r.returncode == 0, r.stderr
+            assert r.returncode == 0, f"basedatos termino con {r.returncode}: {r.stderr!r} {r.stdout!r}"
         crea_instalacion.crea_bases(str(carpeta), basedatos)
     copia_programas(carpeta)
     return carpeta
@@ -48,7 +48,7 @@ def instalacion(wine, carpeta, bases=True, **cambios):
 
 def sql(wine, carpeta, consulta):
     r = wine.run(os.path.join(HERRAMIENTAS, "basedatos.exe"), "_\\qvcore.dta", consulta, cwd=carpeta)
-    assert r.returncode == 0, r.stderr
+    assert r.returncode == 0, f"basedatos termino con {r.returncode}: {r.stderr!r} {r.stdout!r}"
     return r.stdout.decode("cp1252").replace("\r", "")
 
 
