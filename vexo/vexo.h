@@ -94,13 +94,20 @@ enum datos_diario {
     CON_ESTACION_Y_DEBUG   ///< "%s %i": the station name and modo_debug
 };
 
+/// What the loop does once a row's view has ended.
+enum fin_vista {
+    ESPERA_ENTER,   ///< the end line (TXT_FIN_VISTA), then Enter before the window comes back
+    VUELVE_MENU     ///< the window at once: the view waits for its own end (the documents' list)
+};
+
 /// One command of the menu that runs a view: its number, the journal line written before the
-/// view, and the view.
+/// view, the view, and what follows it.
 struct fila_menu {
     int id;
     const char* diario;
     datos_diario datos;
     vista_fn vista;
+    fin_vista fin;
 };
 
 extern const fila_menu filas_menu[];
