@@ -1,4 +1,4 @@
-// vexo: the viewer's state and the conventions every view shares.
+// vexo: the conventions every view shares (the state they read is estado.h's).
 //
 // Everything vexo asks of the console and of the system goes through one record of functions,
 // `plataforma_vexo`: one key as the console gives it, a command of the interpreter, the Yes/No
@@ -13,31 +13,11 @@
 #include <string>
 #include <vector>
 #include "escritor.h"
+#include "estado.h"
 #include "qvkrnl32.h"
 #include "qvuser32.h"
 #include "recursos.h"
 #include "registros.h"
-
-// ------------------------------------------------------------------------------- program state
-
-/// Station name: from the configuration, or the command line's name (its first 7 characters).
-extern char nombre_estacion[LARGO_ESTACION];
-/// The installation's configuration record (all zero when it was not read).
-extern registro_config config_vexo;
-/// Inventory columns: the other stations of the station table + 1 (also in field 71).
-extern short columnas_compra;
-/// Size in bytes of one inventory record: 320 + 308 x columnas_compra.
-extern int arin;
-/// No-wait mode: every key read is Enter.
-extern short sin_espera;
-/// Records marked as deleted are shown.
-extern short ver_borrados;
-/// The Debug toggle: views add positions and links.
-extern int modo_debug;
-
-/// Most terminals the station table holds.
-enum { ESTACIONES_MAX = 200, LARGO_ENTRADA_ESTACION = 10, LARGO_NOMBRE_ARGUMENTO = 7 };
-
 
 // ------------------------------------------------------------------------------- platform
 
