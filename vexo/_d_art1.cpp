@@ -33,17 +33,16 @@ void recorre_art_disco(FILE* salida, archivo_datos& art, archivo_datos& cost)
 {
     fputs(TXT_ORDEN_ARCHIVO, salida);
     bytes_art r;
-    int tecla = 0;
-    while (tecla != TECLA_ESC && lee_siguiente(art, r.data(), r.size(), __LINE__)) {
+    recorre_en_orden(art, r.data(), r.size(), __LINE__, [&](long propio) -> int {
         const art_dta a = decodifica_art(r);
         if (es_borrado(a) && !ver_borrados)
-            continue;
+            return TECLA_NINGUNA;
         if (es_division(a))
             fprintf(salida, FMT_DISCO_DIV, a.nombre, a.num_listado, a.clave);
         else
             linea_articulo(salida, cost, a);
         if (modo_debug)
-            linea_enlaces(salida, art.posicion - static_cast<long>(ART_TAMANO), a.pad, a.her, a.hij);
-        tecla = pausa_registro(salida);
-    }
+            linea_enlaces(salida, propio, a.pad, a.her, a.hij);
+        return pausa_registro(salida);
+    });
 }

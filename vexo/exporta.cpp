@@ -216,11 +216,12 @@ struct familia_csv {
     template <typename F>
     void filas(archivo_datos& a, unsigned char* registro, size_t largo, F&& campos)
     {
-        for (long posicion = a.posicion; lee_siguiente(a, registro, largo, __LINE__); posicion = a.posicion) {
+        recorre_en_orden(a, registro, largo, __LINE__, [&](long posicion) -> int {
             t.entero(posicion);
             campos(t, err, posicion);
             termina_fila();
-        }
+            return TECLA_NINGUNA;   // the export never waits for a key
+        });
     }
 
     /// What the export did, with what the file holds past its last whole record of `largo` bytes
@@ -236,9 +237,9 @@ struct familia_csv {
 
 resumen_exporta exporta_art(escritor& e, archivo_datos& art, archivo_datos& cost, archivo_datos& rela)
 {
-    familia_csv f(e, {"posicion", "nombre", "pad", "her", "hij", "term", "cajas_art", "num_listado", "clave", "version_art",
-                      "precio", "clave_publica", "unidad", "receta", "porc_impuesto", "precio_2", "precio_1",
-                      "rendimiento", "errores"});
+    familia_csv f(e, {"posicion", "nombre", "pad", "her", "hij", "term", "cajas_art", "num_listado", "clave",
+                      "version_art", "precio", "clave_publica", "unidad", "receta", "porc_impuesto", "precio_2",
+                      "precio_1", "rendimiento", "errores"});
     bytes_art b;
     f.filas(art, b.data(), b.size(), [&](tabla_csv& t, errores_fila& err, long) {
         const art_dta a = decodifica_art(b);
@@ -316,8 +317,8 @@ resumen_exporta exporta_rela(escritor& e, archivo_datos& rela, archivo_datos& ar
 
 resumen_exporta exporta_inventario(escritor& e, archivo_datos& jnv)
 {
-    familia_csv f(e, {"posicion", "nombre", "pad", "her", "hij", "costo", "unidad", "factores", "numero", "marca_version",
-                      "errores"});
+    familia_csv f(e, {"posicion", "nombre", "pad", "her", "hij", "costo", "unidad", "factores", "numero",
+                      "marca_version", "errores"});
     const size_t largo = static_cast<size_t>(tamano_inventario());
     std::vector<unsigned char> registro(largo);
     f.filas(jnv, registro.data(), largo, [&](tabla_csv& t, errores_fila& err, long) {
@@ -443,8 +444,8 @@ static bool es_libre(const std::vector<bool>& libres, long posicion, size_t larg
 resumen_exporta exporta_info(escritor& e, archivo_datos& info, archivo_datos& lineas)
 {
     const std::vector<bool> libres = libres_de(info, INFO_TAMANO, INFO_SIG);
-    familia_csv f(e, {"posicion", "vacio", "cuenta", "total", "descuento", "texto_1", "texto_2", "numero", "cuen", "sig",
-                      "dira", "porc_descuento", "folio", "otro_numero", "errores"});
+    familia_csv f(e, {"posicion", "vacio", "cuenta", "total", "descuento", "texto_1", "texto_2", "numero", "cuen",
+                      "sig", "dira", "porc_descuento", "folio", "otro_numero", "errores"});
     if (!fila_vacio(f, info, INFO_TAMANO))
         return f.cierra(info, INFO_TAMANO, CUENTAS_CABECERA);
     f.termina_fila();

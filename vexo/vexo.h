@@ -108,8 +108,8 @@ short lee_tecla_ext();
 /// code, by the Alt, Ctrl and Shift state; nothing for a key that gives no code (Shift alone).
 int codigos_de_tecla(const KEY_EVENT_RECORD& evento, int codigos[2]);
 
-/// Keys that views treat specially.
-enum { TECLA_ENTER = 13, TECLA_ESC = 27, TECLA_F1 = 15104, TECLA_F10 = 17408 };
+/// Keys that views treat specially; TECLA_NINGUNA where none was read.
+enum { TECLA_NINGUNA = 0, TECLA_ENTER = 13, TECLA_ESC = 27, TECLA_F1 = 15104, TECLA_F10 = 17408 };
 
 /// After a record: what was printed reaches the screen, then one key (convention 1).
 int pausa_registro(FILE* salida);
@@ -275,6 +275,26 @@ void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sang
 /// The same walk for a view that prints through an escritor (the walk's own lines go there too).
 void recorre_arbol_vista(escritor& salida, archivo_datos& a, size_t largo, bool sangra,
                          const std::function<nodo_visto(long, int)>& visita);
+
+/// Walks the records of `a` in file order from where it stands to its end, each of `largo` bytes
+/// read into `registro` (a read error is "Error al leer" at the caller's `linea`).
+/// `visita(offset)` shows the record read from that offset and gives the key read on it
+/// (TECLA_NINGUNA for a record it does not show); the walk ends after a key Esc. Returns the
+/// records read.
+template <typename F>
+long recorre_en_orden(archivo_datos& a, unsigned char* registro, size_t largo, int linea, F&& visita)
+{
+    long leidos = 0;
+    int tecla = TECLA_NINGUNA;
+    while (tecla != TECLA_ESC) {
+        const long propio = a.posicion;
+        if (!lee_siguiente(a, registro, largo, linea))
+            break;
+        ++leidos;
+        tecla = visita(propio);
+    }
+    return leidos;
+}
 
 /// The first free record of "info_c" or "cuentas" (the int32 `vacio` before their records) into
 /// `vacio`; false when the file is shorter than that field.
