@@ -1,7 +1,12 @@
 // vexo: the articles in the order of "art.dta", each division and article on its line, an
 // article with the price record its `hij` points to in "cost.dta".
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_art1";
 

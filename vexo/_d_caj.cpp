@@ -5,8 +5,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_caj";
 

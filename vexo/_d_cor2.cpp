@@ -5,7 +5,13 @@
 #include <cstring>
 #include <memory>
 #include "_d_cor.h"
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_cor2";
 

@@ -1,8 +1,11 @@
 // vexo: the open accounts of the live copy in file order: the account headers of "info_c.cue",
 // then the account lines of "cuentas.cue" with their sub-entries, free records shown like the
 // others. Esc ends the part it is read in; the lines are shown after an Esc in the headers too.
+#include "comun.h"
+#include "datos.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_cuen";
 

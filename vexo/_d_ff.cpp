@@ -1,8 +1,13 @@
 // vexo: the keys of the sales keyboard in "ff.ff", in file order, each with its type, position,
 // level, flags, co-ordinates and the name of the node of "art.dta" it is bound to; F1 to F10
 // correct a key field by field and write it back where it was read.
+#include "comun.h"
+#include "datos.h"
+#include "editor.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_ff";
 

@@ -1,8 +1,13 @@
 // vexo: the folio counters of the eight folio files, each file on its "Archivo" line; F1 on a
 // counter asks for its new value and writes it at once in its place.
 #include <cstring>
+#include "comun.h"
+#include "datos.h"
+#include "editor.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_fol";
 

@@ -3,8 +3,13 @@
 // the viewer reads their fixed first part. Also what the inventory tree shares with this view.
 #include <new>
 #include <vector>
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_inv1";
 

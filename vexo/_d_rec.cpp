@@ -7,8 +7,13 @@
 // line that says so, a recipe that has read as many lines as "rela.dta" holds stops (its lines go
 // round in a cycle), and an ingredient that reads no record is named on its line.
 #include <cstring>
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_rec";
 

@@ -1,7 +1,12 @@
 // vexo: the users of "userqv.dta": number, public level, private rights, name and the letters
 // of their flags (B deleted, P, h); deleted users only when deleted records are shown.
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_usu";
 

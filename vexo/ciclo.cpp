@@ -5,9 +5,13 @@
 // journal line, runs the row's view and waits for Enter, then shows the window anew.
 #include <cstdarg>
 #include <cstring>
+#include "ciclo.h"
+#include "comun.h"
+#include "estado.h"
+#include "plataforma.h"
 #include "textos.h"
 #include "ventana_a_cubrir.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char CAMPANA = '\a';
 
@@ -21,7 +25,7 @@ static void vista_arbol_art(FILE* salida)
 // The commands of the menu that run a view. To add one:
 //  1. Write its view, `void muestra_<...>(FILE* salida)`, in a source of its own ("_d_<...>.cpp",
 //     with its FUENTE for the fatal reports; add it to VEXO_VISTAS in CMakeLists.txt) and declare
-//     it with the others in vexo.h. It prints to `salida`, reads its keys through lee_tecla_ext
+//     it with the others in vistas.h. It prints to `salida`, reads its keys through lee_tecla_ext
 //     (pausa_registro after each record) and ends at Esc.
 //  2. Give it a command number CMD_<...> in resources/recursos.h and its item in the menu of
 //     resources/vexo.rc.

@@ -19,7 +19,13 @@
 #include <string>
 #include <vector>
 #include "exporta.h"
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_exporta";
 

@@ -9,13 +9,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <io.h>
+#include "ciclo.h"
+#include "comun.h"
 #include "estado.h"
 #include "exporta.h"
 #include "gardo32.h"
 #include "mayuscula_1252.h"
+#include "plataforma.h"
 #include "qvkrnl32.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 #include "zolmet32.h"
 
 /// lee_config into config_vexo, and with `completa` into the station name and the terminal list
