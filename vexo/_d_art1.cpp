@@ -1,7 +1,12 @@
 // vexo: the articles in the order of "art.dta", each division and article on its line, an
 // article with the price record its `hij` points to in "cost.dta".
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_art1";
 
@@ -33,17 +38,16 @@ void recorre_art_disco(FILE* salida, archivo_datos& art, archivo_datos& cost)
 {
     fputs(TXT_ORDEN_ARCHIVO, salida);
     bytes_art r;
-    int tecla = 0;
-    while (tecla != TECLA_ESC && lee_siguiente(art, r.data(), r.size(), __LINE__)) {
+    recorre_en_orden(art, r.data(), r.size(), __LINE__, [&](long propio) -> int {
         const art_dta a = decodifica_art(r);
         if (es_borrado(a) && !ver_borrados)
-            continue;
+            return TECLA_NINGUNA;
         if (es_division(a))
             fprintf(salida, FMT_DISCO_DIV, a.nombre, a.num_listado, a.clave);
         else
             linea_articulo(salida, cost, a);
         if (modo_debug)
-            linea_enlaces(salida, art.posicion - static_cast<long>(ART_TAMANO), a.pad, a.her, a.hij);
-        tecla = pausa_registro(salida);
-    }
+            linea_enlaces(salida, propio, a.pad, a.her, a.hij);
+        return pausa_registro(salida);
+    });
 }

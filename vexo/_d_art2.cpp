@@ -11,8 +11,12 @@
 #include <cstring>
 #include <new>
 #include <vector>
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_art2";
 

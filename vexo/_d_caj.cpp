@@ -5,8 +5,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_caj";
 
@@ -137,17 +142,16 @@ void recorre_cajas(FILE* salida, archivo_datos& art, const std::vector<std::stri
 {
     fputs(TXT_CAJAS, salida);
     bytes_art r;
-    int tecla = 0;
-    while (tecla != TECLA_ESC && lee_siguiente(art, r.data(), r.size(), __LINE__)) {
+    recorre_en_orden(art, r.data(), r.size(), __LINE__, [&](long propio) -> int {
         const art_dta a = decodifica_art(r);
         if (es_borrado(a) && !ver_borrados)
-            continue;
+            return TECLA_NINGUNA;
         bool alguna = false;
         for (uint8_t v : a.cajas_art)
             alguna = alguna || v != CAJA_VACIA;
         if (!alguna)
-            continue;
-        fprintf(salida, FMT_CAJAS_NODO, art.posicion - static_cast<long>(ART_TAMANO), a.nombre);
+            return TECLA_NINGUNA;
+        fprintf(salida, FMT_CAJAS_NODO, propio, a.nombre);
         for (size_t s = 0; s < ART_NUM_CAJAS; ++s) {
             const int v = a.cajas_art[s];
             if (v == CAJA_VACIA)
@@ -157,8 +161,8 @@ void recorre_cajas(FILE* salida, archivo_datos& art, const std::vector<std::stri
                                                                                          : TXT_CAJA_NO_VALIDA;
             fprintf(salida, FMT_CAJAS_RANURA, static_cast<int>(s + 1), caja, titulo);
         }
-        tecla = pausa_registro(salida);
-    }
+        return pausa_registro(salida);
+    });
 }
 
 void muestra_cajas(FILE* salida)

@@ -3,7 +3,9 @@
 // line, and the correction of an accumulator written back at its own offset.
 #pragma once
 #include <cstdio>
-#include "vexo.h"
+#include "datos.h"
+#include "qvkrnl32.h"
+#include "registros.h"
 
 /// One accumulator of "<station>.ven" with the node of "art.dta" at half its offset.
 struct par_corte {

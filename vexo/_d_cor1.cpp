@@ -8,7 +8,14 @@
 #include <cstring>
 #include <new>
 #include "_d_cor.h"
+#include "comun.h"
+#include "datos.h"
+#include "editor.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
+#include "vistas.h"
 #include "zolmet32.h"
 
 static const char FUENTE[] = "_d_cor1";

@@ -5,7 +5,13 @@
 #include <cstring>
 #include <memory>
 #include "_d_cor.h"
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_cor2";
 
@@ -83,16 +89,15 @@ void recorre_mesas(FILE* salida, archivo_datos& mesas)
 {
     fputs(TXT_MESAS, salida);
     bytes_mesa r;
-    int tecla = 0;
-    while (tecla != TECLA_ESC && lee_siguiente(mesas, r.data(), r.size(), __LINE__)) {
+    recorre_en_orden(mesas, r.data(), r.size(), __LINE__, [&](long propio) -> int {
         const double numero = campo_f64<MESA_NUMERO>(r);
         if (numero == 0)   // an empty record
-            continue;
+            return TECLA_NINGUNA;
         char importe[100];
-        fprintf(salida, FMT_MESA, mesas.posicion - static_cast<long>(MESA_TAMANO), numero, campo_i16<MESA_TRES>(r),
-                campo_i16<MESA_CINCO>(r), texto_dinero(importe, campo_f64<MESA_IMPORTE>(r)));
-        tecla = pausa_registro(salida);
-    }
+        fprintf(salida, FMT_MESA, propio, numero, campo_i16<MESA_TRES>(r), campo_i16<MESA_CINCO>(r),
+                texto_dinero(importe, campo_f64<MESA_IMPORTE>(r)));
+        return pausa_registro(salida);
+    });
 }
 
 // ------------------------------------------------------------------------------- movements

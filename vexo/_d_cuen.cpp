@@ -1,8 +1,11 @@
 // vexo: the open accounts of the live copy in file order: the account headers of "info_c.cue",
 // then the account lines of "cuentas.cue" with their sub-entries, free records shown like the
 // others. Esc ends the part it is read in; the lines are shown after an Esc in the headers too.
+#include "comun.h"
+#include "datos.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_cuen";
 
@@ -42,15 +45,14 @@ void recorre_info_disco(FILE* salida, archivo_datos& info)
     if (!muestra_vacio(salida, info))
         return;
     bytes_info r;
-    int tecla = 0;
-    while (tecla != TECLA_ESC && lee_siguiente(info, r.data(), r.size(), __LINE__)) {
+    recorre_en_orden(info, r.data(), r.size(), __LINE__, [&](long propio) -> int {
         const info_cuentas_disco i = decodifica_info(r);
         char total[100], descuento[100];
-        fprintf(salida, FMT_INFO_DISCO, info.posicion - static_cast<long>(INFO_TAMANO), i.cuenta,
-                static_cast<long>(i.otro_numero), i.numero, i.texto_1, i.texto_2, texto_dinero(total, i.total),
-                texto_dinero(descuento, i.descuento), static_cast<long>(i.cuen), static_cast<long>(i.sig));
-        tecla = pausa_registro(salida);
-    }
+        fprintf(salida, FMT_INFO_DISCO, propio, i.cuenta, static_cast<long>(i.otro_numero), i.numero, i.texto_1,
+                i.texto_2, texto_dinero(total, i.total), texto_dinero(descuento, i.descuento),
+                static_cast<long>(i.cuen), static_cast<long>(i.sig));
+        return pausa_registro(salida);
+    });
 }
 
 void recorre_lineas_disco(FILE* salida, archivo_datos& lineas)
@@ -59,17 +61,16 @@ void recorre_lineas_disco(FILE* salida, archivo_datos& lineas)
     if (!muestra_vacio(salida, lineas))
         return;
     bytes_linea r;
-    int tecla = 0;
-    while (tecla != TECLA_ESC && lee_siguiente(lineas, r.data(), r.size(), __LINE__)) {
+    recorre_en_orden(lineas, r.data(), r.size(), __LINE__, [&](long propio) -> int {
         const cuentas_disco l = decodifica_linea(r);
         char cantidad[100], precio[100], factor[100];
-        fprintf(salida, FMT_LINEA_DISCO, lineas.posicion - static_cast<long>(LINEA_TAMANO),
-                texto_decimal(cantidad, l.cantidad, DECIMALES_LINEA), l.nombre, texto_dinero(precio, l.precio),
-                texto_decimal(factor, l.factor, DECIMALES_LINEA), static_cast<long>(l.sig));
+        fprintf(salida, FMT_LINEA_DISCO, propio, texto_decimal(cantidad, l.cantidad, DECIMALES_LINEA), l.nombre,
+                texto_dinero(precio, l.precio), texto_decimal(factor, l.factor, DECIMALES_LINEA),
+                static_cast<long>(l.sig));
         for (int k = 0; k < static_cast<int>(LINEA_NUM_SUBENTRADAS); ++k)
             if (l.subentradas[k].numero != 0)
                 fprintf(salida, FMT_SUBENTRADA, k, static_cast<long>(l.subentradas[k].numero),
                         l.subentradas[k].valor);
-        tecla = pausa_registro(salida);
-    }
+        return pausa_registro(salida);
+    });
 }

@@ -10,8 +10,12 @@
 // links go round in a cycle); the walk goes on with the next chain.
 #include <cmath>
 #include <cstring>
+#include "comun.h"
+#include "datos.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_cuena";
 static const char CAMPANA = '\a';

@@ -1,8 +1,13 @@
 // vexo: the keys of the sales keyboard in "ff.ff", in file order, each with its type, position,
 // level, flags, co-ordinates and the name of the node of "art.dta" it is bound to; F1 to F10
 // correct a key field by field and write it back where it was read.
+#include "comun.h"
+#include "datos.h"
+#include "editor.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_ff";
 
@@ -64,18 +69,15 @@ void muestra_ff(FILE* salida)
 void recorre_ff(FILE* salida, archivo_datos& ff, archivo_datos& art)
 {
     bytes_ff r;
-    int tecla = 0;
-    while (tecla != TECLA_ESC) {
-        const long posicion = ff.posicion;
-        if (!lee_siguiente(ff, r.data(), r.size(), __LINE__))
-            break;
+    recorre_en_orden(ff, r.data(), r.size(), __LINE__, [&](long posicion) -> int {
         const tecla_ff t = decodifica_tecla(r);
         char nombre[LARGO_LIGADO];
         nombre_ligado(art, t, nombre);
         fprintf(salida, FMT_TECLA, etiqueta_tecla(t.tipo), t.scan_code, caracter_tecla(t.scan_code), t.nivel, t.flags,
                 t.coord_x, t.coord_y, nombre);
-        tecla = pausa_registro(salida);
+        const int tecla = pausa_registro(salida);
         if (es_tecla_edicion(tecla))
             corrige_tecla(salida, ff, posicion, r);
-    }
+        return tecla;
+    });
 }

@@ -1,8 +1,13 @@
 // vexo: the folio counters of the eight folio files, each file on its "Archivo" line; F1 on a
 // counter asks for its new value and writes it at once in its place.
 #include <cstring>
+#include "comun.h"
+#include "datos.h"
+#include "editor.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_fol";
 
@@ -33,11 +38,8 @@ static void corrige_folio(FILE* salida, archivo_datos& folios, long posicion, co
 void recorre_folios(FILE* salida, archivo_datos& folios, bool numerado)
 {
     bytes_folio r;
-    int i = 0, tecla = 0;
-    while (tecla != TECLA_ESC) {
-        const long posicion = folios.posicion;
-        if (!lee_siguiente(folios, r.data(), r.size(), __LINE__))
-            break;
+    int i = 0;
+    recorre_en_orden(folios, r.data(), r.size(), __LINE__, [&](long posicion) -> int {
         const long valor = campo_i32<0>(r);
         if (numerado) {
             if (i == 0)
@@ -46,11 +48,12 @@ void recorre_folios(FILE* salida, archivo_datos& folios, bool numerado)
         } else {
             fprintf(salida, FMT_FOLIO, valor);   // the first lands on the "Archivo" line
         }
-        tecla = pausa_registro(salida);
+        const int tecla = pausa_registro(salida);
         if (tecla == TECLA_F1)
             corrige_folio(salida, folios, posicion, r);
         ++i;
-    }
+        return tecla;
+    });
     if (i == 0)   // a file without counters still ends its "Archivo" line
         fputc('\n', salida);
 }

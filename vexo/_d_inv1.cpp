@@ -3,8 +3,13 @@
 // the viewer reads their fixed first part. Also what the inventory tree shares with this view.
 #include <new>
 #include <vector>
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_inv1";
 
@@ -60,20 +65,19 @@ void recorre_inv_disco(FILE* salida, archivo_datos& jnv)
 {
     const long largo = tamano_inventario();
     std::vector<unsigned char> registro = registro_de(largo);
-    int tecla = 0;
-    while (tecla != TECLA_ESC && lee_siguiente(jnv, registro.data(), registro.size(), __LINE__)) {
+    recorre_en_orden(jnv, registro.data(), registro.size(), __LINE__, [&](long propio) -> int {
         bytes_inv b;
         memcpy(b.data(), registro.data(), b.size());
         const inventario v = decodifica_inv(b);
         if (es_borrado(v) && !ver_borrados)
-            continue;
+            return TECLA_NINGUNA;
         avisa_version(salida, v);
         if (es_item(v))
             linea_item_inv(salida, FMT_INV_DISCO_ITEM, v);
         else
             fprintf(salida, FMT_INV_DISCO_DIV, v.nombre);
         if (modo_debug)
-            linea_enlaces(salida, jnv.posicion - largo, v.pad, v.her, v.hij);
-        tecla = pausa_registro(salida);
-    }
+            linea_enlaces(salida, propio, v.pad, v.her, v.hij);
+        return pausa_registro(salida);
+    });
 }

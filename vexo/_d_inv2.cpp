@@ -5,8 +5,12 @@
 // layout mark is not the current one is shown as an item: neither its children nor the siblings
 // after it are followed.
 #include <new>
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_inv2";
 

@@ -7,8 +7,13 @@
 // line that says so, a recipe that has read as many lines as "rela.dta" holds stops (its lines go
 // round in a cycle), and an ingredient that reads no record is named on its line.
 #include <cstring>
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_rec";
 
@@ -109,13 +114,12 @@ void recorre_recetas(FILE* salida, archivo_datos& art, archivo_datos& cost, arch
 {
     archivos_recetas a = {art, cost, rela, jnv};
     bytes_art b;
-    int tecla = 0;
-    while (tecla != TECLA_ESC && lee_siguiente(art, b.data(), b.size(), __LINE__)) {
-        const long siguiente = art.posicion;
+    recorre_en_orden(art, b.data(), b.size(), __LINE__, [&](long propio) -> int {
         const art_dta articulo = decodifica_art(b);
         if ((es_borrado(articulo) && !ver_borrados) || articulo.term != ART_TERM_RECETA)
-            continue;
-        tecla = muestra_receta(salida, a, articulo, siguiente - static_cast<long>(ART_TAMANO));
-        situa(art, siguiente, __LINE__);   // the scan goes on after the recipe's owner
-    }
+            return TECLA_NINGUNA;
+        const int tecla = muestra_receta(salida, a, articulo, propio);
+        situa(art, propio + static_cast<long>(ART_TAMANO), __LINE__);   // the scan goes on after the recipe's owner
+        return tecla;
+    });
 }

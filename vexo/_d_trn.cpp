@@ -7,8 +7,11 @@
 #include <new>
 #include <string>
 #include <vector>
+#include "comun.h"
+#include "datos.h"
+#include "plataforma.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_d_trn";
 

@@ -5,9 +5,13 @@
 // journal line, runs the row's view and waits for Enter, then shows the window anew.
 #include <cstdarg>
 #include <cstring>
+#include "ciclo.h"
+#include "comun.h"
+#include "estado.h"
+#include "plataforma.h"
 #include "textos.h"
 #include "ventana_a_cubrir.h"
-#include "vexo.h"
+#include "vistas.h"
 
 static const char CAMPANA = '\a';
 
@@ -18,24 +22,37 @@ static void vista_arbol_art(FILE* salida)
     muestra_arbol_art(salida, modo_debug ? 1 : 0);
 }
 
+// The commands of the menu that run a view. To add one:
+//  1. Write its view, `void muestra_<...>(FILE* salida)`, in a source of its own ("_d_<...>.cpp",
+//     with its FUENTE for the fatal reports; add it to VEXO_VISTAS in CMakeLists.txt) and declare
+//     it with the others in vistas.h. It prints to `salida`, reads its keys through lee_tecla_ext
+//     (pausa_registro after each record) and ends at Esc.
+//  2. Give it a command number CMD_<...> in resources/recursos.h and its item in the menu of
+//     resources/vexo.rc.
+//  3. Put its journal line DIA_<...> in textos.h with the rest of the program's texts.
+//  4. Add its row below: the number, the journal line and what that line carries after its text
+//     (datos_diario), the view, and what the loop does once the view ends (fin_vista: nearly
+//     always ESPERA_ENTER; VUELVE_MENU only for a view that has an end of its own).
+//  5. Add the row to the expected ones of the test TablaDelMenu (arranque_test.cpp).
+// Salir and Debug are the loop's own (despacha), not rows.
 const fila_menu filas_menu[] = {
-    {CMD_ARTICULOS_ARBOL, DIA_ARTICULOS_ARBOL, CON_DEBUG, vista_arbol_art},
-    {CMD_ARTICULOS_DISCO, DIA_ARTICULOS_DISCO, CON_DEBUG, muestra_art_disco},
-    {CMD_INV_ARBOL, DIA_INV_ARBOL, CON_ESTACION_Y_DEBUG, vista_arbol_inv},
-    {CMD_INV_DISCO, DIA_INV_ARCH, CON_ESTACION_Y_DEBUG, muestra_inv_disco},
-    {CMD_RECETAS, DIA_RECETAS, SOLO_TEXTO, muestra_recetas},
-    {CMD_CORTE_ARBOL, DIA_CORTE_ARBOL, CON_ESTACION_Y_DEBUG, muestra_cortes_arbol},
-    {CMD_CORTE_DISCO, DIA_CORTE_ARCH, CON_ESTACION_Y_DEBUG, vista_cortes_disco},
-    {CMD_VENTA_MESAS, DIA_VENTA_MESAS, SOLO_TEXTO, muestra_mesas},
-    {CMD_CANCELACIONES, DIA_CANCELACIONES, SOLO_TEXTO, muestra_movimientos},
-    {CMD_CUENTAS_ARBOL, DIA_CUENTAS_ARBOL, SOLO_TEXTO, revisa_cuentas},
-    {CMD_CUENTAS_DISCO, DIA_CUENTAS_ARCH, SOLO_TEXTO, muestra_cuentas_disco},
-    {CMD_MOD_PROGRAMADOS, DIA_MOD_PROGRAMADOS, SOLO_TEXTO, muestra_modificadores},
-    {CMD_MOD_ASIGNADOS, DIA_MOD_ASIGNADOS, SOLO_TEXTO, muestra_cajas},
-    {CMD_FF, DIA_FF, SOLO_TEXTO, muestra_ff},
-    {CMD_FOLIOS, DIA_FOLIOS, SOLO_TEXTO, muestra_folios},
-    {CMD_USUARIOS, DIA_USUARIOS, SOLO_TEXTO, muestra_usuarios},
-    {CMD_TRANSACCIONES, DIA_TRANSACCIONES, SOLO_TEXTO, muestra_transacciones},
+    {CMD_ARTICULOS_ARBOL, DIA_ARTICULOS_ARBOL, CON_DEBUG, vista_arbol_art, ESPERA_ENTER},
+    {CMD_ARTICULOS_DISCO, DIA_ARTICULOS_DISCO, CON_DEBUG, muestra_art_disco, ESPERA_ENTER},
+    {CMD_INV_ARBOL, DIA_INV_ARBOL, CON_ESTACION_Y_DEBUG, vista_arbol_inv, ESPERA_ENTER},
+    {CMD_INV_DISCO, DIA_INV_ARCH, CON_ESTACION_Y_DEBUG, muestra_inv_disco, ESPERA_ENTER},
+    {CMD_RECETAS, DIA_RECETAS, SOLO_TEXTO, muestra_recetas, ESPERA_ENTER},
+    {CMD_CORTE_ARBOL, DIA_CORTE_ARBOL, CON_ESTACION_Y_DEBUG, muestra_cortes_arbol, ESPERA_ENTER},
+    {CMD_CORTE_DISCO, DIA_CORTE_ARCH, CON_ESTACION_Y_DEBUG, vista_cortes_disco, ESPERA_ENTER},
+    {CMD_VENTA_MESAS, DIA_VENTA_MESAS, SOLO_TEXTO, muestra_mesas, ESPERA_ENTER},
+    {CMD_CANCELACIONES, DIA_CANCELACIONES, SOLO_TEXTO, muestra_movimientos, ESPERA_ENTER},
+    {CMD_CUENTAS_ARBOL, DIA_CUENTAS_ARBOL, SOLO_TEXTO, revisa_cuentas, ESPERA_ENTER},
+    {CMD_CUENTAS_DISCO, DIA_CUENTAS_ARCH, SOLO_TEXTO, muestra_cuentas_disco, ESPERA_ENTER},
+    {CMD_MOD_PROGRAMADOS, DIA_MOD_PROGRAMADOS, SOLO_TEXTO, muestra_modificadores, ESPERA_ENTER},
+    {CMD_MOD_ASIGNADOS, DIA_MOD_ASIGNADOS, SOLO_TEXTO, muestra_cajas, ESPERA_ENTER},
+    {CMD_FF, DIA_FF, SOLO_TEXTO, muestra_ff, ESPERA_ENTER},
+    {CMD_FOLIOS, DIA_FOLIOS, SOLO_TEXTO, muestra_folios, ESPERA_ENTER},
+    {CMD_USUARIOS, DIA_USUARIOS, SOLO_TEXTO, muestra_usuarios, ESPERA_ENTER},
+    {CMD_TRANSACCIONES, DIA_TRANSACCIONES, SOLO_TEXTO, muestra_transacciones, VUELVE_MENU},
 };
 const size_t num_filas_menu = sizeof filas_menu / sizeof filas_menu[0];
 
@@ -118,6 +135,16 @@ static int despacha(int r, const char* estacion, FILE* salida)
     return r;
 }
 
+/// Whether the loop waits for Enter once `r` ran: after a view unless its row says it ends on
+/// its own, and after the bell of a command without a row; not after Salir, Debug or nothing (0).
+static bool espera_enter(int r)
+{
+    if (r == CMD_SALIR || r == CMD_DEBUG || r == 0)
+        return false;
+    const fila_menu* f = busca_fila(r);
+    return !f || f->fin == ESPERA_ENTER;
+}
+
 void ciclo_vexo(int pedido_sin_espera, const char* estacion, FILE* salida)
 {
     int r;
@@ -132,7 +159,7 @@ void ciclo_vexo(int pedido_sin_espera, const char* estacion, FILE* salida)
         if (pedido_sin_espera)
             sin_espera = 1;
         r = despacha(r, estacion, salida);
-        if (r != CMD_SALIR && r != CMD_DEBUG && r != CMD_TRANSACCIONES && r != 0) {
+        if (espera_enter(r)) {
             fputs(TXT_FIN_VISTA, salida);
             while (pausa_registro(salida) != TECLA_ENTER) {
             }

@@ -4,10 +4,13 @@
 // was, and a line that is not a number of the field is refused and the field keeps its value.
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+#include "editor.h"
+#include "plataforma.h"
 #include "textos.h"
-#include "vexo.h"
 #include "zolmet32.h"
 
 /// The longest line any field asks for.

@@ -19,7 +19,13 @@
 #include <string>
 #include <vector>
 #include "exporta.h"
+#include "comun.h"
+#include "datos.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
 #include "textos.h"
+#include "vistas.h"
 
 static const char FUENTE[] = "_exporta";
 
@@ -181,19 +187,68 @@ static void sobrante(const archivo_datos& a, resumen_exporta& r, size_t largo, s
                        : static_cast<long>(cabecera) + registros_en(a, largo, cabecera) * static_cast<long>(largo));
 }
 
+// ------------------------------------------------------------------------------- a family's rows
+
+/// The column that ends the rows of a family when they say what is wrong with their record.
+static const char COLUMNA_ERRORES[] = "errores";
+
+/// The CSV of one family of records read in file order: its table, made with the family's own
+/// columns ("posicion" first), the errors of the row being written, and what was done. Each
+/// family's function gives its columns and what a record writes in them; the rest is here.
+struct familia_csv {
+    tabla_csv t;
+    errores_fila err;
+    resumen_exporta r;
+    const bool con_errores;   ///< the last column is "errores": each row ends with what it found wrong
+
+    familia_csv(escritor& e, std::initializer_list<const char*> columnas)
+        : t(e, columnas), con_errores(strcmp(*(columnas.end() - 1), COLUMNA_ERRORES) == 0)
+    {
+    }
+
+    /// Ends the row being written (its errors in the last column, when the family has it).
+    void termina_fila()
+    {
+        if (con_errores) {
+            err.cierra(t, r);
+            return;
+        }
+        t.fin();
+        ++r.registros;
+    }
+
+    /// One row for each record of `a` from where it stands to the end, read into `registro`
+    /// (`largo` bytes): its offset, what `campos(t, err, offset)` writes of it, its end.
+    template <typename F>
+    void filas(archivo_datos& a, unsigned char* registro, size_t largo, F&& campos)
+    {
+        recorre_en_orden(a, registro, largo, __LINE__, [&](long posicion) -> int {
+            t.entero(posicion);
+            campos(t, err, posicion);
+            termina_fila();
+            return TECLA_NINGUNA;   // the export never waits for a key
+        });
+    }
+
+    /// What the export did, with what the file holds past its last whole record of `largo` bytes
+    /// after `cabecera`.
+    resumen_exporta cierra(const archivo_datos& a, size_t largo, size_t cabecera = 0)
+    {
+        sobrante(a, r, largo, cabecera);
+        return r;
+    }
+};
+
 // ------------------------------------------------------------------------------- art.dta, cost.dta
 
 resumen_exporta exporta_art(escritor& e, archivo_datos& art, archivo_datos& cost, archivo_datos& rela)
 {
-    tabla_csv t(e, {"posicion", "nombre", "pad", "her", "hij", "term", "cajas_art", "num_listado", "clave", "version_art",
-                    "precio", "clave_publica", "unidad", "receta", "porc_impuesto", "precio_2", "precio_1",
-                    "rendimiento", "errores"});
-    resumen_exporta r;
-    errores_fila err;
+    familia_csv f(e, {"posicion", "nombre", "pad", "her", "hij", "term", "cajas_art", "num_listado", "clave",
+                      "version_art", "precio", "clave_publica", "unidad", "receta", "porc_impuesto", "precio_2",
+                      "precio_1", "rendimiento", "errores"});
     bytes_art b;
-    for (long posicion = art.posicion; lee_siguiente(art, b.data(), b.size(), __LINE__); posicion = art.posicion) {
+    f.filas(art, b.data(), b.size(), [&](tabla_csv& t, errores_fila& err, long) {
         const art_dta a = decodifica_art(b);
-        t.entero(posicion);
         t.texto(a.nombre);
         t.entero(a.pad);
         t.entero(a.her);
@@ -236,23 +291,18 @@ resumen_exporta exporta_art(escritor& e, archivo_datos& art, archivo_datos& cost
             t.decimal(rendimiento_receta(a, c), 3);
             err.enlace(rela, c.receta, RELA_TAMANO);
         }
-        err.cierra(t, r);
-    }
-    sobrante(art, r, ART_TAMANO);
-    return r;
+    });
+    return f.cierra(art, ART_TAMANO);
 }
 
 // ------------------------------------------------------------------------------- rela.dta
 
 resumen_exporta exporta_rela(escritor& e, archivo_datos& rela, archivo_datos& art, archivo_datos& jnv)
 {
-    tabla_csv t(e, {"posicion", "tipo_linea", "dir", "sig", "cantidad", "num_unidad", "errores"});
-    resumen_exporta r;
-    errores_fila err;
+    familia_csv f(e, {"posicion", "tipo_linea", "dir", "sig", "cantidad", "num_unidad", "errores"});
     bytes_rela b;
-    for (long posicion = rela.posicion; lee_siguiente(rela, b.data(), b.size(), __LINE__); posicion = rela.posicion) {
+    f.filas(rela, b.data(), b.size(), [&](tabla_csv& t, errores_fila& err, long) {
         const rela_dta l = decodifica_rela(b);
-        t.entero(posicion);
         t.entero(l.tipo_linea);
         t.entero(l.dir);
         t.entero(l.sig);
@@ -265,27 +315,22 @@ resumen_exporta exporta_rela(escritor& e, archivo_datos& rela, archivo_datos& ar
         else
             err.enlace(art, l.dir, ART_TAMANO);
         err.enlace(rela, l.sig, RELA_TAMANO);
-        err.cierra(t, r);
-    }
-    sobrante(rela, r, RELA_TAMANO);
-    return r;
+    });
+    return f.cierra(rela, RELA_TAMANO);
 }
 
 // ------------------------------------------------------------------------------- <station>.jnv
 
 resumen_exporta exporta_inventario(escritor& e, archivo_datos& jnv)
 {
-    tabla_csv t(e, {"posicion", "nombre", "pad", "her", "hij", "costo", "unidad", "factores", "numero", "marca_version",
-                    "errores"});
-    resumen_exporta r;
-    errores_fila err;
+    familia_csv f(e, {"posicion", "nombre", "pad", "her", "hij", "costo", "unidad", "factores", "numero",
+                      "marca_version", "errores"});
     const size_t largo = static_cast<size_t>(tamano_inventario());
     std::vector<unsigned char> registro(largo);
-    for (long posicion = jnv.posicion; lee_siguiente(jnv, registro.data(), largo, __LINE__); posicion = jnv.posicion) {
+    f.filas(jnv, registro.data(), largo, [&](tabla_csv& t, errores_fila& err, long) {
         bytes_inv b;
         memcpy(b.data(), registro.data(), b.size());
         const inventario v = decodifica_inv(b);
-        t.entero(posicion);
         t.texto(v.nombre);
         t.entero(v.pad);
         t.entero(v.her);
@@ -308,23 +353,18 @@ resumen_exporta exporta_inventario(escritor& e, archivo_datos& jnv)
         err.enlace(jnv, v.pad, largo);
         err.enlace(jnv, v.her, largo);
         err.enlace(jnv, v.hij, largo);
-        err.cierra(t, r);
-    }
-    sobrante(jnv, r, largo);
-    return r;
+    });
+    return f.cierra(jnv, largo);
 }
 
 // ------------------------------------------------------------------------------- <station>.ven
 
 resumen_exporta exporta_ventas(escritor& e, archivo_datos& ven, archivo_datos& art)
 {
-    tabla_csv t(e, {"posicion", "noma", "apad", "aher", "ahij", "term", "prec", "cant", "errores"});
-    resumen_exporta r;
-    errores_fila err;
+    familia_csv f(e, {"posicion", "noma", "apad", "aher", "ahij", "term", "prec", "cant", "errores"});
     bytes_ven b;
-    for (long posicion = ven.posicion; lee_siguiente(ven, b.data(), b.size(), __LINE__); posicion = ven.posicion) {
+    f.filas(ven, b.data(), b.size(), [&](tabla_csv& t, errores_fila& err, long posicion) {
         const acumula a = decodifica_acumula(b);
-        t.entero(posicion);
         t.texto(a.noma);
         t.entero(a.apad);
         t.entero(a.aher);
@@ -347,41 +387,35 @@ resumen_exporta exporta_ventas(escritor& e, archivo_datos& ven, archivo_datos& a
                     err.anota(FMT_CSV_NOMBRES_DISTINTOS, a.noma, nodo.nombre);
             }
         }
-        err.cierra(t, r);
-    }
-    sobrante(ven, r, VEN_TAMANO);
-    return r;
+    });
+    return f.cierra(ven, VEN_TAMANO);
 }
 
 // ------------------------------------------------------------------------------- open accounts
 
 resumen_exporta exporta_cubetas(escritor& e, archivo_datos& hash, archivo_datos& info)
 {
-    tabla_csv t(e, {"posicion", "cubeta", "cabeza", "errores"});
-    resumen_exporta r;
-    errores_fila err;
+    familia_csv f(e, {"posicion", "cubeta", "cabeza", "errores"});
     bytes_registro<HASH_ENTRADA> b;
-    for (long posicion = hash.posicion; lee_siguiente(hash, b.data(), b.size(), __LINE__); posicion = hash.posicion) {
+    f.filas(hash, b.data(), b.size(), [&](tabla_csv& t, errores_fila& err, long posicion) {
         const int32_t cabeza = campo_i32<0>(b);
-        t.entero(posicion);
         t.entero(posicion / static_cast<long>(HASH_ENTRADA));
         t.entero(cabeza);
         err.enlace(info, cabeza, INFO_TAMANO, CUENTAS_CABECERA);
-        err.cierra(t, r);
-    }
-    sobrante(hash, r, HASH_ENTRADA);
-    return r;
+    });
+    return f.cierra(hash, HASH_ENTRADA);
 }
 
-/// The first row of "info_c" and "cuentas": the field `vacio` before their records.
-static bool fila_vacio(tabla_csv& t, errores_fila& err, resumen_exporta& r, archivo_datos& a, size_t largo)
+/// The first row of "info_c" and "cuentas", but for its end: the field `vacio` before their
+/// records. False when the file is shorter than that field.
+static bool fila_vacio(familia_csv& f, archivo_datos& a, size_t largo)
 {
     int32_t vacio;
     if (!lee_vacio(a, vacio, __LINE__))
         return false;
-    t.entero(0);
-    t.entero(vacio);
-    err.enlace(a, vacio, largo, CUENTAS_CABECERA);
+    f.t.entero(0);
+    f.t.entero(vacio);
+    f.err.enlace(a, vacio, largo, CUENTAS_CABECERA);
     situa(a, static_cast<long>(CUENTAS_CABECERA), __LINE__);
     return true;
 }
@@ -416,18 +450,14 @@ static bool es_libre(const std::vector<bool>& libres, long posicion, size_t larg
 resumen_exporta exporta_info(escritor& e, archivo_datos& info, archivo_datos& lineas)
 {
     const std::vector<bool> libres = libres_de(info, INFO_TAMANO, INFO_SIG);
-    tabla_csv t(e, {"posicion", "vacio", "cuenta", "total", "descuento", "texto_1", "texto_2", "numero", "cuen", "sig",
-                    "dira", "porc_descuento", "folio", "otro_numero", "errores"});
-    resumen_exporta r;
-    errores_fila err;
-    if (fila_vacio(t, err, r, info, INFO_TAMANO))
-        err.cierra(t, r);
+    familia_csv f(e, {"posicion", "vacio", "cuenta", "total", "descuento", "texto_1", "texto_2", "numero", "cuen",
+                      "sig", "dira", "porc_descuento", "folio", "otro_numero", "errores"});
+    if (!fila_vacio(f, info, INFO_TAMANO))
+        return f.cierra(info, INFO_TAMANO, CUENTAS_CABECERA);
+    f.termina_fila();
     bytes_info b;
-    for (long posicion = info.posicion; info.posicion >= static_cast<long>(CUENTAS_CABECERA) &&
-                                         lee_siguiente(info, b.data(), b.size(), __LINE__);
-         posicion = info.posicion) {
+    f.filas(info, b.data(), b.size(), [&](tabla_csv& t, errores_fila& err, long posicion) {
         const info_cuentas_disco i = decodifica_info(b);
-        t.entero(posicion);
         t.vacio();
         t.decimal(i.cuenta, 6);
         t.dinero(i.total);
@@ -444,27 +474,21 @@ resumen_exporta exporta_info(escritor& e, archivo_datos& info, archivo_datos& li
         if (!es_libre(libres, posicion, INFO_TAMANO))
             err.enlace(lineas, i.cuen, LINEA_TAMANO, CUENTAS_CABECERA);
         err.enlace(info, i.sig, INFO_TAMANO, CUENTAS_CABECERA);
-        err.cierra(t, r);
-    }
-    sobrante(info, r, INFO_TAMANO, CUENTAS_CABECERA);
-    return r;
+    });
+    return f.cierra(info, INFO_TAMANO, CUENTAS_CABECERA);
 }
 
 resumen_exporta exporta_lineas(escritor& e, archivo_datos& lineas, archivo_datos& art)
 {
     const std::vector<bool> libres = libres_de(lineas, LINEA_TAMANO, LINEA_SIG);
-    tabla_csv t(e, {"posicion", "vacio", "precio", "nombre", "cantidad", "dir", "factor", "sig", "subentradas",
-                    "errores"});
-    resumen_exporta r;
-    errores_fila err;
-    if (fila_vacio(t, err, r, lineas, LINEA_TAMANO))
-        err.cierra(t, r);
+    familia_csv f(e, {"posicion", "vacio", "precio", "nombre", "cantidad", "dir", "factor", "sig", "subentradas",
+                      "errores"});
+    if (!fila_vacio(f, lineas, LINEA_TAMANO))
+        return f.cierra(lineas, LINEA_TAMANO, CUENTAS_CABECERA);
+    f.termina_fila();
     bytes_linea b;
-    for (long posicion = lineas.posicion; lineas.posicion >= static_cast<long>(CUENTAS_CABECERA) &&
-                                           lee_siguiente(lineas, b.data(), b.size(), __LINE__);
-         posicion = lineas.posicion) {
+    f.filas(lineas, b.data(), b.size(), [&](tabla_csv& t, errores_fila& err, long posicion) {
         const cuentas_disco l = decodifica_linea(b);
-        t.entero(posicion);
         t.vacio();
         t.dinero(l.precio);
         t.texto(l.nombre);
@@ -484,31 +508,26 @@ resumen_exporta exporta_lineas(escritor& e, archivo_datos& lineas, archivo_datos
         if (!es_libre(libres, posicion, LINEA_TAMANO))
             err.enlace(art, l.dir, ART_TAMANO);
         err.enlace(lineas, l.sig, LINEA_TAMANO, CUENTAS_CABECERA);
-        err.cierra(t, r);
-    }
-    sobrante(lineas, r, LINEA_TAMANO, CUENTAS_CABECERA);
-    return r;
+    });
+    return f.cierra(lineas, LINEA_TAMANO, CUENTAS_CABECERA);
 }
 
 // ------------------------------------------------------------------------------- mesper.dta, cliente.dta
 
 resumen_exporta exporta_mesas(escritor& e, archivo_datos& mesas)
 {
-    tabla_csv t(e, {"posicion", "mesa", "numero_1", "numero_2", "importe"});
-    resumen_exporta r;
+    familia_csv f(e, {"posicion", "mesa", "numero_1", "numero_2", "importe"});
     bytes_mesa b;
-    for (long posicion = mesas.posicion; lee_siguiente(mesas, b.data(), b.size(), __LINE__); posicion = mesas.posicion) {
-        t.entero(posicion);
+    f.filas(mesas, b.data(), b.size(), [&](tabla_csv& t, errores_fila&, long) {
         t.decimal(campo_f64<MESA_NUMERO>(b), 0);
         t.entero(campo_i16<MESA_CINCO>(b));
         t.entero(campo_i16<MESA_TRES>(b));
         t.dinero(campo_f64<MESA_IMPORTE>(b));
-        t.fin();
-        ++r.registros;
-    }
-    sobrante(mesas, r, MESA_TAMANO);
-    return r;
+    });
+    return f.cierra(mesas, MESA_TAMANO);
 }
+
+static void campos_movimiento(tabla_csv& t, const bytes_dev& r);
 
 /// The columns of "cliente.csv".
 static const std::initializer_list<const char*> COLUMNAS_MOVIMIENTOS = {
@@ -517,10 +536,17 @@ static const std::initializer_list<const char*> COLUMNAS_MOVIMIENTOS = {
 
 void fila_movimiento(tabla_csv& t, long posicion, const bytes_dev& r)
 {
+    t.entero(posicion);
+    campos_movimiento(t, r);
+    t.fin();
+}
+
+/// The fields of a movement's row after its position, without the row's end.
+static void campos_movimiento(tabla_csv& t, const bytes_dev& r)
+{
     char articulo[DEV_LARGO_ARTICULO + 1], concepto[DEV_LARGO_CONCEPTO + 1];
     campo_texto<DEV_ARTICULO, DEV_LARGO_ARTICULO>(r, articulo);
     campo_texto<DEV_CONCEPTO, DEV_LARGO_CONCEPTO>(r, concepto);
-    t.entero(posicion);
     if (r[DEV_VENDEDOR] == DEV_MARCA_MOVIMIENTO) {
         const unsigned banderas = static_cast<uint16_t>(campo_i16<DEV_BANDERAS>(r));
         t.vacio();
@@ -540,7 +566,6 @@ void fila_movimiento(tabla_csv& t, long posicion, const bytes_dev& r)
     t.decimal(campo_f64<DEV_PRECIO>(r), 2);
     t.decimal(campo_f64<DEV_MESA>(r), 0);
     t.texto(concepto);
-    t.fin();
 }
 
 /// The movements of the open "cliente.dta", read through lee_devolucion as the view reads them.
@@ -561,30 +586,23 @@ static resumen_exporta exporta_movimientos(escritor& e, FILE* cliente)
 
 resumen_exporta exporta_movimientos(escritor& e, archivo_datos& cliente)
 {
-    tabla_csv t(e, COLUMNAS_MOVIMIENTOS);
-    resumen_exporta r;
+    familia_csv f(e, COLUMNAS_MOVIMIENTOS);
     bytes_dev b;
-    for (long posicion = cliente.posicion; lee_siguiente(cliente, b.data(), b.size(), __LINE__);
-         posicion = cliente.posicion) {
-        fila_movimiento(t, posicion, b);
-        ++r.registros;
-    }
-    sobrante(cliente, r, DEV_TAMANO);
-    return r;
+    f.filas(cliente, b.data(), b.size(), [&](tabla_csv& t, errores_fila&, long) {
+        campos_movimiento(t, b);
+    });
+    return f.cierra(cliente, DEV_TAMANO);
 }
 
 // ------------------------------------------------------------------------------- ff.ff, boxes
 
 resumen_exporta exporta_ff(escritor& e, archivo_datos& ff, archivo_datos& art)
 {
-    tabla_csv t(e, {"posicion", "tipo", "scan_code", "flags", "nivel", "dira", "coord_x", "coord_y", "articulo",
-                    "errores"});
-    resumen_exporta r;
-    errores_fila err;
+    familia_csv f(e, {"posicion", "tipo", "scan_code", "flags", "nivel", "dira", "coord_x", "coord_y", "articulo",
+                      "errores"});
     bytes_ff b;
-    for (long posicion = ff.posicion; lee_siguiente(ff, b.data(), b.size(), __LINE__); posicion = ff.posicion) {
+    f.filas(ff, b.data(), b.size(), [&](tabla_csv& t, errores_fila& err, long) {
         const tecla_ff k = decodifica_tecla(b);
-        t.entero(posicion);
         t.entero(k.tipo);
         t.entero(k.scan_code);
         t.entero(k.flags);
@@ -601,10 +619,8 @@ resumen_exporta exporta_ff(escritor& e, archivo_datos& ff, archivo_datos& art)
             if (tecla_con_articulo(k.tipo) && esta_abierto(art))
                 err.anota(FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(k.dira));
         }
-        err.cierra(t, r);
-    }
-    sobrante(ff, r, FF_TAMANO);
-    return r;
+    });
+    return f.cierra(ff, FF_TAMANO);
 }
 
 resumen_exporta exporta_caja(escritor& e, archivo_datos& caw, const char* titulo, archivo_datos& art)
@@ -673,43 +689,31 @@ resumen_exporta exporta_caja(escritor& e, archivo_datos& caw, const char* titulo
 
 resumen_exporta exporta_folios(escritor& e, archivo_datos& folios)
 {
-    tabla_csv t(e, {"posicion", "numero", "valor"});
-    resumen_exporta r;
+    familia_csv f(e, {"posicion", "numero", "valor"});
     bytes_folio b;
-    for (long posicion = folios.posicion; lee_siguiente(folios, b.data(), b.size(), __LINE__);
-         posicion = folios.posicion) {
-        t.entero(posicion);
-        t.entero(r.registros + 1);
+    f.filas(folios, b.data(), b.size(), [&](tabla_csv& t, errores_fila&, long) {
+        t.entero(f.r.registros + 1);
         t.entero(campo_i32<0>(b));
-        t.fin();
-        ++r.registros;
-    }
-    sobrante(folios, r, FOLIO_TAMANO);
-    return r;
+    });
+    return f.cierra(folios, FOLIO_TAMANO);
 }
 
 resumen_exporta exporta_usuarios(escritor& e, archivo_datos& usuarios)
 {
     // Only the fields the view shows: the rest of the record holds the user's key, which never
     // leaves the file.
-    tabla_csv t(e, {"posicion", "numero", "PUB", "PRIV", "nombre", "flags"});
-    resumen_exporta r;
+    familia_csv f(e, {"posicion", "numero", "PUB", "PRIV", "nombre", "flags"});
     bytes_usuario b;
-    for (long posicion = usuarios.posicion; lee_siguiente(usuarios, b.data(), b.size(), __LINE__);
-         posicion = usuarios.posicion) {
+    f.filas(usuarios, b.data(), b.size(), [&](tabla_csv& t, errores_fila&, long) {
         char nombre[USU_LARGO_NOMBRE + 1];
         campo_texto<USU_NOMBRE, USU_LARGO_NOMBRE>(b, nombre);
-        t.entero(posicion);
         t.entero(campo_i32<USU_NUMERO>(b));
         t.entero(campo_i16<USU_PUB>(b));
         t.entero(campo_i32<USU_PRIV>(b));
         t.texto(nombre);
         t.entero(campo_i16<USU_FLAGS>(b));
-        t.fin();
-        ++r.registros;
-    }
-    sobrante(usuarios, r, USU_TAMANO);
-    return r;
+    });
+    return f.cierra(usuarios, USU_TAMANO);
 }
 
 resumen_exporta exporta_documento(escritor& e, archivo_datos& documento)

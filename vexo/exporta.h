@@ -4,7 +4,8 @@
 #include <initializer_list>
 #include <string>
 #include "escritor.h"
-#include "vexo.h"
+#include "datos.h"
+#include "registros.h"
 
 /// One CSV table written through an escritor: the header row when it is made, then each row's
 /// fields in order. Texts are Windows-1252 and are written as UTF-8, quoted when they need it.

@@ -1,7 +1,7 @@
 // vexo: the viewer of the point-of-sale data files. See vexo.cpp for the run.
 #include <cstdio>
+#include "ciclo.h"
 #include "gardo32.h"
-#include "vexo.h"
 
 int main(int argc, char** argv)
 {

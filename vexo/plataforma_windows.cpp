@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <deque>
 #include <windows.h>
+#include "ciclo.h"
+#include "estado.h"
+#include "plataforma.h"
 #include "qvuser32.h"
-#include "vexo.h"
 
 /// Codes of keys already read that the next calls return (the second code of a function key,
 /// the repeats of a held key).

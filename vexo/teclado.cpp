@@ -1,4 +1,4 @@
-// vexo: the key reader of the views, and the codes of a console key as the C library's _getch
+// vexo: the record of console functions in use, the key reader of the views, and the codes of a console key as the C library's _getch
 // gives them on Windows.
 //
 // The keys are read from the console's input events rather than through _getch, so that the
@@ -6,7 +6,20 @@
 // for F1 to F10); codigos_de_tecla builds from each event the same one or two codes that _getch
 // builds from it.
 #include <windows.h>
-#include "vexo.h"
+#include "estado.h"
+#include "plataforma.h"
+
+static const plataforma_vexo* en_uso = &plataforma_vexo_windows;
+
+const plataforma_vexo& plat_vexo()
+{
+    return *en_uso;
+}
+
+void usa_plataforma_vexo(const plataforma_vexo* p)
+{
+    en_uso = p ? p : &plataforma_vexo_windows;
+}
 
 short lee_tecla_ext()
 {

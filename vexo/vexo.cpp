@@ -9,33 +9,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <io.h>
+#include "ciclo.h"
+#include "comun.h"
+#include "estado.h"
 #include "exporta.h"
 #include "gardo32.h"
 #include "mayuscula_1252.h"
+#include "plataforma.h"
 #include "qvkrnl32.h"
 #include "textos.h"
-#include "vexo.h"
+#include "vistas.h"
 #include "zolmet32.h"
-
-char nombre_estacion[LARGO_ESTACION];
-registro_config config_vexo;
-short columnas_compra;
-int arin;
-short sin_espera;
-short ver_borrados;
-int modo_debug;
-
-/// Every run starts from the same state (the tests run vexo many times in one process).
-static void reinicia_estado()
-{
-    memset(nombre_estacion, 0, sizeof nombre_estacion);
-    config_vexo = registro_config{};
-    columnas_compra = 1;
-    arin = INV_TAMANO_FIJO + INV_COLUMNA;
-    sin_espera = 0;
-    ver_borrados = 0;
-    modo_debug = 0;
-}
 
 /// lee_config into config_vexo, and with `completa` into the station name and the terminal list
 /// too. True when read; an exception inside the library counts as not read.

@@ -2,7 +2,7 @@
 // through a pseudo-terminal. Prints "tecla=<code>" for every key read with lee_tecla_ext until
 // Enter (13), which it prints too.
 #include <cstdio>
-#include "vexo.h"
+#include "plataforma.h"
 
 int main()
 {

@@ -11,7 +11,14 @@
 #include <vector>
 #include <windows.h>
 #include "apoyo.h"
-#include "vexo.h"
+#include "ciclo.h"
+#include "comun.h"
+#include "datos.h"
+#include "editor.h"
+#include "estado.h"
+#include "plataforma.h"
+#include "recorridos.h"
+#include "vistas.h"
 
 /// The article tree of the fixture with deleted records, as the dumps give it (no decimals).
 inline constexpr char ARBOL_VOLCADO[] =

@@ -7,7 +7,8 @@
 #include <vector>
 #include <mxml.h>
 #include "textos.h"
-#include "vexo.h"
+#include "datos.h"
+#include "estado.h"
 
 namespace catalogo_mxml {
 

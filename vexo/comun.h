@@ -1,0 +1,39 @@
+// vexo: what every view shares in what it prints (comun.cpp): the pause after a record, the
+// links line, number and money texts, the journal; and the fatal failures. Views print to the
+// FILE* (or the escritor) they are given. A fatal failure inside a view travels out as a
+// falla_vexo (closing the files on its way) and is reported through the maker's fault reporter
+// at the top (arranca_vexo).
+#pragma once
+#include <cstdio>
+#include <string>
+#include "escritor.h"
+
+/// After a record: what was printed reaches the screen, then one key (convention 1).
+int pausa_registro(FILE* salida);
+/// The same for a view that prints through an escritor: what it holds goes to its stream first.
+int pausa_registro(escritor& salida);
+
+/// The links line of a node (convention 3).
+void linea_enlaces(FILE* salida, long propio, long pad, long her, long hij);
+void linea_enlaces(escritor& salida, long propio, long pad, long her, long hij);
+
+/// A money amount as text with the decimals of field 60 (convention 4).
+const char* texto_dinero(char (&buffer)[100], double valor);
+
+/// A number as text with `decimales` decimals (at most 15, none below 0), through fl_st; what
+/// would not fit its 100 bytes in exponent form.
+const char* texto_decimal(char (&buffer)[100], double valor, short decimales);
+
+/// One line of the journal "vexo.log", formatted like printf.
+void anota_vexo(const char* formato, ...);
+
+// ------------------------------------------------------------------------------- fatal failures
+
+struct falla_vexo {
+    std::string mensaje;
+    const char* fuente;   ///< the view's source name: "_d_art1", "_d_art2", ...
+    int linea;
+};
+
+/// Raises the fatal failure `mensaje` of `fuente` at `linea`; does not return.
+[[noreturn]] void falla(const char* mensaje, const char* fuente, int linea);
