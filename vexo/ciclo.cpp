@@ -116,7 +116,7 @@ static int despacha(int r, const char* estacion, FILE* salida)
 {
     if (r == CMD_SALIR) {
         fflush(salida);
-        if (!plat_vexo().confirma(TXT_SEGURO_SALIR, TITULO_VEXO))
+        if (!plat_vexo().confirma(TITULO_VEXO, TXT_SEGURO_SALIR))
             return 0;
         anota_vexo("%s", DIA_SALIR);
         return CMD_SALIR;

@@ -16,8 +16,9 @@ struct plataforma_vexo {
     int (*tecla)();
     /// The C library's system() ("cls").
     int (*sistema)(const char* orden);
-    /// Yes/No box with a question icon owned by the console window; true for Yes.
-    bool (*confirma)(const char* pregunta, const char* titulo);
+    /// Yes/No box with a question icon owned by the console window; true for Yes (the same
+    /// order of arguments as recupera's).
+    bool (*confirma)(const char* titulo, const char* pregunta);
     /// The menu window (dialog 102) over the console: the chosen command, -1 when it could not
     /// be shown.
     int (*ventana)();

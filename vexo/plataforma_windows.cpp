@@ -63,7 +63,7 @@ static int sistema_windows(const char* orden)
     return system(orden);
 }
 
-static bool confirma_windows(const char* pregunta, const char* titulo)
+static bool confirma_windows(const char* titulo, const char* pregunta)
 {
     return MessageBoxA(GetConsoleWindow(), pregunta, titulo, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

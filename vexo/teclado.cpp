@@ -8,6 +8,7 @@
 #include <windows.h>
 #include "estado.h"
 #include "plataforma.h"
+#include "codigo_extendido.h"
 
 static const plataforma_vexo* en_uso = &plataforma_vexo_windows;
 
@@ -27,7 +28,7 @@ short lee_tecla_ext()
         return TECLA_ENTER;
     const int primero = plat_vexo().tecla();
     if (primero == 0)
-        return static_cast<short>(plat_vexo().tecla() * 256);
+        return static_cast<short>(codigo_extendido(plat_vexo().tecla()));
     return static_cast<signed char>(primero);
 }
 

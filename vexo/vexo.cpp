@@ -25,16 +25,11 @@
 /// too. True when read; an exception inside the library counts as not read.
 static bool lee_configuracion(bool completa, char** terminales)
 {
-    config_dta config = {};
     char ruta[LARGO_RUTA] = "";
     char disco[LARGO_DISCO] = "A:\\";
-    config.ranura[CONFIG_REGISTRO] = &config_vexo;
-    if (completa) {
-        config.ranura[CONFIG_ESTACION] = nombre_estacion;
-        config.ranura[CONFIG_RUTA] = ruta;
-        config.ranura[CONFIG_DISCO] = disco;
-        config.ranura[CONFIG_TERMINALES] = terminales;
-    }
+    config_dta config = completa ? bloque_config({.estacion = nombre_estacion, .registro = &config_vexo, .ruta = ruta,
+                                                  .disco = disco, .terminales = terminales})
+                                 : bloque_config({.registro = &config_vexo});
     int leida = 0;
     try {
         leida = lee_config(&config);

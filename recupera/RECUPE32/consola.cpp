@@ -3,12 +3,10 @@
 #include "consola.h"
 #include <cctype>
 #include <cstdio>
+#include "codigo_extendido.h"
 
 static const char PRESIONE[] = "Presione cualquier tecla para continuar...";
 static const char PREGUNTA_SN[] = "%s? [s/n]: ";
-
-/// Keys read as two codes (0 or 224, then the scan code) come back as this plus the scan code.
-static const int TECLA_EXTENDIDA = 0x100;
 
 static const plataforma* en_uso = &plataforma_windows;
 
@@ -42,7 +40,7 @@ int lee_tecla()
     fflush(stdout);
     int c = plat().tecla();
     if (c == 0 || c == 0xE0)
-        return TECLA_EXTENDIDA + plat().tecla();   // a function or grey key: never a letter
+        return codigo_extendido(plat().tecla());   // a function or grey key: never a letter
     if (c >= 0 && c < 256)
         c = toupper(static_cast<unsigned char>(c));
     if (c >= 0x20 && c < 0x7f) {

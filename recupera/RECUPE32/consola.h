@@ -66,8 +66,8 @@ void pausa();
 bool confirma(const char* titulo, const char* pregunta);
 
 /// One key without echo, in upper case; a printable one is shown as "\b%c". A function or grey
-/// key (two codes from the console) comes back as 0x100 plus its scan code, so that it is never
-/// taken for a letter (Delete would otherwise read as "S").
+/// key (two codes from the console) comes back as codigo_extendido of its scan code, so that it is
+/// never taken for a letter (Delete would otherwise read as "S").
 int lee_tecla();
 
 /// "%s? [s/n]: ", then keys until "S" or "N" (any case), then "\n"; true for "S".

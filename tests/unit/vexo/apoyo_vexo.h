@@ -78,7 +78,7 @@ inline const plataforma_vexo& plataforma_guion_vexo()
             el_guion_vexo().hechos.push_back(std::string("sistema ") + orden);
             return 0;
         },
-        [](const char* pregunta, const char* titulo) {
+        [](const char* titulo, const char* pregunta) {
             el_guion_vexo().hechos.push_back(std::string("confirma ") + pregunta + "|" + titulo);
             return saca(el_guion_vexo().respuestas, false);
         },
