@@ -25,30 +25,6 @@ static const char DIARIO_PENDIENTE[] = "No se mueve %s a %s: queda pendiente el 
 static const int BUSY_MS = 10000;
 static const int INTENTOS_SOLO_LECTURA = 3;
 
-// ------------------------------------------------------------------------------ busy wait
-
-/// The busy handler of every connection: another program's lock is waited for up to BUSY_MS, as
-/// SQLite's own time-out waits, but looked at again about every millisecond where SQLite's looks
-/// every 100 ms after the first tries. A point of sale at its busiest commits back to back and
-/// leaves readers only short gaps between its commits; a reader that looks seldom was seen to
-/// miss every gap for the whole time-out on a loaded machine.
-static int espera_ocupada(void*, int intento)
-{
-    static thread_local DWORD inicio;
-    if (intento == 0)
-        inicio = GetTickCount();
-    if (GetTickCount() - inicio >= static_cast<DWORD>(BUSY_MS))
-        return 0;
-    Sleep(1);
-    return 1;
-}
-
-/// Gives `db` the busy wait of this layer.
-static void espera_a_los_demas(sqlite3* db)
-{
-    sqlite3_busy_handler(db, espera_ocupada, nullptr);
-}
-
 // ------------------------------------------------------------------------------ paths
 
 void mueve_base_antigua(const char* nombre, const char* destino)
@@ -93,7 +69,7 @@ bool asienta_base(const char* ruta)
         return true;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(ruta, &db, SQLITE_OPEN_READWRITE, "crypt") == SQLITE_OK) {
-        espera_a_los_demas(db);
+        sqlite3_busy_timeout(db, BUSY_MS);
         // The first read takes the shared lock, and with it SQLite plays a hot journal back. The
         // write reservation then shows that no other program is inside a transaction: a journal
         // still there is a dead one, which SQLite itself passes over, and it goes.
@@ -166,7 +142,7 @@ sqlite3* db_init(const char* nombre, bool en_datos)
             termina(mensaje, FUENTE, LINEA_NO_ABRE);
         }
         if (sqlite3_db_readonly(db, "main") == 0) {
-            espera_a_los_demas(db);
+            db_check(db, sqlite3_busy_timeout(db, BUSY_MS));
             db_run(db, "PRAGMA foreign_keys=ON");
             return db;
         }

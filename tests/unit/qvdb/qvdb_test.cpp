@@ -699,6 +699,10 @@ static int transfiere(const std::vector<std::string>& args)
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
         sqlite3_free(sql);
+        // A point of sale commits a sale and goes back to its screen: a writer that began its
+        // next transaction at once, for seconds on end, would leave a reader (which looks again
+        // every 100 ms at most) no time at all between its commits, whatever the reader does.
+        Sleep(1);
     }
     sqlite3_close(db);
     escribe_archivo(resultado, std::to_string(hechas) + " " + std::to_string(fallidas));
