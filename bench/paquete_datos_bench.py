@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """"Generar ZIP datos" of recupera on a demo installation grown to about 200 MB (the two databases
 about 100 MB together, the rest ordinary data files), chosen in recupera's window under Wine: the
-wall time of the whole command against the sum of its parts run alone (the build: the two
-snapshots, then each archiver command line of the package through the command interpreter; the
-proof: the checksum list added under the password, then `recupera /V` on the package, which
-extracts it, checks every digest, has the archiver test it and SQLite check the snapshot), so that
-what recupera itself adds shows, and the proof beside the build (our goal: the proof at most 30 %
-of the build), with the proof's steps alone for where its time goes. Prints figures; never a test.
+wall time of the whole command against its build run alone (the two snapshots, then each
+archiver command line of the package through the command interpreter): what is left is the proof
+of the new package as the command runs it (extraction, digests, the checksum list added under the
+password, which makes the archiver write the whole package again, the archiver's test of the
+package as it stands then, and SQLite's check of the snapshot beside them), plus recupera's own
+time between commands (0.03-0.15 s a command when measured apart). Our goal: the proof at most
+30 % of the build. Then `recupera /V` on the package (a package proven later: extraction, then the
+digests, the archiver's test and SQLite's check side by side) and the proof's steps alone, for
+where its time goes. Prints figures; never a test.
 
     bench/paquete_datos_bench.py [--dir /tmp/paquete-bench] [--mb 200]
 
@@ -136,8 +139,7 @@ def main():
         r = subprocess.run([WINE64, "recupera.exe", "/VZIP\\HECHO.ZID"], cwd=pos, env=env, capture_output=True)
         revision = time.monotonic() - inicio
         veredicto = r.stdout.decode("cp1252").strip().splitlines()[-1:] or ["(nada)"]
-        prueba = agrega + revision
-        partes = construccion + prueba
+        prueba = todo - construccion
 
         # The proof's steps alone, for where its time goes: the extraction, the archiver's test and
         # the integrity check of the snapshot (the digests are the rest of /V).
@@ -157,17 +159,15 @@ def main():
         print(f"  instantáneas solas:         {instantaneas:8.1f} s")
         print(f"  archivador solo ({len(lineas) + 1} líneas): {archivador:8.1f} s")
         print(f"  construcción sola:          {construccion:8.1f} s")
-        print(f"  prueba sola:                {prueba:8.1f} s ({prueba / construccion * 100:.0f} % de la construcción;"
-              f" meta: 30 %)")
-        print(f"    sumas.sha256 agregada:    {agrega:8.1f} s")
-        print(f"    recupera /V:              {revision:8.1f} s ({veredicto[0]})")
-        print(f"      de ella, extracción:    {extraccion:8.1f} s")
-        print(f"      prueba del archivador:  {examen:8.1f} s")
-        print(f"      revisión de qvcore.rec: {integridad:8.1f} s")
-        print(f"      sumas, arranque y resto: {revision - extraccion - examen - integridad:7.1f} s")
-        print(f"  suma de las partes:         {partes:8.1f} s")
-        print(f"  lo que agrega recupera:     {todo - partes:8.1f} s ({(todo / partes - 1) * 100:+.1f} %)")
-
+        print(f"  prueba dentro del comando:  {prueba:8.1f} s ({prueba / construccion * 100:.0f} % de la construcción;"
+              f" meta: 30 %; con lo que recupera pone entre órdenes)")
+        print(f"  recupera /V (después):      {revision:8.1f} s ({revision / construccion * 100:.0f} % de la construcción;"
+              f" {veredicto[0]})")
+        print("  pasos solos, con el arranque de Wine:")
+        print(f"    extracción:               {extraccion:8.1f} s")
+        print(f"    sumas.sha256 agregada:    {agrega:8.1f} s (el archivador escribe el paquete entero otra vez)")
+        print(f"    prueba del archivador:    {examen:8.1f} s")
+        print(f"    revisión de qvcore.rec:   {integridad:8.1f} s")
 
 if __name__ == "__main__":
     main()
