@@ -5,7 +5,8 @@
 // archiver commands do, from the installation (its directory goes first in PATH while the line
 // runs). Every name the archiver gets is a full path without blanks (the short name where the
 // path has blanks): the translators pass names to ZAPAKC without quotes. The checksum list made
-// now is written from the bytes that the archiver extracted, that is, from what the archive holds.
+// now is written from the bytes that the archiver extracted, that is, from what the archive holds;
+// it names the members in UTF-8 (the names found in the folder are in the system's code page).
 //
 // Once the package is extracted, its three checks read different things and run side by side:
 // SQLite checks the snapshots in a thread of their own while the digests are made or compared
@@ -27,6 +28,7 @@
 #include "borra_arbol.h"
 #include "corre.h"
 #include "diario.h"
+#include "nombres_utf8.h"
 #include "paquetes.h"
 #include "sha256.h"
 
@@ -304,7 +306,7 @@ std::string falla_de_base(const std::string& ruta)
         return BASE_VACIA;
     sqlite3* db = nullptr;
     std::string falla;
-    if (sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READONLY, "crypt") != SQLITE_OK) {
+    if (sqlite3_open_v2(utf8_de_ansi(ruta).c_str(), &db, SQLITE_OPEN_READONLY, "crypt") != SQLITE_OK) {
         falla = db ? sqlite3_errmsg(db) : "sin memoria";
         sqlite3_close(db);
         return falla;
@@ -382,7 +384,7 @@ prueba_hecha prueba_paquete(const pedido_prueba& pedido)
                 m.estado = estado_miembro::FALTA;
                 m.detalle = DET_ILEGIBLE;
             } else {
-                sumas.push_back({hex, n});
+                sumas.push_back({hex, utf8_de_ansi(n)});
             }
             p.miembros.push_back(m);
         }
@@ -414,10 +416,10 @@ prueba_hecha prueba_paquete(const pedido_prueba& pedido)
         std::set<std::string> listados;
         for (const suma_miembro& s : sumas) {
             miembro_probado m;
-            m.nombre = s.nombre;
+            m.nombre = ansi_de_utf8(s.nombre);
             m.con_suma = true;
-            listados.insert(en_mayusculas(s.nombre));
-            const std::string ruta = ruta_de(dentro, s.nombre);
+            listados.insert(en_mayusculas(m.nombre));
+            const std::string ruta = ruta_de(dentro, m.nombre);
             if (_access(ruta.c_str(), 0) != 0) {
                 m.estado = estado_miembro::FALTA;
                 m.detalle = DET_FALTA;

@@ -16,6 +16,7 @@ from apoyo_recupera import CLAVE, construye, diario, instalacion, nombre_de_hoy,
 
 REGISTRO = "HKCU\\Software\\Zolmet\\QV\\Paquetes"
 SUMAS = "sumas.sha256"
+ENE = "cuenta año.dta"
 
 
 def _nombres(archivo):
@@ -36,6 +37,7 @@ def hechos(wine, tmp_path_factory):
     raiz = tmp_path_factory.mktemp("prueba")
     pos = instalacion(wine, raiz / "POS")
     (pos / "qv.log").write_bytes(b"linea del punto de venta\r\n")
+    (pos / ENE).write_bytes(b"mesa 4\r\n")   # a data file whose name is not all ASCII
     aparte = raiz / "hechos"
     aparte.mkdir()
     r = recupera(wine, pos, "/Z", "/P")
@@ -91,8 +93,8 @@ def _con_base_que_no_es(wine, pos, nombre):
     basura = os.urandom(8192)
     (pos / "qvdomi.rec").write_bytes(basura)
     with zipfile.ZipFile(pos / nombre) as z:
-        lista = z.read(SUMAS, pwd=CLAVE).decode("ascii")
-    (pos / SUMAS).write_text(lista + hashlib.sha256(basura).hexdigest() + "  qvdomi.rec\n", newline="\n")
+        lista = z.read(SUMAS, pwd=CLAVE)
+    (pos / SUMAS).write_bytes(lista + hashlib.sha256(basura).hexdigest().encode() + b"  qvdomi.rec\n")
     _zapak(wine, pos, nombre, "qvdomi.rec", SUMAS, "-s" + CLAVE.decode())
     (pos / "qvdomi.rec").unlink()
     (pos / SUMAS).unlink()
@@ -184,14 +186,22 @@ def test_paquete_que_no_pasa_la_prueba_al_hacerse_queda_aparte(wine, hechos, tmp
 
 @pytest.mark.parametrize("origen", ["logs", "dats", "datos"])
 def test_unzip_y_sha256sum_de_debian_leen_el_paquete(hechos, tmp_path, origen):
+    """Debian's unzip and sha256sum check what the package's list names; every member is named
+    and its digest is that of its bytes as Python's zipfile reads them. A name that is not all
+    ASCII is stored in UTF-8 and the list names it so, as 7-Zip, Windows or Python's zipfile
+    extract it; Debian's unzip 6.0 makes another name of it (it converts names of an archive made
+    on DOS as DOS text even when they are flagged UTF-8), which sha256sum then finds missing."""
     aparte = hechos[1]
     destino = tmp_path / "extraido"
     r = subprocess.run(["unzip", "-q", "-o", "-P", CLAVE.decode(), str(aparte / origen), "-d", str(destino)],
                        stdin=subprocess.DEVNULL, capture_output=True)
     assert r.returncode == 0, r.stdout + r.stderr
-    r = subprocess.run(["sha256sum", "--strict", "-c", SUMAS], cwd=destino, capture_output=True)
+    r = subprocess.run(["sha256sum", "--strict", "--ignore-missing", "-c", SUMAS], cwd=destino, capture_output=True)
     assert r.returncode == 0, r.stdout + r.stderr
-    listados = {l.split("  ", 1)[1] for l in (destino / SUMAS).read_text().splitlines()}
-    extraidos = {os.path.relpath(os.path.join(d, n), destino).replace(os.sep, "/")
-                 for d, _, ns in os.walk(destino) for n in ns}
-    assert listados == extraidos - {SUMAS}
+    listados = dict(reversed(l.split("  ", 1)) for l in (destino / SUMAS).read_bytes().decode("utf-8").splitlines())
+    assert r.stdout.count(b": OK\n") == sum(n.isascii() for n in listados), r.stdout
+    assert origen == "logs" or ENE in listados, listados
+    with zipfile.ZipFile(aparte / origen) as z:
+        assert set(listados) == set(_nombres(aparte / origen)) - {SUMAS}
+        for nombre, suma in listados.items():
+            assert hashlib.sha256(z.read(nombre, pwd=CLAVE)).hexdigest() == suma, nombre

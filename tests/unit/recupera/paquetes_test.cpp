@@ -359,7 +359,10 @@ static std::string base_sana()
 
 TEST_F(Paquetes, LaPruebaEscribeLasSumasDeLoExtraidoYNoDejaSuCarpeta)
 {
-    archivador(nullptr, {{"config.dta", "abc"}, {"sub/vacio.txt", ""}});
+    ASSERT_EQ(1252u, GetACP());   // the names below are Windows-1252 bytes
+    // A name with a letter beyond ASCII goes into the list in UTF-8, as the archive stores it and
+    // as sha256sum finds it after any standard extraction.
+    archivador(nullptr, {{"config.dta", "abc"}, {"sub/vacio.txt", ""}, {"a\xF1o/cuenta \xF1" ".dta", ""}});
     std::string sumas;
     const auto deja = g().al_correr;
     g().al_correr = [&sumas, deja](const std::string& c) {
@@ -368,10 +371,12 @@ TEST_F(Paquetes, LaPruebaEscribeLasSumasDeLoExtraidoYNoDejaSuCarpeta)
             sumas = lee_archivo(carpeta_de_prueba() + "\\sumas.sha256");
     };
     const std::string salida = corre(CMD_ZIP_DATOS, {true});
-    EXPECT_EQ(SUMA_ABC + "  config.dta\n" + SUMA_VACIO + "  sub/vacio.txt\n", sumas);
+    EXPECT_EQ(SUMA_VACIO + "  a\xC3\xB1o/cuenta \xC3\xB1.dta\n" + SUMA_ABC + "  config.dta\n" + SUMA_VACIO +
+                  "  sub/vacio.txt\n",
+              sumas);
     ASSERT_NE("", carpeta_de_prueba());
     EXPECT_FALSE(existe(carpeta_de_prueba()));
-    EXPECT_NE(std::string::npos, salida.find("Paquete verificado: zip\\" + n + ".zid (miembros: 2, bases de datos: 0)\n"))
+    EXPECT_NE(std::string::npos, salida.find("Paquete verificado: zip\\" + n + ".zid (miembros: 3, bases de datos: 0)\n"))
         << salida;
     // The password reaches the archiver, never the command journal.
     EXPECT_EQ(std::string::npos, lee_archivo("mysystem.log").find(clave_paquete()));
@@ -383,6 +388,8 @@ TEST_F(Paquetes, PaqueteQueNoPasaLaPruebaFallaYSeQuedaParaRevisarlo)
     const struct { const char* nombre; miembros extraidos; int extraccion, sumas, prueba; const char* dice; } casos[] = {
         {"con su base sana", {{"config.dta", "x"}, {"qvcore.rec", sana}}, 0, 0, 0,
          "Paquete verificado: zip\\%s.zid (miembros: 2, bases de datos: 1)\n"},
+        {"con su base sana en una carpeta de nombre con \xF1", {{"a\xF1o/qvcore.rec", sana}}, 0, 0, 0,
+         "Paquete verificado: zip\\%s.zid (miembros: 1, bases de datos: 1)\n"},
         {"una instantanea que no es base", {{"config.dta", "x"}, {"qvcore.rec", std::string(4096, 'Q')}}, 0, 0, 0,
          "Paquete NO verificado: zip\\%s.zid: qvcore.rec no es una base de datos sana: file is not a database\n"},
         {"una instantanea vacia", {{"QVCORE.REC", ""}}, 0, 0, 0,
@@ -412,7 +419,7 @@ TEST_F(Paquetes, PaqueteQueNoPasaLaPruebaFallaYSeQuedaParaRevisarlo)
         char dice[300];
         snprintf(dice, sizeof dice, c.dice, n.c_str());
         EXPECT_NE(std::string::npos, salida.find(dice)) << salida;
-        const bool bien = std::string(c.nombre) == "con su base sana";
+        const bool bien = std::string(c.nombre).rfind("con su base sana", 0) == 0;
         EXPECT_EQ(bien ? "Generar ZIP datos" : "Generar ZIP datos ERROR!", diario().back());
         const std::string anotado = (bien ? "Paquete verificado zip\\" : "Paquete NO verificado zip\\") + n + ".zid";
         EXPECT_EQ(0u, diario().at(0).rfind(anotado, 0)) << diario().at(0);
@@ -458,6 +465,12 @@ TEST_F(Paquetes, OpcionVRevisaLasSumasQueTraeElPaquete)
         {"sin lista, de antes", {{"config.dta", "abc"}, {"qvcore.rec", base_sana()}}, 0, true,
          {"  bien config.dta", "  bien qvcore.rec (base de datos)",
           "Paquete verificado: viejo.zid (miembros: 2, bases de datos: 1)"}},
+        // The list names members in UTF-8; a list written by an earlier version, in the system's
+        // code page, is read as well.
+        {"nombres con \xF1", {{"a\xF1o.txt", "abc"}, {"ni\xF1o.txt", ""},
+                              {"sumas.sha256", SUMA_ABC + "  a\xC3\xB1o.txt\n" + SUMA_VACIO + "  ni\xF1o.txt\n"}},
+         0, true, {"  bien a\xF1o.txt (suma)", "  bien ni\xF1o.txt (suma)",
+                   "Paquete verificado: viejo.zid (miembros: 2, bases de datos: 0)"}},
         {"una linea que no se entiende", {{"config.dta", "abc"}, {"sumas.sha256", lista + "basura\n"}}, 0, false,
          {"  bien config.dta (suma)",
           "Paquete NO verificado: viejo.zid: sumas.sha256 tiene 1 lineas que no se entienden (la primera es la 2)"}},
