@@ -74,6 +74,13 @@ void muestra_ayuda(const traductor& t, int pantalla, const plataforma& p)
     }
 }
 
+/// A word as the console may show it: the archive's password is never shown.
+static const char* palabra_visible(const std::string& w)
+{
+    static constexpr std::string_view CLAVE = "-PASSWORD=";
+    return w.compare(0, CLAVE.size(), CLAVE) == 0 ? "-PASSWORD=********" : w.c_str();
+}
+
 static void informa_fallo(const textos_traductor& x, const char* causa, const std::vector<std::string>& palabras,
                           const plataforma& p)
 {
@@ -85,7 +92,7 @@ static void informa_fallo(const textos_traductor& x, const char* causa, const st
     p.escribe(x.no_ejecutado);
     p.escribe("\n");
     for (const auto& w : palabras) {
-        p.escribe(w.c_str());
+        p.escribe(palabra_visible(w));
         p.escribe(" ");
     }
     p.escribe("\n");

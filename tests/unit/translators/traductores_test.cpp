@@ -369,6 +369,18 @@ TEST(Lanzamiento, CausaYCodigoSegunElErrorDelSistema)
     }
 }
 
+TEST(Lanzamiento, ElListadoDeLoQueNoArrancoNoMuestraLaClave)
+{
+    // The words of a failed launch are shown on the console; the archive's password is not.
+    for (const auto* t : {&ZAPAK, &UNZAPAK}) {
+        corre(*t, {"-sS3creta\"X", "a.zip"}, 5);
+        EXPECT_EQ(std::string::npos, salida.find("S3creta")) << salida;
+        EXPECT_NE(std::string::npos, salida.find(" -PASSWORD=******** a.zip \n")) << salida;
+        corre(*t, {"-s", "a.zip"}, 5);   // asked for by ZAPAKC: nothing to hide
+        EXPECT_NE(std::string::npos, salida.find(" -PASSWORD a.zip \n")) << salida;
+    }
+}
+
 TEST(Lanzamiento, UnzapakConSuPropioNombre)
 {
     EXPECT_EQ(-1, corre(UNZAPAK, {"a.zip"}, 2));
