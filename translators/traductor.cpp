@@ -74,11 +74,13 @@ void muestra_ayuda(const traductor& t, int pantalla, const plataforma& p)
     }
 }
 
+/// The start of the word that gives ZAPAKC the archive's password (palabra_clave).
+static constexpr std::string_view CON_CLAVE = "-PASSWORD=";
+
 /// A word as the console may show it: the archive's password is never shown.
 static const char* palabra_visible(const std::string& w)
 {
-    static constexpr std::string_view CLAVE = "-PASSWORD=";
-    return w.compare(0, CLAVE.size(), CLAVE) == 0 ? "-PASSWORD=********" : w.c_str();
+    return w.compare(0, CON_CLAVE.size(), CON_CLAVE) == 0 ? "-PASSWORD=********" : w.c_str();
 }
 
 static void informa_fallo(const textos_traductor& x, const char* causa, const std::vector<std::string>& palabras,
@@ -267,7 +269,7 @@ std::string palabra_clave(const char* cola)
 {
     if (!*cola)
         return "-PASSWORD";
-    return "-PASSWORD=" + entre_comillas(cola);
+    return std::string(CON_CLAVE) + entre_comillas(cola);
 }
 
 // --- Finding ZAPAKC -------------------------------------------------------------------------
