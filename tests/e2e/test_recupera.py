@@ -217,7 +217,7 @@ def test_cuatro_corridas_a_la_vez_cada_una_hace_su_paquete(wine, pos, opcion):
         salida, errores = p.communicate(timeout=300)
         texto = salida.decode("cp1252") + errores.decode("cp1252", "replace")
         if p.returncode != 0 and NO_ARRANCO in texto:
-            # Wine, with a score of programs starting at once on a busy machine, once in a while
+            # Wine, with a dozen or more programs starting at once on a busy machine, once in a while
             # fails to start one (seen once in five loaded runs of the suite: the translator could
             # not start ZAPAKC). recupera said the package was not made and ended with 1; that run
             # goes again, alone, once, and the test says so.
