@@ -6,6 +6,7 @@ import os
 import shutil
 import subprocess
 import sys
+import warnings
 
 import pytest
 
@@ -38,18 +39,26 @@ def instalacion(wine, carpeta, bases=True, **cambios):
     d.update(cambios)
     crea_instalacion.crea(str(carpeta), d)
     if bases:
-        def basedatos(argumentos, cwd):
-            r = wine.run(os.path.join(HERRAMIENTAS, "basedatos.exe"), *argumentos, cwd=cwd)
-            assert r.returncode == 0, f"basedatos termino con {r.returncode}: {r.stderr!r} {r.stdout!r}"
-        crea_instalacion.crea_bases(str(carpeta), basedatos)
+        crea_instalacion.crea_bases(str(carpeta), lambda argumentos, cwd: basedatos(wine, argumentos, cwd))
     copia_programas(carpeta)
     return carpeta
 
 
-def sql(wine, carpeta, consulta):
-    r = wine.run(os.path.join(HERRAMIENTAS, "basedatos.exe"), "_\\qvcore.dta", consulta, cwd=carpeta)
+def basedatos(wine, argumentos, cwd):
+    """Runs the test tool basedatos (SQL through the "crypt" layer); its result. The tool says why
+    whenever it fails; an end with 1 and nothing said is Wine's, which on a busy machine now and
+    then ends a program that way before it did anything: such a run goes again, once, with a
+    warning."""
+    r = wine.run(os.path.join(HERRAMIENTAS, "basedatos.exe"), *argumentos, cwd=cwd)
+    if r.returncode == 1 and not r.stdout and not r.stderr:
+        warnings.warn(f"basedatos {argumentos} termino con 1 sin decir nada (Wine): se corre otra vez")
+        r = wine.run(os.path.join(HERRAMIENTAS, "basedatos.exe"), *argumentos, cwd=cwd)
     assert r.returncode == 0, f"basedatos termino con {r.returncode}: {r.stderr!r} {r.stdout!r}"
-    return r.stdout.decode("cp1252").replace("\r", "")
+    return r
+
+
+def sql(wine, carpeta, consulta):
+    return basedatos(wine, ["_\\qvcore.dta", consulta], carpeta).stdout.decode("cp1252").replace("\r", "")
 
 
 def folios(wine, carpeta):

@@ -2,7 +2,7 @@
 scrambled databases: the outside commands in their order through the stand-ins' invocation log,
 the databases read back with the database tool. The rest of their order and texts is tested in
 one process (tests/unit/recupera/paquetes_test.cpp) and the cut itself in tests/unit/qvdb."""
-from apoyo_recupera import EXTERNOS, Sesion, diario, pos, sql  # noqa: F401 (pos: a fixture)
+from apoyo_recupera import EXTERNOS, Sesion, basedatos, diario, pos, sql  # noqa: F401 (pos: a fixture)
 from conftest import ruta_windows
 from test_paquetes import avanzadas, sin_mayusculas
 
@@ -53,10 +53,8 @@ def test_borrar_clientes_domicilio_deja_a_los_clientes(wine, pos):
     finally:
         s.cierra()
 
-    def domi(consulta):
-        r = wine.run("basedatos", "_\\qvdomi.dta", consulta, cwd=pos)
-        assert r.returncode == 0, r.stderr
-        return r.stdout.decode("utf-8").replace("\r", "")   # stored as UTF-8 by the demo rows
+    def domi(consulta):   # (the demo rows are stored in UTF-8)
+        return basedatos(wine, ["_\\qvdomi.dta", consulta], pos).stdout.decode("utf-8").replace("\r", "")
 
     assert domi("SELECT cl_nombre, cl_primeraCompra, cl_numeroCompras, cl_saldo FROM cliente ORDER BY 1") == \
         "Juan Pérez|0000-00-00|0|0\nMaría López|0000-00-00|0|0\n"
