@@ -6,7 +6,6 @@ import os
 import shutil
 import subprocess
 import sys
-import warnings
 
 import pytest
 
@@ -45,14 +44,9 @@ def instalacion(wine, carpeta, bases=True, **cambios):
 
 
 def basedatos(wine, argumentos, cwd):
-    """Runs the test tool basedatos (SQL through the "crypt" layer); its result. The tool says why
-    whenever it fails; an end with 1 and nothing said is Wine's, which on a busy machine now and
-    then ends a program that way before it did anything: such a run goes again, once, with a
-    warning."""
+    """Runs the test tool basedatos (SQL through the "crypt" layer), which must end well; its
+    result."""
     r = wine.run(os.path.join(HERRAMIENTAS, "basedatos.exe"), *argumentos, cwd=cwd)
-    if r.returncode == 1 and not r.stdout and not r.stderr:
-        warnings.warn(f"basedatos {argumentos} termino con 1 sin decir nada (Wine): se corre otra vez")
-        r = wine.run(os.path.join(HERRAMIENTAS, "basedatos.exe"), *argumentos, cwd=cwd)
     assert r.returncode == 0, f"basedatos termino con {r.returncode}: {r.stderr!r} {r.stdout!r}"
     return r
 

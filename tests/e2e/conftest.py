@@ -11,6 +11,7 @@ import os
 import shlex
 import subprocess
 import sys
+import warnings
 
 import pexpect
 import pytest
@@ -21,6 +22,13 @@ from entorno_wine import WINE64, entorno_wine  # noqa: E402
 
 BUILD = os.environ.get("RECUPERA_BUILD", os.path.join(RAIZ, "build", "win64"))
 CARPETAS = [os.path.join(BUILD, "bin"), os.path.join(BUILD, "tests", "tools")]
+
+
+# Programs that never end with 1 without saying why, so that such an end is Wine's: on a busy
+# machine Wine now and then ends a program with 1 before it did anything (seen in loaded runs of
+# the suite with both). The test tool basedatos says why on every way it fails; the stand-in
+# archiver's own codes are 0, 9, 11-13, 100 and 101.
+NUNCA_CALLAN = {"basedatos.exe", "zapakc.exe"}
 
 
 def ruta_windows(ruta):
@@ -51,10 +59,20 @@ class Wine:
         return env
 
     def run(self, prog, *args, cwd, env=None, sin=(), timeout=120, input=b""):
-        """Runs a program to its end with pipes; stdout and stderr are bytes."""
-        return subprocess.run([WINE64, self.exe(prog), *map(str, args)], cwd=str(cwd),
-                              env=self.entorno(env, sin), input=input, capture_output=True,
-                              timeout=timeout)
+        """Runs a program to its end with pipes; stdout and stderr are bytes. A program of
+        NUNCA_CALLAN that Wine ended with 1 before it said anything goes again, once, with a
+        warning."""
+        orden = [WINE64, self.exe(prog), *map(str, args)]
+
+        def corre():
+            return subprocess.run(orden, cwd=str(cwd), env=self.entorno(env, sin), input=input,
+                                  capture_output=True, timeout=timeout)
+        r = corre()
+        if (r.returncode == 1 and not r.stdout and not r.stderr
+                and os.path.basename(orden[1]).lower() in NUNCA_CALLAN):
+            warnings.warn(f"{' '.join(orden[1:])} termino con 1 sin decir nada (Wine): se corre otra vez")
+            r = corre()
+        return r
 
     def popen(self, prog, *args, cwd, env=None, sin=(), **kw):
         return subprocess.Popen([WINE64, self.exe(prog), *map(str, args)], cwd=str(cwd),
