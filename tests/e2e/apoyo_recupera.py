@@ -107,7 +107,8 @@ class Sesion:
 
     def ventana(self):
         r = self.ctl("espera", DIALOGO, TITULO, "30")
-        assert r.returncode == 0, f"no aparecio la ventana en 30 s; recupera {self.estado()}; {r.stderr!r}"
+        assert r.returncode == 0, (f"no aparecio la ventana en 30 s (winctl termino con {r.returncode}); "
+                                   f"recupera {self.estado()}; {r.stderr!r}")
         return r.stdout.decode("cp1252").strip()
 
     def estado(self):

@@ -25,10 +25,12 @@ CARPETAS = [os.path.join(BUILD, "bin"), os.path.join(BUILD, "tests", "tools")]
 
 
 # Programs that never end with 1 without saying why, so that such an end is Wine's: on a busy
-# machine Wine now and then ends a program with 1 before it did anything (seen in loaded runs of
-# the suite with both). The test tool basedatos says why on every way it fails; the stand-in
-# archiver's own codes are 0, 9, 11-13, 100 and 101.
-NUNCA_CALLAN = {"basedatos.exe", "zapakc.exe"}
+# machine Wine now and then ends a program with 1 before it did anything. Seen in loaded runs of
+# the suite with all three (a window wait of winctl that failed with nothing said); measured with
+# winctl: 1 such end in 1,600 runs, 8 at once beside two busy processes. The test tools basedatos
+# and winctl say why on every way they fail; the stand-in archiver's own codes are 0, 9, 11-13,
+# 100 and 101.
+NUNCA_CALLAN = {"basedatos.exe", "winctl.exe", "zapakc.exe"}
 
 
 def ruta_windows(ruta):

@@ -13,8 +13,9 @@
 //   winctl captura <clase|*> <titulo|*> <archivo>    saves the whole window as a 24-bit BMP
 //
 // Every command waits up to 10 s (or the given seconds) for the window; exit code 0 when done,
-// 2 when the window did not appear, 1 on a usage error, 3 when a colour or picture could not be
-// read.
+// 2 when the window (or the control) did not appear, 1 on a usage error, 3 when a colour or
+// picture could not be read. Every end but 0 says why on standard error: an end with 1 and
+// nothing said is Wine's, not winctl's (the tests start such a run again).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,6 +126,12 @@ static HWND busca(const char* clase, const char* titulo, int segundos, int contr
     return NULL;
 }
 
+static int sin_control(const char* id)
+{
+    fprintf(stderr, "winctl: la ventana no tiene el control %s\n", id);
+    return 2;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 4) {
@@ -149,12 +156,12 @@ int main(int argc, char** argv)
     } else if (strcmp(orden, "escribe") == 0 && argc > 5) {
         HWND control = GetDlgItem(w, atoi(argv[4]));
         if (!control)
-            return 2;
+            return sin_control(argv[4]);
         SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[5]));
     } else if (strcmp(orden, "lee") == 0 && argc > 4) {
         HWND control = GetDlgItem(w, atoi(argv[4]));
         if (!control)
-            return 2;
+            return sin_control(argv[4]);
         SendMessageA(control, WM_GETTEXT, sizeof texto, reinterpret_cast<LPARAM>(texto));
         puts(texto);
     } else if (strcmp(orden, "color") == 0 && argc > 5) {
@@ -174,6 +181,7 @@ int main(int argc, char** argv)
     } else if (strcmp(orden, "sistema") == 0 && argc > 4) {
         PostMessageA(w, WM_SYSCOMMAND, static_cast<WPARAM>(strtoul(argv[4], NULL, 10)), 0);
     } else {
+        fprintf(stderr, "winctl: orden desconocida o incompleta: %s\n", orden);
         return 1;
     }
     return 0;
