@@ -11,7 +11,6 @@ import os
 import shlex
 import subprocess
 import sys
-import warnings
 
 import pexpect
 import pytest
@@ -19,17 +18,16 @@ import pytest
 RAIZ = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(RAIZ, "tests"))
 from entorno_wine import WINE64, entorno_wine  # noqa: E402
+import otra_vez  # noqa: E402
 
 BUILD = os.environ.get("RECUPERA_BUILD", os.path.join(RAIZ, "build", "win64"))
 CARPETAS = [os.path.join(BUILD, "bin"), os.path.join(BUILD, "tests", "tools")]
 
 
-# Programs that never end with 1 without saying why, so that such an end is Wine's: on a busy
-# machine Wine now and then ends a program with 1 before it did anything. Seen in loaded runs of
-# the suite with all three (a window wait of winctl that failed with nothing said); measured with
-# winctl: 1 such end in 1,600 runs, 8 at once beside two busy processes. The test tools basedatos
-# and winctl say why on every way they fail; the stand-in archiver's own codes are 0, 9, 11-13,
-# 100 and 101.
+# Programs that never end with 1 without saying why, so that such an end is Wine's (see
+# tests/otra_vez.py; seen in loaded runs of the suite with all three, winctl in a window wait).
+# The test tools basedatos and winctl say why on every way they fail; the stand-in archiver's own
+# codes are 0, 9, 11-13, 100 and 101.
 NUNCA_CALLAN = {"basedatos.exe", "winctl.exe", "zapakc.exe"}
 
 
@@ -65,16 +63,10 @@ class Wine:
         NUNCA_CALLAN that Wine ended with 1 before it said anything goes again, once, with a
         warning."""
         orden = [WINE64, self.exe(prog), *map(str, args)]
-
-        def corre():
-            return subprocess.run(orden, cwd=str(cwd), env=self.entorno(env, sin), input=input,
-                                  capture_output=True, timeout=timeout)
-        r = corre()
-        if (r.returncode == 1 and not r.stdout and not r.stderr
-                and os.path.basename(orden[1]).lower() in NUNCA_CALLAN):
-            warnings.warn(f"{' '.join(orden[1:])} termino con 1 sin decir nada (Wine): se corre otra vez")
-            r = corre()
-        return r
+        kw = dict(cwd=str(cwd), env=self.entorno(env, sin), input=input, timeout=timeout)
+        if os.path.basename(orden[1]).lower() in NUNCA_CALLAN:
+            return otra_vez.corre(orden, **kw)
+        return subprocess.run(orden, capture_output=True, **kw)
 
     def popen(self, prog, *args, cwd, env=None, sin=(), **kw):
         return subprocess.Popen([WINE64, self.exe(prog), *map(str, args)], cwd=str(cwd),

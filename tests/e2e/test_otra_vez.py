@@ -1,0 +1,31 @@
+"""tests/otra_vez.py, the wrapper CTest starts the GoogleTest programs with: only an end with 1
+and nothing said goes again, and whatever the run ends with reaches CTest as it was (a wrapper
+that lost an exit code would make every failing program pass)."""
+import os
+import subprocess
+import sys
+
+import pytest
+
+from conftest import RAIZ
+
+OTRA_VEZ = os.path.join(RAIZ, "tests", "otra_vez.py")
+
+
+@pytest.mark.parametrize("primera,segunda,codigo,salida,corridas", [
+    ("exit 1", "echo bien; exit 0", 0, "bien\n", 2),           # Wine's end: the second run counts
+    ("exit 1", "exit 1", 1, "", 2),                            # an end that lasts is reported
+    ("echo 'fallo: x'; exit 1", "exit 0", 1, "fallo: x\n", 1),  # a failure that says why: never again
+    ("echo 'sin stdout' >&2; exit 1", "exit 0", 1, "", 1),
+    ("echo bien; exit 3", "exit 0", 3, "bien\n", 1),            # other codes as they are
+], ids=["de Wine", "dura", "dice por que", "dice en stderr", "otro codigo"])
+def test_solo_un_fin_callado_con_1_va_otra_vez(tmp_path, primera, segunda, codigo, salida, corridas):
+    cuenta, avisos = tmp_path / "cuenta", tmp_path / "avisos.txt"
+    guion = (f'echo x >> "{cuenta}"; if [ "$(wc -l < "{cuenta}")" -eq 1 ]; then {primera}; '
+             f'else {segunda}; fi')
+    r = subprocess.run([sys.executable, OTRA_VEZ, "sh", "-c", guion], capture_output=True,
+                       env={**os.environ, "OTRA_VEZ_AVISOS": str(avisos)})
+    assert (r.returncode, r.stdout.decode(), len(cuenta.read_text().splitlines())) == (codigo, salida, corridas)
+    otra = corridas == 2
+    assert ("se corre otra vez" in r.stderr.decode()) == otra
+    assert avisos.exists() == otra
