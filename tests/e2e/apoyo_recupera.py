@@ -101,6 +101,7 @@ class Sesion:
         if entrada is not None:
             self.p.stdin.write(entrada)
             self.p.stdin.close()
+            self.p.stdin = None   # all given: communicate() must not flush it
 
     def ctl(self, *args):
         return winctl(self.wine, self.carpeta, *args)
@@ -117,7 +118,12 @@ class Sesion:
             fin = self.p.poll()
         else:
             fin = None if self.p.isalive() else self.p.exitstatus
-        return "sigue corriendo" if fin is None else f"termino con {fin}"
+        if fin is None:
+            return "sigue corriendo"
+        dijo = b""
+        if getattr(self.p, "stdout", None):   # what it said, when its output was a pipe
+            dijo = b"".join(self.p.communicate(timeout=10)[:2])
+        return f"termino con {fin} diciendo {dijo.decode('cp1252', 'replace')!r}"
 
     def elige(self, comando):
         self.ventana()

@@ -11,6 +11,7 @@
 // Header only: each test program is one source or two, and they link nothing else of ours for it.
 #pragma once
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -146,8 +147,15 @@ inline HANDLE lanza_ayudante(const std::string& nombre, const std::vector<std::s
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(NULL, linea.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
-        return NULL;
+    // On a busy machine Wine now and then fails to start one of many programs: a failed start
+    // (no process was made) is tried once more, saying so.
+    for (int intento = 1; !CreateProcessA(NULL, linea.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi);
+         ++intento) {
+        fprintf(stderr, "no se pudo lanzar el ayudante %s: error %lu%s\n", nombre.c_str(), GetLastError(),
+                intento == 1 ? "; se lanza otra vez" : "");
+        if (intento == 2)
+            return NULL;
+    }
     CloseHandle(pi.hThread);
     return pi.hProcess;
 }
