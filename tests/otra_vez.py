@@ -26,8 +26,8 @@ def corre(orden, **kw):
     if r.returncode == 1 and not r.stdout and not r.stderr:
         aviso = f"{' '.join(map(str, orden[1:]))} termino con 1 sin decir nada (Wine): se corre otra vez"
         warnings.warn(aviso)
-        if os.environ.get("OTRA_VEZ_AVISOS"):
-            with open(os.environ["OTRA_VEZ_AVISOS"], "a", encoding="utf-8") as f:
+        if destino := os.environ.get("OTRA_VEZ_AVISOS"):
+            with open(destino, "a", encoding="utf-8") as f:
                 f.write(aviso + "\n")
         r = subprocess.run(orden, capture_output=True, **kw)
     return r

@@ -113,16 +113,14 @@ class Sesion:
         return r.stdout.decode("cp1252").strip()
 
     def estado(self):
-        """Whether recupera still runs, or how it ended (a pipe's Popen or a terminal's spawn)."""
-        if hasattr(self.p, "poll"):
-            fin = self.p.poll()
-        else:
-            fin = None if self.p.isalive() else self.p.exitstatus
+        """Whether recupera still runs, or how it ended: with what it said when its output is a
+        pipe (a Popen), without it in a terminal (a spawn: its output is in its file)."""
+        if not hasattr(self.p, "poll"):
+            return "sigue corriendo" if self.p.isalive() else f"termino con {self.p.exitstatus}"
+        fin = self.p.poll()
         if fin is None:
             return "sigue corriendo"
-        dijo = b""
-        if getattr(self.p, "stdout", None):   # what it said, when its output was a pipe
-            dijo = b"".join(self.p.communicate(timeout=10)[:2])
+        dijo = b"".join(self.p.communicate(timeout=10))
         return f"termino con {fin} diciendo {dijo.decode('cp1252', 'replace')!r}"
 
     def elige(self, comando):
