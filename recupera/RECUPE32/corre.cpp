@@ -18,6 +18,8 @@ static const char INTERPRETE[] = "CMD.EXE";
 static const char DIARIO_COMANDOS[] = "mysystem.log";
 static const char SIN_COMANDO[] = "(NULL)";
 static const char NO_CORRE_CMD[] = "No se pudo correr CMD, error %i";
+static const char NOMBRE_RECHAZADO[] =
+    "No se corre la orden: \"%s\" lleva comillas, %% o caracteres de control y no puede ir en una linea de comandos\n";
 
 /// COMSPEC as it was at the first command of the run.
 static char ruta_comspec[MAX_PATH + 1] = "";
@@ -111,13 +113,94 @@ bool peligroso_para_cmd(const char* texto)
     return false;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Command lines
+
+/// What the interpreter reads in a word outside quotes: blanks, the joining and redirecting
+/// signs, its escape, the parentheses of its blocks, the delayed expansion's sign and the
+/// separators of its own commands' parameters.
+static const char PIDE_COMILLAS[] = " \t&|<>^()!,;='`";
+
+bool cita_para_cmd(std::string_view nombre, bool siempre, std::string& palabra)
+{
+    bool comillas = siempre || nombre.empty();
+    for (const char c : nombre) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == '"' || c == '%')
+            return false;
+        if (strchr(PIDE_COMILLAS, c))
+            comillas = true;
+    }
+    palabra.assign(nombre);
+    if (comillas) {
+        // Backslashes just before the closing quote are doubled, so that a program's C runtime
+        // does not read the last one as an escaped quote ("C:\dir\\" is still C:\dir\).
+        size_t barras = 0;
+        while (barras < palabra.size() && palabra[palabra.size() - 1 - barras] == '\\')
+            ++barras;
+        palabra = "\"" + palabra + std::string(barras, '\\') + "\"";
+    }
+    return true;
+}
+
+void linea_cmd::borra()
+{
+    if (!texto_.empty())
+        SecureZeroMemory(&texto_[0], texto_.size());
+    texto_.clear();
+}
+
+linea_cmd arma_linea(const char* formato, const std::vector<std::string_view>& nombres)
+{
+    linea_cmd l;
+    auto siguiente = nombres.begin();
+    std::string palabra;
+    for (const char* f = formato; *f; ++f) {
+        if (f[0] != '%' || !f[1]) {
+            l.texto_ += *f;
+        } else if (f[1] == '%') {
+            l.texto_ += '%';
+            ++f;
+        } else if ((f[1] == 's' || f[1] == 'q') && siguiente != nombres.end()) {
+            if (!cita_para_cmd(*siguiente, f[1] == 'q', palabra)) {
+                l.rechazado_.assign(*siguiente);
+                l.borra();
+                SecureZeroMemory(&palabra[0], palabra.size());
+                return l;
+            }
+            l.texto_ += palabra;
+            ++siguiente;
+            ++f;
+        } else {
+            l.texto_ += *f;
+        }
+    }
+    if (!palabra.empty())
+        SecureZeroMemory(&palabra[0], palabra.size());
+    return l;
+}
+
+linea_cmd linea_de_ajuste(const char* orden)
+{
+    linea_cmd l;
+    l.texto_ = orden;
+    return l;
+}
+
+void avisa_rechazo(const linea_cmd& linea)
+{
+    printf(NOMBRE_RECHAZADO, linea.rechazado().c_str());
+    fflush(stdout);
+}
+
 void ir_a_instalacion()
 {
     if (config_leida)
         _chdir(dir_instalacion().c_str());
 }
 
-int corre_comando(const char* comando, bool se_anota)
+/// The run of one line: see corre_comando.
+static int corre_texto(const char* comando, bool se_anota)
 {
     const std::string programa = programa_cmd();
     ir_a_instalacion();
@@ -134,4 +217,32 @@ int corre_comando(const char* comando, bool se_anota)
                       hay_comando ? sin_clave(comando).c_str() : SIN_COMANDO, resultado);
     ir_a_instalacion();
     return resultado;
+}
+
+int corre_comando(orden_fija comando, bool se_anota)
+{
+    return corre_texto(comando.texto, se_anota);
+}
+
+int corre_comando(const linea_cmd& comando, bool se_anota)
+{
+    if (!comando.vale()) {
+        avisa_rechazo(comando);
+        return -1;
+    }
+    return corre_texto(comando.texto().c_str(), se_anota);
+}
+
+int sistema(orden_fija orden)
+{
+    return plat().sistema(orden.texto);
+}
+
+int sistema(const linea_cmd& orden)
+{
+    if (!orden.vale()) {
+        avisa_rechazo(orden);
+        return -1;
+    }
+    return plat().sistema(orden.texto().c_str());
 }

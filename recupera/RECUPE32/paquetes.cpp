@@ -8,6 +8,7 @@
 // password. Last, every package is proven (prueba_paquete.h): it gets its checksum list and is
 // read back; a package that fails its proof counts as failed and stays for inspection.
 #include "paquetes.h"
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -57,6 +58,8 @@ static const char CONSULT_AVISO[] = "\n\nSe van a respaldar y *BORRAR* los archi
 static const char CONSULT_TOTAL[] = "\nTOTAL = %lli bytes\nPresione cualquier tecla para continuar\n";
 static const char CONSULT_NADA[] = "No hay nada que respaldar!\n";
 static const char CONSULT_GRANDE[] = "Solo se pueden respaldar 10MB\n";
+static const char CONSULT_QUEDAN[] = "Los archivos de CONSULT se quedan donde estaban: %s no paso la prueba\n";
+static const char CONSULT_NO_BORRADO[] = "No se borro %s: cambio despues de empacarlo o no se pudo borrar\n";
 
 static const char CLAVE_MALA[] = "El ajuste %s de la seccion Paquetes no es valido: no se genera el paquete.\n";
 
@@ -165,8 +168,7 @@ void lista_diagnostico()
     corre_comando("dir \\trash\\* /ogen /s >> qv.dir");
     if (dir_programa_distinto) {
         // Quoted: a directory such as "C:\\R&D Pos" must neither split nor run anything.
-        const std::string linea = std::string("dir \"") + dir_programa + "\" /ogen /s >> qv.dir";
-        corre_comando(linea.c_str());
+        corre_comando(arma_linea("dir %q /ogen /s >> qv.dir", {dir_programa}));
     }
     corre_comando("dir %SYSTEMROOT%\\memory.dmp >> qv.dir");
     corre_comando("dir %SYSTEMROOT%\\minidump /od >> qv.dir");
@@ -226,29 +228,30 @@ const char* clave_paquete()
 // ---------------------------------------------------------------------------------------------
 // Steps shared by the packages
 
-int zip_anotado(const char* linea)
+int zip_anotado(const linea_cmd& linea)
 {
-    bitacora_arch(DIARIO_ARCHIVADOR, "%s", sin_clave(linea).c_str());
+    if (linea.vale())
+        bitacora_arch(DIARIO_ARCHIVADOR, "%s", sin_clave(linea.texto().c_str()).c_str());
     return corre_comando(linea);
 }
 
-/// zip_anotado of a line formatted like printf.
-static int zip_anotadof(const char* formato, ...)
+int zip_anotado(orden_fija linea)
 {
-    char linea[1024];
-    va_list a;
-    va_start(a, formato);
-    vsnprintf(linea, sizeof linea, formato, a);
-    va_end(a);
-    return zip_anotado(linea);
+    bitacora_arch(DIARIO_ARCHIVADOR, "%s", sin_clave(linea.texto).c_str());
+    return corre_comando(linea);
+}
+
+/// zip_anotado of the line arma_linea makes of `formato` and `nombres`.
+static int zip_anotadof(const char* formato, const std::vector<std::string_view>& nombres)
+{
+    return zip_anotado(arma_linea(formato, nombres));
 }
 
 void agrega_manifiesto(const std::string& paquete)
 {
     DeleteFileA("manifest.txt");
-    const std::string listado = "unzapak /v " + paquete + " > MANIFEST.TXT";
-    const bool listado_bien = corre_comando(listado.c_str()) == 0;
-    const bool agregado_bien = zip_anotadof("zapak %s manifest.txt -s\"%s\"", paquete.c_str(), clave_paquete()) == 0;
+    const bool listado_bien = corre_comando(arma_linea("unzapak /v %s > MANIFEST.TXT", {paquete})) == 0;
+    const bool agregado_bien = zip_anotadof("zapak %s manifest.txt -s%q", {paquete, clave_paquete()}) == 0;
     DeleteFileA("manifest.txt");
     if (!listado_bien || !agregado_bien) {
         fputs(ANTIVIRUS, stdout);
@@ -320,8 +323,8 @@ static void agrega_dir_programa(const std::string& paquete)
 {
     if (!dir_programa_distinto)
         return;
-    zip_anotadof("zapak -rP %s \"%s\\*.bat\"", paquete.c_str(), dir_programa);
-    zip_anotadof("zapak -rP %s \"%s\\*.frm\"", paquete.c_str(), dir_programa);
+    zip_anotadof("zapak -rP %s %q", {paquete, std::string(dir_programa) + "\\*.bat"});
+    zip_anotadof("zapak -rP %s %q", {paquete, std::string(dir_programa) + "\\*.frm"});
 }
 
 /// The proof of a package just made: when it fails, the package counts as failed (its journal
@@ -380,20 +383,21 @@ void trabajo_zip_datos(estado_menu&, fin_comando& fin)
     _mkdir("ZIP");
     instantaneas copias{BASE_CORE, BASE_DOMI};
     DeleteFileA(paquete.c_str());
-    static const char LINEA[] = "zapak /P %s *.* c:\\autoexec.bat c:\\config.sys %sqv.ini -x@exclude.lst";
+    static const char LINEA[] = "zapak /P %s *.* c:\\autoexec.bat c:\\config.sys %s -x@exclude.lst";
     const std::string con_x = std::string(LINEA) + " -x*.";
-    zip_anotadof(con_x.c_str(), paquete.c_str(), dir_windows);
+    const std::string ini = std::string(dir_windows) + "qv.ini";
+    zip_anotadof(con_x.c_str(), {paquete, ini});
     if (!existe(paquete))
-        zip_anotadof(LINEA, paquete.c_str(), dir_windows);
+        zip_anotadof(LINEA, {paquete, ini});
     copias.borra();
     if (!existe(paquete))
         return falla_paquete(fin, ERROR_DATOS, LINEA_DATOS);
     zip_anotado("zapak /P zip\\contrare contrare\\*.*");
     zip_anotado("zapak /P zip\\recetas recetas\\*.*");
     zip_anotado("zapak /rP zip\\terms terms\\*.* -x*.exe -x*.eee");
-    zip_anotadof("zapak %s /m zip\\terms.zip zip\\contrare.zip zip\\recetas.zip", paquete.c_str());
+    zip_anotadof("zapak %s /m zip\\terms.zip zip\\contrare.zip zip\\recetas.zip", {paquete});
     agrega_dir_programa(paquete);
-    zip_anotadof("zapak %s \\config.sys", paquete.c_str());
+    zip_anotadof("zapak %s \\config.sys", {paquete});
     agrega_manifiesto(paquete);
     prueba_o_falla(fin, paquete, LINEA_DATOS);
 }
@@ -410,13 +414,13 @@ void trabajo_zip_logs(estado_menu&, fin_comando& fin)
     lista_diagnostico();
     fputs("\n", stdout);
     _mkdir("ZIP");
-    zip_anotadof("zapak %s *.log -xqv.log -xcorte.log -xqv100.log -xconsole.log", paquete.c_str());
+    zip_anotadof("zapak %s *.log -xqv.log -xcorte.log -xqv100.log -xconsole.log", {paquete});
     if (!existe(paquete))
         return falla_paquete(fin, ERROR_LOGS, LINEA_LOGS);
-    zip_anotadof("zapak %s version.txt qv.dir extrep.rpt crash.htm *.cfg  c:\\autoexec.bat c:\\config.sys %sqv.ini",
-                 paquete.c_str(), dir_windows);
-    zip_anotadof("zapak %s /rp qv.log corte.log error.log", paquete.c_str());
-    zip_anotadof("zapak %s qv100.log -s\"%s\"", paquete.c_str(), clave_paquete());
+    zip_anotadof("zapak %s version.txt qv.dir extrep.rpt crash.htm *.cfg  c:\\autoexec.bat c:\\config.sys %s",
+                 {paquete, std::string(dir_windows) + "qv.ini"});
+    zip_anotadof("zapak %s /rp qv.log corte.log error.log", {paquete});
+    zip_anotadof("zapak %s qv100.log -s%q", {paquete, clave_paquete()});
     agrega_manifiesto(paquete);
     DeleteFileA("QV.DIR");
     DeleteFileA("QV100.LOG");
@@ -437,15 +441,15 @@ void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
     escribe_exclude_lst();
     DeleteFileA(paquete.c_str());
     instantaneas copia{BASE_CORE};
-    zip_anotadof("zapak %s @include.lst -x@exclude.lst -x*. -xprovpags.*", paquete.c_str());
+    zip_anotadof("zapak %s @include.lst -x@exclude.lst -x*. -xprovpags.*", {paquete});
     if (!existe(paquete))
-        zip_anotadof("zapak %s @include.lst -x@exclude.lst -xprovpags.*", paquete.c_str());
+        zip_anotadof("zapak %s @include.lst -x@exclude.lst -xprovpags.*", {paquete});
     copia.borra();
     if (!existe(paquete))
         return falla_paquete(fin, ERROR_MINIMO, LINEA_MINIMO);
     zip_anotado("zapak /rP zip\\terms terms\\*.* -x*.exe -x*.eee");
-    zip_anotadof("zapak %s /m zip\\terms.zip", paquete.c_str());
-    zip_anotadof("zapak %s \\config.sys", paquete.c_str());
+    zip_anotadof("zapak %s /m zip\\terms.zip", {paquete});
+    zip_anotadof("zapak %s \\config.sys", {paquete});
     agrega_dir_programa(paquete);
     agrega_manifiesto(paquete);
     prueba_o_falla(fin, paquete, LINEA_MINIMO);
@@ -468,12 +472,62 @@ void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
     }
     fputs("\n", stdout);
     _mkdir("ZIP");
-    zip_anotadof("zapak %s qvdomi.rec version.txt", paquete.c_str());
+    zip_anotadof("zapak %s qvdomi.rec version.txt", {paquete});
     copia.borra();   // the snapshot of live data does not stay behind
     if (!existe(paquete))
         return falla_paquete(fin, ERROR_CLIENTES, LINEA_CLIENTES);
     agrega_manifiesto(paquete);
     prueba_o_falla(fin, paquete, LINEA_CLIENTES);
+}
+
+/// A file of a tree as it was seen: its path, size and time of last write.
+struct archivo_visto {
+    std::string ruta;
+    unsigned long long tamano;
+    FILETIME escrito;
+};
+
+/// The files under `directorio`, with their sizes and times.
+static std::vector<archivo_visto> archivos_de(const std::string& directorio)
+{
+    std::vector<archivo_visto> r;
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((directorio + "\\*").c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE)
+        return r;
+    do {
+        const std::string ruta = directorio + "\\" + d.cFileName;
+        if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            r.push_back({ruta, static_cast<unsigned long long>(d.nFileSizeHigh) << 32 | d.nFileSizeLow, d.ftLastWriteTime});
+        } else if (strcmp(d.cFileName, ".") != 0 && strcmp(d.cFileName, "..") != 0) {
+            const std::vector<archivo_visto> debajo = archivos_de(ruta);
+            r.insert(r.end(), debajo.begin(), debajo.end());
+        }
+    } while (FindNextFileA(h, &d));
+    FindClose(h);
+    return r;
+}
+
+/// Deletes the files of `vistos` that are still as they were seen (a file written since was
+/// not packed as it is now: it stays, said), then the folders below `directorio` left empty.
+static void borra_empacados(const std::string& directorio, const std::vector<archivo_visto>& vistos)
+{
+    for (const archivo_visto& a : vistos) {
+        WIN32_FILE_ATTRIBUTE_DATA d;
+        const bool igual = GetFileAttributesExA(a.ruta.c_str(), GetFileExInfoStandard, &d) &&
+                           (static_cast<unsigned long long>(d.nFileSizeHigh) << 32 | d.nFileSizeLow) == a.tamano &&
+                           CompareFileTime(&d.ftLastWriteTime, &a.escrito) == 0;
+        if (!igual || !(SetFileAttributesA(a.ruta.c_str(), FILE_ATTRIBUTE_NORMAL), DeleteFileA(a.ruta.c_str())))
+            printf(CONSULT_NO_BORRADO, a.ruta.c_str());
+    }
+    // The folders, deepest first; one that still holds something stays.
+    std::vector<std::string> carpetas;
+    for (const archivo_visto& a : vistos)
+        for (size_t i = a.ruta.rfind('\\'); i != std::string::npos && i > directorio.size(); i = a.ruta.rfind('\\', i - 1))
+            carpetas.push_back(a.ruta.substr(0, i));
+    std::sort(carpetas.begin(), carpetas.end(), [](const std::string& x, const std::string& y) { return x.size() > y.size(); });
+    for (const std::string& c : carpetas)
+        RemoveDirectoryA(c.c_str());
 }
 
 void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
@@ -505,13 +559,20 @@ void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
     DeleteFileA(paquete.c_str());
     fputs("\n", stdout);
     _mkdir("ZIP");
-    zip_anotadof("zapak %s -m -rp consult\\*.*", paquete.c_str());
-    _mkdir("CONSULT");
-    zip_anotadof("zapak %s version.txt", paquete.c_str());
+    // The files are packed where they are and leave CONSULT only once the package holding them
+    // passed its proof: a package that fails keeps every original in its place.
+    const std::vector<archivo_visto> originales = archivos_de("CONSULT");
+    zip_anotadof("zapak %s -rp consult\\*.*", {paquete});
+    zip_anotadof("zapak %s version.txt", {paquete});
     if (!existe(paquete))
         return falla_paquete(fin, ERROR_CONSULTORIA, LINEA_CONSULTORIA);
     agrega_manifiesto(paquete);
     prueba_o_falla(fin, paquete, LINEA_CONSULTORIA);
+    if (fin.otra_linea) {
+        printf(CONSULT_QUEDAN, paquete.substr(0, paquete.size() - 1).c_str());   // without the archiver's dot
+        return;
+    }
+    borra_empacados("CONSULT", originales);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -571,9 +632,7 @@ bool opcion_z()
     copia_diario_qv();
     lista_diagnostico();
     escribe_includel_lst();
-    std::string linea = std::string("zapak ") + TEMPORAL_LOGS + " @includel.lst -s\"" + clave + "\"";
-    const int codigo = corre_comando(linea.c_str());
-    SecureZeroMemory(&linea[0], linea.size());
+    const int codigo = corre_comando(arma_linea("zapak %s @includel.lst -s%q", {TEMPORAL_LOGS, clave}));
     borra_de_trabajo({"includel.lst", "QV.DIR", "QV100.LOG"});
     return instala_paquete(TEMPORAL_LOGS, "LOGS.ZIP", codigo, clave);
 }
@@ -583,11 +642,11 @@ bool opcion_p()
     turno_paquetes turno;
     borra_de_trabajo({TEMPORAL_DATS, "exclude.lst"});
     escribe_exclude_lst();
-    char linea[MAX_PATH + 200];
-    snprintf(linea, sizeof linea,
-             "zapak /P %s *.* contrare\\*.* recetas\\*.* c:\\autoexec.bat c:\\config.sys %sqv.ini -x@exclude.lst",
-             TEMPORAL_DATS, dir_windows);
-    const int codigo = corre_comando(linea);
+    // A snapshot of the live database found here is not this run's (a killed package left it):
+    // this package, made without password, never takes it.
+    const int codigo = corre_comando(arma_linea("zapak /P %s *.* contrare\\*.* recetas\\*.* c:\\autoexec.bat "
+                                                "c:\\config.sys %s -x@exclude.lst -xqvcore.rec",
+                                                {TEMPORAL_DATS, std::string(dir_windows) + "qv.ini"}));
     DeleteFileA("exclude.lst");
     return instala_paquete(TEMPORAL_DATS, "dats.zip", codigo, nullptr);   // made without password
 }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+#include "corre.h"
 #include "menu.h"
 #include "qvdb.h"
 
@@ -37,7 +38,8 @@ long long tamano_arbol(const char* directorio);
 const char* clave_paquete();
 
 /// Journals the archiver command line to "zapak.log" without its password and runs all of it.
-int zip_anotado(const char* linea);
+int zip_anotado(orden_fija linea);
+int zip_anotado(const linea_cmd& linea);
 
 /// The copy "QV100.LOG" of the maker's journal (its alternate stream when the file is empty).
 void copia_diario_qv();

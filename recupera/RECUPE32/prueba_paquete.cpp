@@ -49,6 +49,11 @@ static const char SIN_CLAVE[] = "no hay clave del archivo";
 static const char NO_EXISTE[] = "no existe";
 static const char CON_BLANCOS[] = "su ruta lleva blancos y no tiene nombre corto";
 static const char FALLA_EXTRAE[] = "el archivador no lo pudo extraer completo (codigo %i)";
+static const char NO_CORRE_ARCHIVADOR[] = "no se pudo correr el archivador (codigo %i): el paquete no se reviso";
+static const char NO_ES_ZIP[] = "no es un archivo ZIP: no tiene su directorio de miembros";
+static const char NO_CABE[] =
+    "sus miembros suman %llu bytes y la carpeta temporal tiene %llu libres (se dejan %llu de margen): no se extrae";
+static const char RUTA_NO_VA[] = "su ruta lleva comillas, %% o caracteres de control y no puede ir en una linea de comandos";
 static const char FALLA_SUMAS[] = "no se pudo agregar sumas.sha256 (codigo %i)";
 static const char FALLA_PRUEBA[] = "el archivador no lo dio por bueno al probarlo (codigo %i: danado o de otra clave)";
 static const char LINEAS_MALAS[] = "sumas.sha256 tiene %i lineas que no se entienden (la primera es la %i)";
@@ -63,7 +68,11 @@ static const char BASE_VACIA[] = "esta vacia";
 static const char BASE_SIN_TABLAS[] = "no tiene tablas";
 
 static const char EXTENSION_BASE[] = ".rec";
+/// The interpreter's exit code for a program it did not find.
+static const int CODIGO_SIN_PROGRAMA = 9009;
 static const char SUBCARPETA[] = "paquete";
+/// What an extraction must leave free on the temporary folder's drive.
+static const unsigned long long MARGEN_TEMPORAL = 64ull << 20;
 
 // ---------------------------------------------------------------------------------------------
 // The checksum list
@@ -127,32 +136,66 @@ std::vector<suma_miembro> lee_sumas(const std::string& texto, std::vector<int>& 
 
 namespace {
 
+/// The proof's working folders: "<prefix>XXXX.tmp.d" in the system's temporary directory, each
+/// beside its lock "<prefix>XXXX.tmp", the unique name the system reserves, held open without
+/// delete sharing while the proof runs. A folder whose lock can be deleted (or is gone) belongs
+/// to no running proof: a killed one left it, and the next proof removes it.
+const char PREFIJO_CARPETA[] = "rpq";
+const char FIN_CARPETA[] = ".d";
+
+/// Removes the working folders that no running proof holds.
+void limpia_carpetas_viejas(const std::string& base)
+{
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((base + PREFIJO_CARPETA + "*.tmp" + FIN_CARPETA).c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        const std::string carpeta = base + d.cFileName;
+        const std::string cerrojo = carpeta.substr(0, carpeta.size() - (sizeof FIN_CARPETA - 1));
+        if (DeleteFileA(cerrojo.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND)
+            borra_arbol(carpeta);
+    } while (FindNextFileA(h, &d));
+    FindClose(h);
+}
+
 /// A new folder of the proof under the system's temporary directory, named without blanks; it
 /// goes, with all it holds, when the record goes. `ruta` is empty when it could not be made.
 struct carpeta_de_prueba {
     std::string ruta;
+    std::string nombre;   ///< as made (ruta may be its short form)
+    std::string cerrojo;
+    HANDLE retenido = INVALID_HANDLE_VALUE;
     carpeta_de_prueba()
     {
-        char base[MAX_PATH + 1] = "", nombre[MAX_PATH + 1] = "", corto[MAX_PATH + 1] = "";
-        if (!GetTempPathA(sizeof base, base) || !GetTempFileNameA(base, "pq", 0, nombre))
+        char base[MAX_PATH + 1] = "", unico[MAX_PATH + 1] = "", corto[MAX_PATH + 1] = "";
+        if (!GetTempPathA(sizeof base, base))
             return;
-        // The unique name is reserved as a file: it becomes the folder.
-        DeleteFileA(nombre);
-        if (!CreateDirectoryA(nombre, NULL))
+        limpia_carpetas_viejas(base);
+        if (!GetTempFileNameA(base, PREFIJO_CARPETA, 0, unico))
+            return;
+        cerrojo = unico;
+        retenido = CreateFileA(unico, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, NULL);
+        nombre = cerrojo + FIN_CARPETA;
+        if (retenido == INVALID_HANDLE_VALUE || !CreateDirectoryA(nombre.c_str(), NULL))
             return;
         ruta = nombre;
-        const DWORD n = GetShortPathNameA(nombre, corto, sizeof corto);
+        const DWORD n = GetShortPathNameA(nombre.c_str(), corto, sizeof corto);
         if (n > 0 && n < sizeof corto)
             ruta = corto;
-        if (ruta.find(' ') != std::string::npos) {   // no short names on that volume
-            borra_arbol(nombre);
+        if (ruta.find(' ') != std::string::npos)   // no short names on that volume
             ruta.clear();
-        }
     }
     ~carpeta_de_prueba()
     {
-        if (!ruta.empty())
-            borra_arbol(ruta);
+        borra_arbol(nombre);
+        if (retenido != INVALID_HANDLE_VALUE)
+            CloseHandle(retenido);
+        if (!cerrojo.empty())
+            DeleteFileA(cerrojo.c_str());
     }
     carpeta_de_prueba(const carpeta_de_prueba&) = delete;
     carpeta_de_prueba& operator=(const carpeta_de_prueba&) = delete;
@@ -263,36 +306,138 @@ bool es_base(const std::string& nombre)
     return nombre.size() > n && _stricmp(nombre.c_str() + nombre.size() - n, EXTENSION_BASE) == 0;
 }
 
-/// Runs `comando` with `carpeta` as its current directory, the archiver found as from the
-/// installation: the installation directory goes first in PATH while the line runs.
-int corre_en(const std::string& carpeta, const std::string& comando)
+/// An archiver's command: `orden` ("unzapak -d", "zapak"...) with the names given, the password
+/// option last when there is one, its output to NUL. With `carpeta`, the line enters that folder
+/// first and finds the archiver as from the installation: the installation directory goes first
+/// in PATH while the line runs. The line that held the password is wiped once run. A name that
+/// cannot go on a command line gives -1 and runs nothing (the caller said so before).
+int corre_archivador(const std::string& carpeta, const char* orden, const std::vector<std::string_view>& nombres,
+                     const char* clave)
 {
+    std::string formato = carpeta.empty() ? "" : "cd /d %q && ";
+    formato += orden;
+    std::vector<std::string_view> todos;
+    if (!carpeta.empty())
+        todos.push_back(carpeta);
+    for (const std::string_view n : nombres) {
+        formato += " %s";
+        todos.push_back(n);
+    }
+    if (clave) {
+        formato += " -s%q";
+        todos.push_back(clave);
+    }
+    formato += " > NUL";
+    const linea_cmd linea = arma_linea(formato.c_str(), todos);
+    if (!linea.vale())
+        return -1;
+    if (carpeta.empty())
+        return corre_comando(linea);
     ir_a_instalacion();
     char actual[MAX_PATH + 1] = "";
     GetCurrentDirectoryA(sizeof actual, actual);
     const char* path = getenv("PATH");
     const std::string antes = path ? path : "";
     _putenv_s("PATH", (std::string(actual) + ";" + antes).c_str());
-    std::string linea = "cd /d \"" + carpeta + "\" && " + comando;
-    const int codigo = corre_comando(linea.c_str());
-    SecureZeroMemory(&linea[0], linea.size());
+    const int codigo = corre_comando(linea);
     _putenv_s("PATH", antes.c_str());
     return codigo;
 }
 
-/// An archiver's command (its output to NUL), the password option last when there is one; the
-/// copy that held the password is wiped once run.
-int corre_archivador(const std::string& carpeta, std::string comando, const char* clave)
+/// A 16-, 32- or 64-bit little-endian number at `p`.
+unsigned long long numero_le(const unsigned char* p, int bytes)
 {
-    if (clave)
-        comando += std::string(" -s\"") + clave + "\"";
-    comando += " > NUL";
-    const int codigo = carpeta.empty() ? corre_comando(comando.c_str()) : corre_en(carpeta, comando);
-    SecureZeroMemory(&comando[0], comando.size());
-    return codigo;
+    unsigned long long v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | p[i];
+    return v;
 }
 
 }   // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The archive's directory
+
+bool tamano_extraido(const std::string& ruta, unsigned long long& total)
+{
+    total = 0;
+    FILE* f = fopen(ruta.c_str(), "rb");
+    if (!f)
+        return false;
+    std::vector<unsigned char> cola;
+    bool bien = false;
+    do {
+        // The end record (22 bytes and a comment of up to 65,535) closes the file.
+        if (_fseeki64(f, 0, SEEK_END) != 0)
+            break;
+        const long long largo = _ftelli64(f);
+        const long long leer = std::min<long long>(largo, 22 + 65535);
+        if (leer < 22 || _fseeki64(f, largo - leer, SEEK_SET) != 0)
+            break;
+        cola.resize(static_cast<size_t>(leer));
+        if (fread(cola.data(), 1, cola.size(), f) != cola.size())
+            break;
+        long long fin = -1;
+        for (long long i = leer - 22; i >= 0 && fin < 0; --i)
+            if (numero_le(&cola[i], 4) == 0x06054b50 && i + 22 + static_cast<long long>(numero_le(&cola[i + 20], 2)) == leer)
+                fin = i;
+        if (fin < 0)
+            break;
+        unsigned long long miembros = numero_le(&cola[fin + 10], 2);
+        unsigned long long tamano = numero_le(&cola[fin + 12], 4);
+        unsigned long long inicio = numero_le(&cola[fin + 16], 4);
+        if (miembros == 0xFFFF || tamano == 0xFFFFFFFF || inicio == 0xFFFFFFFF) {
+            // ZIP64: its locator lies just before the end record and names its own end record.
+            const long long localizador = fin - 20;
+            unsigned char r[56];
+            if (localizador < 0 || numero_le(&cola[localizador], 4) != 0x07064b50 ||
+                _fseeki64(f, static_cast<long long>(numero_le(&cola[localizador + 8], 8)), SEEK_SET) != 0 ||
+                fread(r, 1, sizeof r, f) != sizeof r || numero_le(r, 4) != 0x06064b50)
+                break;
+            miembros = numero_le(r + 32, 8);
+            tamano = numero_le(r + 40, 8);
+            inicio = numero_le(r + 48, 8);
+        }
+        if (tamano > 256ull << 20 || _fseeki64(f, static_cast<long long>(inicio), SEEK_SET) != 0)
+            break;
+        std::vector<unsigned char> dir(static_cast<size_t>(tamano));
+        if (fread(dir.data(), 1, dir.size(), f) != dir.size())
+            break;
+        size_t i = 0;
+        unsigned long long vistos = 0;
+        bien = true;
+        for (; vistos < miembros && bien; ++vistos) {
+            if (i + 46 > dir.size() || numero_le(&dir[i], 4) != 0x02014b50) {
+                bien = false;
+                break;
+            }
+            unsigned long long extraido = numero_le(&dir[i + 24], 4);
+            const size_t nombre = numero_le(&dir[i + 28], 2), extra = numero_le(&dir[i + 30], 2),
+                         comentario = numero_le(&dir[i + 32], 2);
+            if (i + 46 + nombre + extra + comentario > dir.size()) {
+                bien = false;
+                break;
+            }
+            if (extraido == 0xFFFFFFFF) {   // the real size in the ZIP64 field of the extras
+                bool hallado = false;
+                for (size_t e = i + 46 + nombre; e + 4 <= i + 46 + nombre + extra;) {
+                    const size_t largo_e = numero_le(&dir[e + 2], 2);
+                    if (numero_le(&dir[e], 2) == 0x0001 && largo_e >= 8 && e + 4 + 8 <= dir.size()) {
+                        extraido = numero_le(&dir[e + 4], 8);
+                        hallado = true;
+                        break;
+                    }
+                    e += 4 + largo_e;
+                }
+                bien = hallado;
+            }
+            total = total + extraido < total ? ~0ull : total + extraido;
+            i += 46 + nombre + extra + comentario;
+        }
+    } while (false);
+    fclose(f);
+    return bien;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The proof
@@ -343,19 +488,43 @@ prueba_hecha prueba_paquete(const pedido_prueba& pedido)
     const std::string archivo = ruta_para_archivador(pedido.paquete, p.falla_previa);
     if (archivo.empty())
         return p;
+    std::string palabra;
+    if (!cita_para_cmd(archivo, false, palabra)) {
+        p.falla_previa = RUTA_NO_VA;
+        return p;
+    }
+    // What the archiver would write, from the archive's own directory, before it writes anything:
+    // a file without one is no package, and one that would fill the temporary folder's drive (a
+    // package made to expand without end) is not extracted.
+    unsigned long long extraido = 0;
+    if (!tamano_extraido(archivo, extraido)) {
+        p.falla_previa = NO_ES_ZIP;
+        return p;
+    }
     const carpeta_de_prueba temporal;
-    if (temporal.ruta.empty()) {
+    if (temporal.ruta.empty() || !cita_para_cmd(temporal.ruta, true, palabra)) {
         p.falla_previa = SIN_CARPETA;
+        return p;
+    }
+    ULARGE_INTEGER libre;
+    if (GetDiskFreeSpaceExA(temporal.ruta.c_str(), &libre, NULL, NULL) &&
+        (libre.QuadPart < MARGEN_TEMPORAL || extraido > libre.QuadPart - MARGEN_TEMPORAL)) {
+        char t[300];
+        snprintf(t, sizeof t, NO_CABE, extraido, static_cast<unsigned long long>(libre.QuadPart), MARGEN_TEMPORAL);
+        p.falla_previa = t;
         return p;
     }
     const std::string dentro = temporal.ruta + "\\" + SUBCARPETA;
     CreateDirectoryA(dentro.c_str(), NULL);
 
     // 1. The whole package, with its directories, into the folder.
-    p.codigo_extraccion = corre_archivador(dentro, "unzapak -d " + archivo, pedido.clave);
+    p.codigo_extraccion = corre_archivador(dentro, "unzapak -d", {archivo}, pedido.clave);
     std::vector<std::string> extraidos;
     lista_archivos(dentro, "", extraidos);
     std::sort(extraidos.begin(), extraidos.end());
+    std::set<std::string> claves_extraidas;
+    for (const std::string& n : extraidos)
+        claves_extraidas.insert(clave_de_miembro(n));
 
     // The snapshots' integrity, beside the rest (by the member's name as a key of the folder).
     std::map<std::string, std::string> fallas_de_bases;
@@ -366,7 +535,7 @@ prueba_hecha prueba_paquete(const pedido_prueba& pedido)
     });
     // The archiver's own test of the archive as it stands now, under its password: for a package
     // proven later, beside the rest; for a new one, once the checksum list is in.
-    const auto prueba_archivo = [&] { p.codigo_prueba = corre_archivador("", "unzapak -t " + archivo, pedido.clave); };
+    const auto prueba_archivo = [&] { p.codigo_prueba = corre_archivador("", "unzapak -t", {archivo}, pedido.clave); };
     en_paralelo examen(pedido.recien_hecho ? std::function<void()>() : prueba_archivo);
 
     // 2. The checksum list: made now from what was extracted, or the one the package carries.
@@ -396,7 +565,7 @@ prueba_hecha prueba_paquete(const pedido_prueba& pedido)
             escrita = false;
         // Under the package's password, as its manifest: the digests of members kept under the
         // password are no one's business without it.
-        p.codigo_sumas = escrita ? corre_archivador("", "zapak " + archivo + " " + lista, pedido.clave) : -1;
+        p.codigo_sumas = escrita ? corre_archivador("", "zapak", {archivo, lista}, pedido.clave) : -1;
         p.hay_sumas = true;
     } else {
         const auto lista = std::find_if(extraidos.begin(), extraidos.end(), es_lista);
@@ -419,8 +588,10 @@ prueba_hecha prueba_paquete(const pedido_prueba& pedido)
             m.nombre = ansi_de_utf8(s.nombre);
             m.con_suma = true;
             listados.insert(en_mayusculas(m.nombre));
+            // Only a member the archive gave counts: a name such as NUL or CON would open a
+            // device, which reads as an empty file.
             const std::string ruta = ruta_de(dentro, m.nombre);
-            if (_access(ruta.c_str(), 0) != 0) {
+            if (!claves_extraidas.count(clave_de_miembro(m.nombre))) {
                 m.estado = estado_miembro::FALTA;
                 m.detalle = DET_FALTA;
             } else if (suma_de_archivo(ruta) != s.hex) {
@@ -469,6 +640,13 @@ std::string falla_de_prueba(const prueba_hecha& p)
     char t[200];
     if (!p.falla_previa.empty())
         fallas.push_back(p.falla_previa);
+    // The interpreter did not find the archiver (9009), or it could not be started: nothing was
+    // checked, and the rest would only blame the package.
+    for (const int codigo : {p.codigo_extraccion, p.codigo_prueba})
+        if (codigo == CODIGO_SIN_PROGRAMA || codigo == -1) {
+            snprintf(t, sizeof t, NO_CORRE_ARCHIVADOR, codigo);
+            return t;
+        }
     if (p.codigo_extraccion != 0) {
         snprintf(t, sizeof t, FALLA_EXTRAE, p.codigo_extraccion);
         fallas.push_back(t);

@@ -72,6 +72,10 @@ prueba_hecha prueba_paquete(const pedido_prueba& pedido);
 /// Empty when the proof holds; otherwise what failed first, in words, and how many more.
 std::string falla_de_prueba(const prueba_hecha& p);
 
+/// The bytes that extracting the ZIP archive `ruta` writes, added up from its directory (ZIP64
+/// sizes included); false when the file has no readable directory, that is, is no ZIP archive.
+bool tamano_extraido(const std::string& ruta, unsigned long long& total);
+
 /// Empty when the database file `ruta` opens through "crypt", holds tables and SQLite's
 /// integrity check answers "ok"; otherwise why not, in words. The file is never changed.
 std::string falla_de_base(const std::string& ruta);

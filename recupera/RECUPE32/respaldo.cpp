@@ -52,10 +52,10 @@ short guarda_borrados = 0;
 /// their snapshots.
 static void copia_todo(const std::string& destino)
 {
-    corre_comando(("attrib -r " + destino + "\\*.*").c_str());
-    corre_comando(("del " + destino + "\\*.*").c_str());
+    corre_comando(arma_linea("attrib -r %s", {destino + "\\*.*"}));
+    corre_comando(arma_linea("del %s", {destino + "\\*.*"}));
     instantaneas copias{BASE_CORE, BASE_DOMI};
-    corre_comando(("copy . " + destino).c_str());
+    corre_comando(arma_linea("copy . %s", {destino}));
 }
 
 void trabajo_respaldar(estado_menu&, fin_comando& fin)
@@ -138,7 +138,8 @@ void trabajo_restaurar(estado_menu&, fin_comando& fin)
             return;
         }
     }
-    for (const char* paso : {"attrib -r .\\*.*", "del .\\*.*", "datefix _\\*.dta /ebak", "copy respaldo", "ren *.rec *.dta"})
+    for (const orden_fija paso : {orden_fija("attrib -r .\\*.*"), orden_fija("del .\\*.*"), orden_fija("datefix _\\*.dta /ebak"),
+                                  orden_fija("copy respaldo"), orden_fija("ren *.rec *.dta")})
         corre_comando(paso);
     if (!prueba_bases_restauradas())
         fin.otra_linea = RESTAURAR_ERROR;
@@ -147,15 +148,14 @@ void trabajo_restaurar(estado_menu&, fin_comando& fin)
 // ---------------------------------------------------------------------------------------------
 // Media
 
-/// The target of the copy as the command line names it: the directory with one trailing
-/// backslash (the files keep their names), between quotes when it holds a blank.
+/// The target of the copy: the directory with one trailing backslash (the files keep their
+/// names).
 static std::string carpeta_destino(const char* destino)
 {
     std::string d = destino;
     while (!d.empty() && (d.back() == '\\' || d.back() == '/'))
         d.pop_back();
-    d += '\\';
-    return d.find(' ') == std::string::npos ? d : "\"" + d + "\"";
+    return d + '\\';
 }
 
 void trabajo_copiar_zips(estado_menu&, fin_comando&)
@@ -178,8 +178,7 @@ void trabajo_copiar_zips(estado_menu&, fin_comando&)
         copiado = con_guarda([&] {
             ext_mkdir(destino);
             const std::string paquete = nombre_paquete();
-            const std::string linea = "copy zip\\" + paquete + ".z?? " + carpeta_destino(destino);
-            corre_comando(linea.c_str());
+            corre_comando(arma_linea("copy %s %s", {"zip\\" + paquete + ".z??", carpeta_destino(destino)}));
             const std::string nota = "copiando " + paquete + " a " + destino;
             anota_recupera(nota.c_str(), false);
         });
@@ -206,8 +205,7 @@ void trabajo_eject(estado_menu&, fin_comando& fin)
         fin.anota = false;
         return;
     }
-    const std::string linea = std::string(".\\eject ") + disco;
-    corre_comando(linea.c_str());
+    corre_comando(arma_linea(".\\eject %s", {disco}));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "trabajos.h"
 
 /// A plain tool: a blank line after the question, then its command line.
-static void herramienta(const char* comando)
+static void herramienta(orden_fija comando)
 {
     fputs("\n", stdout);
     corre_comando(comando);

@@ -111,7 +111,5 @@ void trabajo_soporte_remoto(estado_menu&, fin_comando& fin)
         return;
     }
     corre_comando("RSUPX -over RSUPB.BAT");
-    char linea[32];
-    snprintf(linea, sizeof linea, "RSUPB %i", PUERTO_BASE + circuito);
-    corre_comando(linea);
+    corre_comando(arma_linea("RSUPB %s", {std::to_string(PUERTO_BASE + circuito)}));
 }

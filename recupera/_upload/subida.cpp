@@ -27,8 +27,8 @@ static const char VERIFICAR[] = "Verificar";
 static const char PREFIJO_USUARIO[] = "Zolmet ";
 static const char NADA_QUE_ENVIAR[] = "No hay archivos por enviar\n";
 static const char PREGUNTA_ENVIAR[] = "Enviar %i archivos";
-static const char AVISO_INICIO[] = "curl -s %s/cgi-bin/respaldos.pl?usuario=%s;id=%i;serie=%i";
-static const char AVISO_FIN[] = "curl -s %s/cgi-bin/respaldos.pl?usuario=%s;id=%i;serie=%i;end=%i";
+static const char AVISO_INICIO[] = "curl -s %s/cgi-bin/respaldos.pl?usuario=%s;id=%s;serie=%s";
+static const char AVISO_FIN[] = "curl -s %s/cgi-bin/respaldos.pl?usuario=%s;id=%s;serie=%s;end=%s";
 static const char FIN_OCULTO[] = "FIN Mandar ZIPs oculto";
 static const char ERROR_RENOMBRA[] = "Error rename %s -> %s = %i\n";
 static const char ERROR_SUBIDA[] = "Error upload %s = %i\n";
@@ -64,13 +64,13 @@ static const char TITULO_COPIAR[] = "COPIAR RESPALDOS\n\n";
 static const char ESCOGE[] = "Escoge comando\n[D]irectorio, [L]eer disco, [C]onfig, [S]alir:  ";
 static const char PIDE_RUTA[] = "Path (ej. A:\\ZODUZ): ";
 static const char RUTA_PELIGROSA[] = "El path tiene caracteres no permitidos (\" & | < > ^ %%): %s\n";
-static const char LISTA_DIRECTORIO[] = "dir \"%s\" /s /l /b /p /on";
+static const char LISTA_DIRECTORIO[] = "dir %q /s /l /b /p /on";
 static const char PIDE_MASCARA[] = "Mask (ej. ??1906??; extension siempre es zi?): ";
 static const char SI[] = "SI";
 static const char NO[] = "NO";
 
 /// Longest command line run for one upload.
-enum { LARGO_ORDEN = 520, LARGO_AVISO = 200 };
+enum { LARGO_ORDEN = 520 };
 
 char directorio_envio[261] = "";
 
@@ -305,7 +305,8 @@ bool arma_comando_subida(const char* plantilla, const char* ruta, char* comando,
             cabe = pon("%", 1);
             ++p;
         } else if (p[1] == 's' && ++rutas == 1) {
-            cabe = pon("\"", 1) && pon(ruta, strlen(ruta)) && pon("\"", 1);
+            std::string palabra;
+            cabe = cita_para_cmd(ruta, true, palabra) && pon(palabra.c_str(), palabra.size());
             ++p;
         } else {
             cabe = false;   // any other conversion, or a second path
@@ -359,7 +360,7 @@ static const char* falta_comando_subida()
 static int sube_uno(const char* temporal)
 {
     char orden[LARGO_ORDEN];
-    const int r = arma_desde_ajustes(temporal, orden) == ARMADO ? corre_comando(orden, false) : -1;
+    const int r = arma_desde_ajustes(temporal, orden) == ARMADO ? corre_comando(linea_de_ajuste(orden), false) : -1;
     SecureZeroMemory(orden, sizeof orden);
     return r;
 }
@@ -527,12 +528,10 @@ const char* sube_respaldos(const char* directorio, bool subdirectorios, bool bor
             if (oculta)
                 plat().oculta_consola();
             const int id = (rand() << 16) | rand();
-            char aviso[LARGO_AVISO];
-            snprintf(aviso, sizeof aviso, AVISO_INICIO, avisos.c_str(), usuario, id, serie_instalacion);
-            corre_comando(aviso);
+            const std::string numero = std::to_string(id), serie = std::to_string(serie_instalacion);
+            corre_comando(arma_linea(AVISO_INICIO, {avisos, usuario, numero, serie}));
             const int enviados = envia_archivos(lista, borra);
-            snprintf(aviso, sizeof aviso, AVISO_FIN, avisos.c_str(), usuario, id, serie_instalacion, enviados);
-            corre_comando(aviso);
+            corre_comando(arma_linea(AVISO_FIN, {avisos, usuario, numero, serie, std::to_string(enviados)}));
             if (oculta) {
                 bitacora("%s", FIN_OCULTO);
                 plat().sale(0);
@@ -608,9 +607,7 @@ void copiar_respaldos()
             configura_copiar();
         } else if ((c == 'D' || c == 'L') && pide_ruta(ruta)) {
             if (c == 'D') {
-                char orden[LARGO_ORDEN];
-                snprintf(orden, sizeof orden, LISTA_DIRECTORIO, ruta);
-                plat().sistema(orden);
+                sistema(arma_linea(LISTA_DIRECTORIO, {ruta}));
             } else {
                 sube_respaldos(ruta, opciones_copiar.subdirectorios, opciones_copiar.borra, opciones_copiar.oculta,
                                opciones_copiar.mascara);
@@ -626,9 +623,7 @@ bool lista_enviados()
         fputs(SIN_SERVIDOR_LISTADO, stdout);
         return false;
     }
-    char orden[LARGO_AVISO];
-    snprintf(orden, sizeof orden, LISTADO, servidor.c_str(), usuario_envio());
-    plat().sistema(orden);
+    sistema(arma_linea(LISTADO, {servidor, usuario_envio()}));
     return true;
 }
 

@@ -22,6 +22,10 @@
 #include "trabajos.h"
 #include "zolmet32.h"
 
+/// The smallest sound ZIP archive: an end record and no member (what the proof reads of a
+/// package before it extracts it is its directory).
+static const std::string ZIP_VACIO = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+
 /// The archive name a zapak command line builds ("zip\X.zid." gives "zip\X.zid"), or "".
 static std::string paquete_de(const std::string& comando)
 {
@@ -107,7 +111,7 @@ static void archivador(bool (*como_falla)(const std::string&), miembros extraido
     el_guion().al_correr = [como_falla, extraidos](const std::string& c) {
         const std::string p = paquete_de(c);
         if (!p.empty() && !(como_falla && como_falla(c)))
-            escribe_archivo(p, "PK");
+            escribe_archivo(p, ZIP_VACIO);
         const std::string carpeta = carpeta_de_extraccion(c);
         if (!carpeta.empty())
             deja_miembros(carpeta, extraidos);
@@ -326,8 +330,49 @@ TEST_F(Paquetes, ZipConsultoriaHastaDiezMegas)
             EXPECT_NE(std::string::npos, salida.find("TOTAL = " + std::to_string(c.tamano) + " bytes")) << salida;
         }
         if (c.lineas) {
-            EXPECT_EQ("zapak zip\\" + n + ".zia. -m -rp consult\\*.*", comandos()[0]);
+            EXPECT_EQ("zapak zip\\" + n + ".zia. -rp consult\\*.*", comandos()[0]);
         }
+    }
+}
+
+// The consultant's files are packed where they are and leave CONSULT only once their package
+// passed its proof; a file written after it was packed stays too.
+TEST_F(Paquetes, ConsultoriaSoloBorraLoQueGuardaUnPaqueteProbado)
+{
+    const struct { const char* nombre; int extraccion; bool cambia_uno; bool borrados; const char* dice; } casos[] = {
+        {"probado", 0, false, true, nullptr},
+        {"no pasa la prueba", 9, false, false, "Los archivos de CONSULT se quedan donde estaban: zip\\%s.zia no paso la prueba\n"},
+        {"uno cambia despues de empacarlo", 0, true, true, "No se borro CONSULT\\sub\\b.txt: cambio despues de empacarlo"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        archivador(nullptr);
+        borra_arbol("CONSULT");
+        CreateDirectoryA("CONSULT", NULL);
+        CreateDirectoryA("CONSULT\\sub", NULL);
+        escribe_archivo("CONSULT\\a.txt", "informe a");
+        escribe_archivo("CONSULT\\sub\\b.txt", "informe b");
+        const auto deja = g().al_correr;
+        g().al_correr = [&c, deja](const std::string& comando) {
+            deja(comando);
+            if (c.cambia_uno && comando.find(" -rp consult\\*.*") != std::string::npos)
+                escribe_archivo("CONSULT\\sub\\b.txt", "informe b, corregido despues");
+        };
+        g().codigo_de = [&c](const std::string& comando) {
+            return comando.find("&& unzapak -d ") != std::string::npos ? c.extraccion : 0;
+        };
+        const std::string salida = corre(CMD_ZIP_CONSULTORIA, {true});
+        EXPECT_EQ(!c.borrados, existe("CONSULT\\a.txt")) << salida;
+        EXPECT_EQ(!c.borrados || c.cambia_uno, existe("CONSULT\\sub\\b.txt")) << salida;
+        EXPECT_EQ(!c.borrados || c.cambia_uno, existe("CONSULT\\sub"));
+        EXPECT_TRUE(existe("CONSULT"));
+        if (c.dice) {
+            char dice[200];
+            snprintf(dice, sizeof dice, c.dice, n.c_str());
+            EXPECT_NE(std::string::npos, salida.find(dice)) << salida;
+        }
+        EXPECT_EQ(c.extraccion ? "Generar ZIP consultoria ERROR!" : "Generar ZIP consultoria OK", diario().back());
     }
 }
 
@@ -447,7 +492,7 @@ TEST(Sumas, LeeLoQueEscribeSha256sumYNadaQueSalgaDeSuCarpeta)
 
 TEST_F(Paquetes, OpcionVRevisaLasSumasQueTraeElPaquete)
 {
-    escribe_archivo("viejo.zid", "PK");
+    escribe_archivo("viejo.zid", ZIP_VACIO);
     const std::string lista = SUMA_ABC + "  config.dta\n";
     const struct { const char* nombre; miembros extraidos; int prueba; bool bien; std::vector<std::string> lineas; } casos[] = {
         {"bueno", {{"config.dta", "abc"}, {"sub/v.txt", ""}, {"sumas.sha256", lista + SUMA_VACIO + "  sub/v.txt\n"}}, 0,
@@ -504,13 +549,128 @@ TEST_F(Paquetes, OpcionVRevisaLasSumasQueTraeElPaquete)
               testing::internal::GetCapturedStdout());
 }
 
+/// A ZIP archive whose one member "a" says it extracts to `tamano` bytes (in its ZIP64 field),
+/// with no data: only its directory, which is what the proof reads before extracting.
+static std::string zip_que_dice(unsigned long long tamano)
+{
+    std::string z;
+    auto n = [&z](unsigned long long v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            z += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    n(0x02014b50, 4), n(45, 2), n(45, 2), n(0, 2), n(0, 2), n(0, 4), n(0, 4);   // up to the CRC
+    n(0xFFFFFFFF, 4), n(0xFFFFFFFF, 4), n(1, 2), n(20, 2), n(0, 2), n(0, 2), n(0, 2), n(0, 4), n(0, 4);
+    z += "a";
+    n(0x0001, 2), n(16, 2), n(tamano, 8), n(0, 8);
+    const size_t directorio = z.size();
+    n(0x06054b50, 4), n(0, 2), n(0, 2), n(1, 2), n(1, 2), n(directorio, 4), n(0, 4), n(0, 2);
+    return z;
+}
+
+// What /V refuses before the archiver runs: a file that is no ZIP archive (named like a command,
+// beside a sound package whose name it starts with), and a package whose members add up to more
+// than the temporary folder's drive can take.
+TEST_F(Paquetes, OpcionVNoExtraeLoQueNoEsPaqueteNiLoQueNoCabe)
+{
+    escribe_archivo("x.zip", ZIP_VACIO);
+    const struct { const char* nombre; std::string bytes; const char* dice; } casos[] = {
+        {"x&exit&.zip", "esto no es un paquete", "x&exit&.zip: no es un archivo ZIP: no tiene su directorio de miembros"},
+        {"corto.zip", "PK", "corto.zip: no es un archivo ZIP"},
+        {"bomba.zip", zip_que_dice(1ull << 60), "bomba.zip: sus miembros suman 1152921504606846976 bytes y la carpeta "
+                                                "temporal tiene "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        archivador(nullptr);
+        escribe_archivo(c.nombre, c.bytes);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(opcion_v(c.nombre));
+        const std::string salida = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, salida.find("Paquete NO verificado: " + std::string(c.nombre) + ": ")) << salida;
+        EXPECT_NE(std::string::npos, salida.find(c.dice)) << salida;
+        EXPECT_TRUE(comandos().empty());
+    }
+    unsigned long long total = 0;
+    EXPECT_TRUE(tamano_extraido("bomba.zip", total));
+    EXPECT_EQ(1ull << 60, total);
+}
+
+// A list line counts only for a member the archive gave: a device name reads as an empty file
+// wherever it is opened.
+TEST_F(Paquetes, OpcionVNoDaPorBuenoUnDispositivoQueLaListaNombre)
+{
+    escribe_archivo("viejo.zid", ZIP_VACIO);
+    for (const char* dispositivo : {"NUL", "CON", "AUX", "COM1", "sub/NUL", "nul.txt"}) {
+        SCOPED_TRACE(dispositivo);
+        el_guion() = guion();
+        archivador(nullptr, {{"config.dta", "abc"},
+                             {"sumas.sha256", SUMA_ABC + "  config.dta\n" + SUMA_VACIO + "  " + dispositivo + "\n"}});
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(opcion_v("viejo.zid"));
+        const std::string salida = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, salida.find(std::string("  MAL  ") + dispositivo + ": no se pudo extraer")) << salida;
+    }
+}
+
+// When the archiver could not be run at all, the verdict says so, and that the package was not
+// checked, instead of blaming the package.
+TEST_F(Paquetes, ArchivadorQueNoCorreNoCulpaAlPaquete)
+{
+    escribe_archivo("viejo.zid", ZIP_VACIO);
+    for (const int codigo : {9009, -1}) {
+        SCOPED_TRACE(codigo);
+        el_guion() = guion();
+        g().codigo = codigo;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(opcion_v("viejo.zid"));
+        const std::string salida = testing::internal::GetCapturedStdout();
+        EXPECT_EQ("Paquete NO verificado: viejo.zid: no se pudo correr el archivador (codigo " + std::to_string(codigo) +
+                      "): el paquete no se reviso\n",
+                  salida);
+    }
+}
+
+// The proof's working folder is "rpq*.tmp.d" beside its lock "rpq*.tmp" in the temporary
+// directory: one whose lock no running proof holds (a killed proof's) is removed by the next
+// proof; one whose lock is held stays.
+TEST_F(Paquetes, LaPruebaQuitaLasCarpetasQueDejoUnaPruebaMuerta)
+{
+    char base[MAX_PATH + 1];
+    GetTempPathA(sizeof base, base);
+    const std::string muerta = std::string(base) + "rpqDEAD.tmp", viva = std::string(base) + "rpqBEEF.tmp";
+    for (const std::string& c : {muerta, viva}) {
+        escribe_archivo(c, "");
+        CreateDirectoryA((c + ".d").c_str(), NULL);
+        CreateDirectoryA((c + ".d\\paquete").c_str(), NULL);
+        escribe_archivo(c + ".d\\paquete\\config.dta", "datos descifrados");
+    }
+    DeleteFileA(muerta.c_str());   // as a killed proof leaves it: the system closed and removed nothing
+    HANDLE retenido = CreateFileA(viva.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, retenido);
+    escribe_archivo("viejo.zid", ZIP_VACIO);
+    archivador(nullptr);
+    testing::internal::CaptureStdout();
+    opcion_v("viejo.zid");
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(existe(muerta + ".d"));
+    EXPECT_TRUE(existe(viva + ".d\\paquete\\config.dta"));
+    CloseHandle(retenido);
+    borra_arbol(viva + ".d");
+    DeleteFileA(viva.c_str());
+    // The proof's own folder, with its lock, is gone too.
+    ASSERT_NE("", carpeta_de_prueba());
+    EXPECT_FALSE(existe(carpeta_de_prueba()));
+}
+
 TEST_F(Paquetes, OpcionPQueNoPasaLaPruebaDejaElAnteriorYElDeTrabajo)
 {
-    const struct { const char* nombre; miembros extraidos; bool hecho; const char* dats; bool queda_trabajo;
+    const struct { const char* nombre; miembros extraidos; bool hecho; std::string dats; bool queda_trabajo;
                    const char* dice; } casos[] = {
         {"no pasa", {{"qvcore.rec", "no es una base"}}, false, "el de ayer", true,
          "No se genero dats.zip: no paso la prueba; queda DATS_NVO.ZIP para revisarlo\n"},
-        {"pasa", {{"config.dta", "x"}}, true, "PK", false, "Paquete verificado: dats.zip (miembros: 1, bases de datos: 0)\n"},
+        {"pasa", {{"config.dta", "x"}}, true, ZIP_VACIO, false, "Paquete verificado: dats.zip (miembros: 1, bases de datos: 0)\n"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -519,7 +679,7 @@ TEST_F(Paquetes, OpcionPQueNoPasaLaPruebaDejaElAnteriorYElDeTrabajo)
         const miembros extraidos = c.extraidos;
         g().al_correr = [extraidos](const std::string& comando) {
             if (comando.rfind("/c zapak /P DATS_NVO.ZIP ", 0) == 0)
-                escribe_archivo("DATS_NVO.ZIP", "PK");
+                escribe_archivo("DATS_NVO.ZIP", ZIP_VACIO);
             const std::string carpeta = carpeta_de_extraccion(comando);
             if (!carpeta.empty())
                 deja_miembros(carpeta, extraidos);
@@ -651,7 +811,7 @@ TEST_F(Paquetes, CopiarZipsADirectorio)
         {"con | se niega", {"D:\\x | format"}, {true}, {}, {"Copiar ZIPs a directorio"}, "no puede llevar"},
         {"con % se niega", {"%TEMP%"}, {true}, {}, {"Copiar ZIPs a directorio"}, "no puede llevar"},
         {"existente con blancos", {existente}, {true},
-         {"copy zip\\" + paquete_de_hoy() + ".z?? \"" + existente + "\\\""},
+         {"copy zip\\" + paquete_de_hoy() + ".z?? \"" + existente + "\\\\\""},   // "\\\"" would escape the quote
          {"copiando " + paquete_de_hoy() + " a " + existente, "Copiar ZIPs a directorio"}, nullptr},
         {"raiz de un disco", {"C:\\"}, {true}, {"copy zip\\" + paquete_de_hoy() + ".z?? C:\\"},
          {"copiando " + paquete_de_hoy() + " a C:\\", "Copiar ZIPs a directorio"}, nullptr},

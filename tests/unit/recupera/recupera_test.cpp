@@ -431,8 +431,7 @@ TEST_F(Recupera, ComandoVacioAbreElInterpreteYSeAnotaNull)
 {
     _putenv_s("MYSYSTEM", "1");
     corre_comando("");
-    corre_comando(nullptr);
-    ASSERT_EQ(2u, g().hechos.size());
+    ASSERT_EQ(1u, g().hechos.size());
     EXPECT_EQ("corre " + programa_cmd() + "|(ninguno)", g().hechos[0]);
     const std::string log = lee_archivo("mysystem.log");
     EXPECT_NE(std::string::npos, log.find(programa_cmd() + " (NULL) [0]")) << log;
@@ -472,6 +471,64 @@ TEST(Diarios, SoloLaClaveDelArchivadorSaleDeLaLinea)
     };
     for (const auto& c : casos)
         EXPECT_EQ(c.anotada, sin_clave(c.linea)) << c.linea;
+}
+
+// Names that carry what the interpreter reads, each put on a line by arma_linea and run by the
+// real interpreter: the command finds the file by its whole name, and nothing the name says runs
+// (a name that would delete "vivo.dta" or write "hecho.txt").
+TEST(LineasDeComandos, CadaNombreLlegaEnteroYNadaDeLoQueDiceCorre)
+{
+    const carpeta_temporal t;
+    char antes[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, antes);
+    SetCurrentDirectoryA(t.ruta.c_str());
+    usa_plataforma(nullptr);
+    const char* const nombres[] = {
+        "R&D.txt", "a^b^^c.txt", "(x) y.txt", "it's.txt", "a!b!.txt", "a,b;c=d.txt", "con  dos blancos.txt",
+        "x&del,vivo.dta&.txt", "x&copy vivo.dta hecho.txt&.txt", "fin\\",
+    };
+    for (const char* n : nombres) {
+        SCOPED_TRACE(n);
+        escribe_archivo("vivo.dta", "vivo");
+        const bool carpeta = n[strlen(n) - 1] == '\\';
+        const std::string contenido = std::string("dentro de ") + n;
+        if (carpeta) {   // a directory named with its closing backslash
+            CreateDirectoryA("fin", NULL);
+            escribe_archivo("fin\\dentro.txt", contenido);
+        } else {
+            escribe_archivo(n, contenido);
+        }
+        const linea_cmd l = carpeta ? arma_linea("type %sdentro.txt > salida.txt", {n})
+                                    : arma_linea("type %s > salida.txt", {n});
+        ASSERT_TRUE(l.vale());
+        EXPECT_EQ(0, corre_comando(l)) << l.texto();
+        EXPECT_EQ(contenido, lee_archivo("salida.txt")) << l.texto();
+        EXPECT_EQ("vivo", lee_archivo("vivo.dta"));
+        EXPECT_FALSE(existe("hecho.txt"));
+    }
+    SetCurrentDirectoryA(antes);
+}
+
+// What no quoting protects refuses the whole line, which is then not run: a "%" (expanded even
+// between quotes), a double quote, a control character. Names that need nothing stay as they
+// are, so that the usual lines do not change; "%q" always quotes.
+TEST_F(Recupera, LoQueNoSePuedeCitarNoCorreYSeDice)
+{
+    for (const char* n : {"50%.zip", "%OS%.zip", "a\"b.zip", "tab\t.zip", "linea\n.zip"}) {
+        SCOPED_TRACE(n);
+        const linea_cmd l = arma_linea("unzapak -t %s -s%q", {n, "Z1987M4410"});
+        EXPECT_FALSE(l.vale());
+        EXPECT_EQ("", l.texto());
+        EXPECT_EQ(n, l.rechazado());
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(-1, corre_comando(l));
+        const std::string salida = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, salida.find("No se corre la orden")) << salida;
+        EXPECT_EQ(std::string::npos, salida.find("Z1987M4410")) << salida;
+    }
+    EXPECT_TRUE(g().hechos.empty());
+    EXPECT_EQ("zapak zip\\CA240101.zid. -s\"Z1\" 100%", arma_linea("zapak %s -s%q 100%%", {"zip\\CA240101.zid.", "Z1"}).texto());
+    EXPECT_EQ("copy \"C:\\R&D\\\\\" D:\\", arma_linea("copy %s %s", {"C:\\R&D\\", "D:\\"}).texto());
 }
 
 TEST_F(Recupera, SinMysystemOMarcadoNoSeAnota)
