@@ -296,7 +296,7 @@ int corre_opciones(int argc, char** argv)
 static void devuelve_colores()
 {
     SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), atributos_guardados);
-    plat().sistema("cls");
+    sistema("cls");
 }
 
 /// Without administrator rights the console turns black on bright red for the session.
@@ -308,7 +308,7 @@ static void consola_roja()
     if (GetConsoleScreenBufferInfo(salida, &info))
         atributos_guardados = info.wAttributes;
     SetConsoleTextAttribute(salida, 0xC0);
-    plat().sistema("cls");
+    sistema("cls");
     if (!registrado) {
         registrado = true;
         atexit(devuelve_colores);

@@ -2,6 +2,7 @@
 #include "menu.h"
 #include <cstdio>
 #include "consola.h"
+#include "corre.h"
 #include "diario.h"
 #include "estado.h"
 #include "qvkrnl32.h"
@@ -93,7 +94,7 @@ void ciclo_menu()
     int resultado;
     do {
         resultado = plat().ventana(&estado);
-        plat().sistema(BORRA_PANTALLA);
+        sistema(BORRA_PANTALLA);
         bool termina = false;
         if (resultado == -1) {   // the window could not be made: nothing to choose from
             fputs(SIN_VENTANA, stdout);
@@ -110,6 +111,6 @@ void ciclo_menu()
     } while (resultado != CMD_SALIR);
     anota_recupera(salir.anota, false);
     if (qvcore_cerrado)
-        plat().sistema(ABRE_QVCORE);
-    plat().sistema(BORRA_PANTALLA);
+        sistema(ABRE_QVCORE);
+    sistema(BORRA_PANTALLA);
 }

@@ -267,7 +267,7 @@ bool cierra_qvcore()
     plat().tecla();
     if (!confirma(VERIFICAR, CIERRA_PREGUNTA))
         return false;
-    plat().sistema("QVCORE /U");
+    sistema("QVCORE /U");
     do {
         fputs(ESPERANDO, stdout);
         fflush(stdout);

@@ -338,7 +338,10 @@ int corre_archivador(const std::string& carpeta, const char* orden, const std::v
     GetCurrentDirectoryA(sizeof actual, actual);
     const char* path = getenv("PATH");
     const std::string antes = path ? path : "";
-    _putenv_s("PATH", (std::string(actual) + ";" + antes).c_str());
+    // An entry that holds ";" goes between quotes, which the interpreter's search and the
+    // translators' both read.
+    const std::string entrada = strchr(actual, ';') ? std::string("\"") + actual + "\"" : std::string(actual);
+    _putenv_s("PATH", (entrada + ";" + antes).c_str());
     const int codigo = corre_comando(linea);
     _putenv_s("PATH", antes.c_str());
     return codigo;

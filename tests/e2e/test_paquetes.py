@@ -9,7 +9,7 @@ import zipfile
 import pytest
 
 from apoyo_recupera import (CLAVE, EXTERNOS, Sesion, construye, diario, instalacion, nombre_de_hoy,  # noqa: F401
-                            paquete, pos)  # (pos: a fixture)
+                            paquete, pos, recupera)  # (pos: a fixture)
 from conftest import ruta_windows
 
 
@@ -24,6 +24,16 @@ def manifiesto(archivo):
         with pytest.raises(RuntimeError):
             z.read(nombre)   # encrypted: nothing without the password
         return z.read(nombre, pwd=CLAVE).decode("cp1252")
+
+
+def test_p_no_empaca_la_instantanea_que_dejo_otro_paquete(wine, pos):
+    """A killed "Generar ZIP datos" leaves its snapshot of the live database: dats.zip, made
+    without password, never takes it."""
+    (pos / "qvcore.REC").write_bytes(b"copia de la base en vivo")
+    r = recupera(wine, pos, "/P")
+    assert r.returncode == 0, r.stdout
+    hay = miembros(pos / "dats.zip")
+    assert "CONFIG.DTA" in hay and "QVCORE.REC" not in hay, hay
 
 
 def test_zip_datos_con_las_bases_en_instantanea(wine, pos):

@@ -174,14 +174,14 @@ def test_paquete_que_no_pasa_la_prueba_al_hacerse_queda_aparte(wine, hechos, tmp
     otra = instalacion(wine, tmp_path / "POS")
     shutil.copy(aparte / "dats", otra / "dats.zip")
     ayer = (otra / "dats.zip").read_bytes()
-    (otra / "qvcore.rec").write_bytes(b"no es una base de datos" * 100)   # left in the installation: /P takes it
+    (otra / "copia.rec").write_bytes(b"no es una base de datos" * 100)   # a copy of a database, as /P takes it
     r = recupera(wine, otra, "/P")
     salida = _salida(r)
     assert r.returncode == 1, salida
-    assert "Paquete NO verificado: dats.zip: qvcore.rec no es una base de datos sana" in salida
+    assert "Paquete NO verificado: dats.zip: copia.rec no es una base de datos sana" in salida
     assert "No se genero dats.zip: no paso la prueba; queda DATS_NVO.ZIP para revisarlo\n" in salida
     assert (otra / "dats.zip").read_bytes() == ayer
-    assert "qvcore.rec" in _nombres(otra / "DATS_NVO.ZIP")
+    assert "copia.rec" in _nombres(otra / "DATS_NVO.ZIP")
 
 
 @pytest.mark.parametrize("origen", ["logs", "dats", "datos"])

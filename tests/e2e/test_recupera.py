@@ -293,7 +293,7 @@ def cmd(wine, carpeta, linea, env=None):
     ("set windir=D:\\WIN\\", None, "D:\\WIN\\qv.ini"),
     ("set windir=", None, "C:\\WINDOWS\\qv.ini"),
     ("set windir=", b"E:\\SISTEMA\\\r\notra linea\r\n", "E:\\SISTEMA\\qv.ini"),
-    ("set windir=", b"F:\\SIN BARRA\r\n", "F:\\SIN BARRAqv.ini"),   # taken as it stands
+    ("set windir=", b"F:\\SIN BARRA\r\n", "\"F:\\SIN BARRAqv.ini\""),   # taken as it stands, one name
 ])
 def test_directorio_de_windows(wine, pos, preparacion, windir_txt, qv_ini):
     if windir_txt:
@@ -301,7 +301,7 @@ def test_directorio_de_windows(wine, pos, preparacion, windir_txt, qv_ini):
     r = cmd(wine, pos, f"{preparacion}\r\nset MYSYSTEM=1\r\nrecupera.exe /P")
     assert r.returncode == 0, r.stdout + r.stderr
     comandos = (pos / "mysystem.log").read_bytes().decode("cp1252")
-    assert f"c:\\config.sys {qv_ini} -x@exclude.lst [" in comandos, comandos
+    assert f"c:\\config.sys {qv_ini} -x@exclude.lst -xqvcore.rec [" in comandos, comandos
 
 
 def test_directorio_del_programa_distinto(wine, tmp_path):
