@@ -24,6 +24,7 @@
 #include "falla.h"
 #include "folios.h"
 #include "gardo32.h"
+#include "info.h"
 #include "menu.h"
 #include "paquetes.h"
 #include "prueba_paquete.h"
@@ -51,11 +52,24 @@ static const char CEROS_BAK_MALO[] = "No se puede poner en ceros el corte porque
                                      "utilizable\nESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
 static const char CEROS_SIN_VIVA[] = "No se pudo instalar .\\qvcore.bak como _\\qvcore.dta\n"
                                      "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
+static const char CEROS_BAK_DIARIO[] = "No se puede poner en ceros el corte porque .\\qvcore.bak tiene pendiente el "
+                                       "diario .\\qvcore.bak-journal\nESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
+static const char CEROS_NO_COPIA[] = "No se pudo copiar .\\qvcore.bak a _\\qvcore.nvo\n"
+                                     "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
+static const char CEROS_LISTA_PENDIENTE[] = "No se pudo instalar _\\qvcore.lis como _\\qvcore.dta: /C lo termina la "
+                                            "proxima vez\nESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
+static const char CEROS_DESCARTA[] = "Se descarta _\\qvcore.nvo de un /C interrumpido: se empieza de nuevo desde "
+                                     ".\\qvcore.bak";
+static const char CEROS_TERMINA[] = "Se termina un /C interrumpido: _\\qvcore.lis ya tiene el corte en ceros y el "
+                                    "folio de corte %li";
 static const char CEROS_INICIO[] = "INICIO /c poner corte en ceros";
 static const char CEROS_FIN[] = "FIN OK /c poner corte en ceros";
 static const char FOLIO_LEIDO[] = "FOLIO = %li\n";
 static const char DELTA[] = "Delta auto";
 static const char DELTA_NO_NUMERO[] = "El valor de /F no es un numero: %s\n";
+static const char DELTA_SIN_BASE[] = "No se cambio el folio porque no existe _\\qvcore.dta\n";
+static const char DELTA_BASE_ANTIGUA[] = "No se cambio el folio porque no existe _\\qvcore.dta "
+                                         "(.\\qvcore.dta esta junto a los programas)\n";
 static const char ENTRAR[] = "Entrar";
 static const char NO_ELEVA[] = "No se pudo correr DORODEVO con derechos de administrador.\n"
                                "Continuando ejecucion con derechos limitados.";
@@ -65,6 +79,11 @@ static const char BASE_VIVA[] = "_\\qvcore.dta";
 static const char BASE_COPIA[] = ".\\qvcore.bak";
 static const char COPIA_SUELTA[] = ".\\qvcore.dta";
 static const char FOLIO_CORTE[] = "fol_cor.dta";
+// /C makes the zeroed copy with its cut folio under the first name, gives it the second when it
+// is complete, and only then the live name: a run killed at any step leaves the first (made
+// again), the second (installed) or the live database.
+static const char COPIA_EN_CURSO[] = "_\\qvcore.nvo";
+static const char COPIA_LISTA[] = "_\\qvcore.lis";
 /// The largest cut folio taken over: eight digits, far beyond any store's cuts, far below what
 /// four bytes of text read as a number give.
 static const int FOLIO_CORTE_MAXIMO = 99999999;
@@ -199,7 +218,8 @@ static std::string lee_folio_corte(int& folio)
     return "";
 }
 
-/// A refusal of /C: its message, and the program ends with exit code 1 before anything else.
+/// A refusal of /C, or a step of it that failed: its message, and the program ends with exit
+/// code 1 before anything else.
 [[noreturn]] static void rechaza_c(const char* mensaje)
 {
     fputs(mensaje, stdout);
@@ -207,15 +227,59 @@ static std::string lee_folio_corte(int& folio)
     abort();   // sale does not come back
 }
 
+/// A line of /C said on the console and journaled.
+static void avisa_c(const char* texto)
+{
+    printf("%s\n", texto);
+    anota_recupera(texto, false);
+}
+
+/// Deletes a database file and its rollback journal, whatever their attributes.
+static void borra_base(const char* ruta)
+{
+    for (const std::string& archivo : {std::string(ruta), ruta_diario(ruta)}) {
+        SetFileAttributesA(archivo.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(archivo.c_str());
+    }
+}
+
+/// The complete copy COPIA_LISTA takes the place of the backup: the backup goes, then the copy
+/// becomes the live database.
+static void instala_copia_lista()
+{
+    borra_base(BASE_COPIA);
+    if (_access(BASE_COPIA, 0) == 0 || !mueve_base(COPIA_LISTA, BASE_VIVA))
+        rechaza_c(CEROS_LISTA_PENDIENTE);
+    SetFileAttributesA(BASE_VIVA, FILE_ATTRIBUTE_HIDDEN);
+}
+
+/// /C after a run killed once its copy was complete: the copy is installed.
+static void termina_c_interrumpido()
+{
+    int folio = 0;
+    operacion_db(COPIA_LISTA, false, "info", SIN_TRANSACCION, [&](sqlite3* db) { folio = info_get(db, "folcor"); });
+    anota_recupera(CEROS_INICIO, true);
+    char texto[200];
+    snprintf(texto, sizeof texto, CEROS_TERMINA, static_cast<long>(folio));
+    avisa_c(texto);
+    instala_copia_lista();
+    anota_recupera(CEROS_FIN, false);
+}
+
 /// /C: the cut of the database copy ".\\qvcore.bak" to zero, the copy made the live database
 /// and the cut folio of "fol_cor.dta" taken over, to reinstall from an internet backup. Every
 /// check comes before the first change: refused (exit code 1), it leaves every file as it was.
-/// It ends well only with the zeroed copy live as "_\\qvcore.dta", holding the cut folio.
+/// The backup is not touched until a copy of it, zeroed and holding the cut folio, is complete;
+/// the live name comes last. It ends well only with that copy live as "_\\qvcore.dta".
 static void opcion_c()
 {
     fputs(CEROS_AVISO, stdout);
     if (_access(BASE_VIVA, 0) == 0)
         rechaza_c(CEROS_HAY_BASE);
+    if (_access(COPIA_LISTA, 0) == 0) {
+        termina_c_interrumpido();
+        return;
+    }
     if (_access(BASE_COPIA, 0) != 0)
         rechaza_c(CEROS_SIN_BAK);
     // The open of the live database would take this file before the copy.
@@ -230,11 +294,25 @@ static void opcion_c()
     }
     if (!operacion_db(BASE_COPIA, true, "info", SIN_TRANSACCION, [](sqlite3*) {}))
         rechaza_c(CEROS_BAK_MALO);
+    if (!asienta_base(BASE_COPIA))
+        rechaza_c(CEROS_BAK_DIARIO);
     anota_recupera(CEROS_INICIO, true);
-    borra_corte_base(BASE_COPIA);
+    if (_access(COPIA_EN_CURSO, 0) == 0 || _access(ruta_diario(COPIA_EN_CURSO).c_str(), 0) == 0) {
+        avisa_c(CEROS_DESCARTA);
+        borra_base(COPIA_EN_CURSO);
+    }
+    CreateDirectoryA(DIR_DATOS, NULL);
+    SetFileAttributesA(DIR_DATOS, FILE_ATTRIBUTE_HIDDEN);
+    if (!CopyFileA(BASE_COPIA, COPIA_EN_CURSO, FALSE)) {
+        borra_base(COPIA_EN_CURSO);
+        rechaza_c(CEROS_NO_COPIA);
+    }
+    SetFileAttributesA(COPIA_EN_CURSO, FILE_ATTRIBUTE_HIDDEN);
     printf(FOLIO_LEIDO, static_cast<long>(folio));
-    if (!pon_folio("folcor", folio) || _access(BASE_VIVA, 0) != 0)
+    if (!borra_corte_y_pon(COPIA_EN_CURSO, "folcor", folio) || !mueve_base(COPIA_EN_CURSO, COPIA_LISTA))
         rechaza_c(CEROS_SIN_VIVA);
+    anota_folio("folcor", folio);
+    instala_copia_lista();
     anota_recupera(CEROS_FIN, false);
 }
 
@@ -253,17 +331,25 @@ static bool lee_delta(const char* texto, long long& n)
     return true;
 }
 
-/// /F<n>: the ticket folio moved by n (at least 1); /FZ: ticket and note folios back to 1. A
-/// value that is no number is said and changes nothing.
-static void opcion_f(const char* valor)
+/// /F<n>: the ticket folio moved by n (at least 1); /FZ: ticket and note folios back to 1. True
+/// when it did that, or had nothing to move (/F0, /F); otherwise it says why and nothing changes:
+/// a value that is no number (/FZ25 too), no "_\\qvcore.dta", a database not usable, or a move
+/// from a ticket folio stored as no number.
+static bool opcion_f(const char* valor)
 {
-    const bool z = *valor == 'Z' || *valor == 'z';
+    const bool z = (valor[0] == 'Z' || valor[0] == 'z') && valor[1] == '\0';
     long long n = 0;
+    bool hecho = false;
     if (!z && *valor && !lee_delta(valor, n))
         printf(DELTA_NO_NUMERO, valor);
-    if ((n != 0 || z) && _access(BASE_VIVA, 0) == 0)
-        mueve_folio_ticket(n);
+    else if (n == 0 && !z)
+        hecho = true;
+    else if (_access(BASE_VIVA, 0) != 0)
+        fputs(_access(COPIA_SUELTA, 0) == 0 ? DELTA_BASE_ANTIGUA : DELTA_SIN_BASE, stdout);
+    else
+        hecho = mueve_folio_ticket(n);
     anota_recupera(DELTA, false);
+    return hecho;
 }
 
 int corre_opciones(int argc, char** argv)
@@ -276,7 +362,7 @@ int corre_opciones(int argc, char** argv)
         switch (toupper(static_cast<unsigned char>(a[1]))) {
         case 'C': opcion_c(); break;
         case 'E': eleva(); inicia_menu(); break;
-        case 'F': opcion_f(a + 2); break;
+        case 'F': codigo = opcion_f(a + 2) ? codigo : 1; break;
         case 'P': codigo = opcion_p() ? codigo : 1; break;
         case 'X':
             if (plat().autoriza(ENTRAR))

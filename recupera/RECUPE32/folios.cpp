@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <cstdlib>
+#include <cstring>
 #include <io.h>
 #include "consola.h"
 #include "diario.h"
@@ -16,6 +17,7 @@
 static const char BASE[] = "qvcore.dta";
 static const char PIDE_TICKET[] = "¿Con que folio ticket quiere iniciar (default = %li)? ";
 static const char PIDE_NOTA[] = "¿Con que folio nota consumo quiere iniciar (default = %li)? ";
+static const char FOLIO_GUARDADO_NO_NUMERO[] = "No se cambio el folio porque folcuenta no es un numero: %s\n";
 
 void lee_folios(int* ticket, int* nota)
 {
@@ -26,8 +28,7 @@ void lee_folios(int* ticket, int* nota)
     });
 }
 
-/// The journal line of a folio set: "folio <clave> = <valor>".
-static void anota_folio(const char* clave, long long valor)
+void anota_folio(const char* clave, long long valor)
 {
     const std::string linea = std::string("folio ") + clave + " = " + std::to_string(valor);
     anota_recupera(linea.c_str(), false);
@@ -41,11 +42,38 @@ bool pon_folio(const char* clave, int valor)
     return true;
 }
 
-void mueve_folio_ticket(long long n)
+/// Whether the stored value of a settings key is no number (text or bytes), and that value, to
+/// say so; a number, a NULL or a missing row leave no_numero false.
+struct valor_guardado {
+    bool no_numero = false;
+    std::string texto;
+};
+
+static int fila_no_numero(void* destino, int columnas, char** valores, char**)
+{
+    valor_guardado& v = *static_cast<valor_guardado*>(destino);
+    try {   // nothing may be thrown through SQLite
+        if (columnas >= 2 && valores[0] && valores[1]) {
+            v.no_numero = strcmp(valores[0], "text") == 0 || strcmp(valores[0], "blob") == 0;
+            v.texto = valores[1];
+        }
+    } catch (...) {
+        return FILA_DETIENE;
+    }
+    return FILA_SIGUE;
+}
+
+bool mueve_folio_ticket(long long n)
 {
     long long nuevo = 1;
-    const bool hecho = operacion_db(BASE, true, "info", CON_COMMIT, [&](sqlite3* db) {
+    valor_guardado guardado;
+    const bool abierta = operacion_db(BASE, true, "info", CON_COMMIT, [&](sqlite3* db) {
         if (n != 0) {
+            // A folio stored as text would read as 0: moved from 1, it would repeat tickets.
+            db_queryf(db, fila_no_numero, &guardado,
+                      "SELECT typeof(in_value), in_value FROM info WHERE in_name = 'folcuenta'");
+            if (guardado.no_numero)
+                return;
             const long long actual = std::max(1LL, info_get_largo(db, "folcuenta"));
             long long suma;
             if (__builtin_add_overflow(actual, n, &suma))
@@ -58,11 +86,16 @@ void mueve_folio_ticket(long long n)
         if (n == 0)
             info_set(db, "folnotac", nuevo);
     });
-    if (!hecho)
-        return;
+    if (!abierta)
+        return false;
+    if (guardado.no_numero) {
+        printf(FOLIO_GUARDADO_NO_NUMERO, guardado.texto.c_str());
+        return false;
+    }
     anota_folio("folcuenta", nuevo);
     if (n == 0)
         anota_folio("folnotac", nuevo);
+    return true;
 }
 
 void borra_folio_venta()

@@ -42,19 +42,24 @@ void mueve_base_antigua(const char* nombre, const char* destino)
         const std::string candidato = tallo + ext;
         if (_access(candidato.c_str(), 0) != 0)
             continue;
-        // Settled, the candidate leaves no journal behind; a journal already at the target,
-        // without its own database, would be played back into the moved one.
-        const std::string diario = ruta_diario(asienta_base(candidato.c_str()) ? destino : candidato);
-        if (_access(diario.c_str(), 0) == 0) {
-            printf(DIARIO_PENDIENTE, candidato.c_str(), destino, diario.c_str());
-            fflush(stdout);
-            termina("No se pudo renombrar base de datos", FUENTE, LINEA_NO_RENOMBRA);
-        }
-        bitacora("Mueve %s a %s", candidato.c_str(), destino);
-        if (!MoveFileA(candidato.c_str(), destino))
+        if (!mueve_base(candidato.c_str(), destino))
             termina("No se pudo renombrar base de datos", FUENTE, LINEA_NO_RENOMBRA);
         return;
     }
+}
+
+bool mueve_base(const char* origen, const char* destino)
+{
+    // Settled, the database leaves no journal behind; a journal already at the target, without
+    // its own database, would be played back into the moved one.
+    const std::string diario = ruta_diario(asienta_base(origen) ? destino : origen);
+    if (_access(diario.c_str(), 0) == 0) {
+        printf(DIARIO_PENDIENTE, origen, destino, diario.c_str());
+        fflush(stdout);
+        return false;
+    }
+    bitacora("Mueve %s a %s", origen, destino);
+    return MoveFileA(origen, destino) != 0;
 }
 
 std::string ruta_diario(const std::string& ruta)

@@ -32,6 +32,12 @@ std::string ruta_base(const char* nombre, bool en_datos);
 /// leaves its journal behind nor meets another's.
 void mueve_base_antigua(const char* nombre, const char* destino);
 
+/// Moves (renames) the database file `origen` to `destino` (journaled "Mueve %s a %s"), settled
+/// first (asienta_base). False with nothing moved when a journal stays beside it or one waits at
+/// `destino` without its database (said: "No se mueve ... queda pendiente el diario ..."), or
+/// when the move fails.
+bool mueve_base(const char* origen, const char* destino);
+
 /// The rollback journal SQLite keeps beside the database file `ruta`.
 std::string ruta_diario(const std::string& ruta);
 

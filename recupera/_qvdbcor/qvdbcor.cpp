@@ -77,6 +77,16 @@ bool borra_corte_base(const char* nombre)
     return hecho;
 }
 
+bool borra_corte_y_pon(const char* nombre, const char* clave, int valor)
+{
+    const bool hecho = operacion_db(nombre, true, "info", CON_COMMIT, [&](sqlite3* db) {
+        borra_corte(db, "");
+        info_set(db, clave, valor);
+    });
+    remove_wild("cuentasx.xml");
+    return hecho;
+}
+
 void borra_spool()
 {
     operacion_db("qvcore.dta", true, "info", CON_COMMIT, [](sqlite3* db) { db_run(db, "DELETE FROM spool;"); });

@@ -14,6 +14,10 @@ void borra_corte(sqlite3* db, const char* guid_conserva);
 /// database was usable. False when it was not ("info" missing): nothing changed.
 bool borra_corte_base(const char* nombre);
 
+/// borra_corte_base with the settings key `clave` set to `valor` in the same transaction: the
+/// database holds both or neither.
+bool borra_corte_y_pon(const char* nombre, const char* clave, int valor);
+
 /// Empties the print spool / the time clock of "qvcore.dta", each in its own transaction.
 void borra_spool();
 void borra_reloj();

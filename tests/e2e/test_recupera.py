@@ -23,36 +23,48 @@ TRES_MIL_MILLONES = "UPDATE info SET in_value = 3000000000 WHERE in_name = 'folc
 NO_ES_NUMERO = "El valor de /F no es un numero: "
 
 
-@pytest.mark.parametrize("opcion,antes,despues,dice", [
-    ("/FZ", None, "folcuenta|1\nfolnotac|1\n", None),
-    ("/fz", None, "folcuenta|1\nfolnotac|1\n", None),
-    ("/F-5", "UPDATE info SET in_value = 3 WHERE in_name = 'folcuenta'", "folcuenta|1\nfolnotac|310\n", None),
-    ("/F25", None, "folcuenta|1275\nfolnotac|310\n", None),
-    ("/F+25", None, "folcuenta|1275\nfolnotac|310\n", None),
-    ("/F0", None, "folcuenta|1250\nfolnotac|310\n", None),
-    ("/F2147483647", None, "folcuenta|2147483647\nfolnotac|310\n", None),   # no wrap-around to 1
-    ("/F", None, "folcuenta|1250\nfolnotac|310\n", None),
+FOLCUENTA_TEXTO = "UPDATE info SET in_value = 'abc' WHERE in_name = 'folcuenta'"
+
+
+@pytest.mark.parametrize("opcion,antes,despues,dice,codigo", [
+    ("/FZ", None, "folcuenta|1\nfolnotac|1\n", None, 0),
+    ("/fz", None, "folcuenta|1\nfolnotac|1\n", None, 0),
+    ("/F-5", "UPDATE info SET in_value = 3 WHERE in_name = 'folcuenta'", "folcuenta|1\nfolnotac|310\n", None, 0),
+    ("/F25", None, "folcuenta|1275\nfolnotac|310\n", None, 0),
+    ("/F+25", None, "folcuenta|1275\nfolnotac|310\n", None, 0),
+    ("/F0", None, "folcuenta|1250\nfolnotac|310\n", None, 0),   # nothing to move: no failure
+    ("/F2147483647", None, "folcuenta|2147483647\nfolnotac|310\n", None, 0),   # no wrap-around to 1
+    ("/F", None, "folcuenta|1250\nfolnotac|310\n", None, 0),
     # Values beyond 32 bits: worked out in 64, kept between 1 and 2147483647.
-    ("/F99999999999", None, "folcuenta|2147483647\nfolnotac|310\n", None),
-    ("/F-99999999999", None, "folcuenta|1\nfolnotac|310\n", None),
-    ("/F99999999999999999999999", None, "folcuenta|2147483647\nfolnotac|310\n", None),
+    ("/F99999999999", None, "folcuenta|2147483647\nfolnotac|310\n", None, 0),
+    ("/F-99999999999", None, "folcuenta|1\nfolnotac|310\n", None, 0),
+    ("/F99999999999999999999999", None, "folcuenta|2147483647\nfolnotac|310\n", None, 0),
     # A folio stored beyond 32 bits is read as it is, and a forward move never lowers it.
-    ("/F1", TRES_MIL_MILLONES, "folcuenta|3000000000\nfolnotac|310\n", None),
-    ("/F-1000000000", TRES_MIL_MILLONES, "folcuenta|2000000000\nfolnotac|310\n", None),
-    # No number: said, nothing changed.
-    ("/Fabc", None, "folcuenta|1250\nfolnotac|310\n", NO_ES_NUMERO + "abc"),
-    ("/F5x", None, "folcuenta|1250\nfolnotac|310\n", NO_ES_NUMERO + "5x"),
-    ("/F-", None, "folcuenta|1250\nfolnotac|310\n", NO_ES_NUMERO + "-"),
+    ("/F1", TRES_MIL_MILLONES, "folcuenta|3000000000\nfolnotac|310\n", None, 0),
+    ("/F-1000000000", TRES_MIL_MILLONES, "folcuenta|2000000000\nfolnotac|310\n", None, 0),
+    # No number: said, nothing changed, exit code 1. A Z with more after it is a typo, not /FZ:
+    # both folios back to 1 would repeat every ticket number.
+    ("/Fabc", None, "folcuenta|1250\nfolnotac|310\n", NO_ES_NUMERO + "abc", 1),
+    ("/F5x", None, "folcuenta|1250\nfolnotac|310\n", NO_ES_NUMERO + "5x", 1),
+    ("/F-", None, "folcuenta|1250\nfolnotac|310\n", NO_ES_NUMERO + "-", 1),
+    ("/FZ25", None, "folcuenta|1250\nfolnotac|310\n", NO_ES_NUMERO + "Z25", 1),
+    ("/Fzebra", None, "folcuenta|1250\nfolnotac|310\n", NO_ES_NUMERO + "zebra", 1),
+    # A ticket folio stored as text is not moved from 1 (it read as 0); /FZ still puts it to 1.
+    ("/F5", FOLCUENTA_TEXTO, "folcuenta|abc\nfolnotac|310\n",
+     "No se cambio el folio porque folcuenta no es un numero: abc", 1),
+    ("/FZ", FOLCUENTA_TEXTO, "folcuenta|1\nfolnotac|1\n", None, 0),
 ])
-def test_opcion_f(wine, pos, opcion, antes, despues, dice):
+def test_opcion_f(wine, pos, opcion, antes, despues, dice, codigo):
     if antes:
         sql(wine, pos, antes)
     r = recupera(wine, pos, opcion)
-    assert r.returncode == 0, r.stdout + r.stderr
+    salida = r.stdout.decode("cp1252")
+    assert r.returncode == codigo, salida + r.stderr.decode("cp1252")
     assert folios(wine, pos) == despues
     assert diario(pos)[-1] == "Delta auto"
-    salida = r.stdout.decode("cp1252")
-    assert (dice in salida) if dice else NO_ES_NUMERO not in salida, salida
+    assert (dice in salida) if dice else salida.strip() == "", salida
+    if codigo:
+        assert diario(pos) == ["Delta auto"]   # no folio journaled: none was set
 
 
 def test_opcion_f_anota_lo_que_guardo(wine, pos):
@@ -62,12 +74,25 @@ def test_opcion_f_anota_lo_que_guardo(wine, pos):
     assert diario(pos) == ["folio folcuenta = 3000000000", "Delta auto"]
 
 
-def test_opcion_f_sin_base_no_cambia_nada(wine, tmp_path):
-    pos = instalacion(wine, tmp_path / "POS", bases=False)
-    r = recupera(wine, pos, "/FZ")
-    assert r.returncode == 0
+SIN_BASE = "No se cambio el folio porque no existe _\\qvcore.dta\n"
+BASE_ANTIGUA = "No se cambio el folio porque no existe _\\qvcore.dta (.\\qvcore.dta esta junto a los programas)\n"
+
+
+@pytest.mark.parametrize("donde", ["sin base", "base junto a los programas"])
+@pytest.mark.parametrize("opcion,codigo", [("/F5", 1), ("/FZ", 1), ("/F0", 0)])
+def test_opcion_f_sin_base_viva_no_cambia_nada_y_lo_dice(wine, tmp_path, donde, opcion, codigo):
+    pos = instalacion(wine, tmp_path / "POS", bases=donde != "sin base")
+    if donde != "sin base":   # the layout before the data directory: recupera's open would move it
+        os.rename(pos / "_" / "qvcore.dta", pos / "qvcore.dta")
+        antes = (pos / "qvcore.dta").read_bytes()
+    r = recupera(wine, pos, opcion)
+    salida = r.stdout.decode("cp1252").replace("\r", "")
+    assert r.returncode == codigo, salida
+    assert salida == ("" if codigo == 0 else SIN_BASE if donde == "sin base" else BASE_ANTIGUA)
     assert diario(pos) == ["Delta auto"]
     assert not (pos / "_" / "qvcore.dta").exists()
+    if donde != "sin base":
+        assert (pos / "qvcore.dta").read_bytes() == antes
 
 
 def test_opcion_c_con_base_viva_se_niega_y_no_sigue(wine, pos):
@@ -259,7 +284,8 @@ def test_ajuste_de_clave_invalido_no_corre_nada(wine, pos, ajuste, valor):
 def test_sin_configuracion_nada_se_anota(wine, tmp_path):
     copia_programas(tmp_path)
     r = recupera(wine, tmp_path, "/F5", timeout=60)
-    assert r.returncode == 0
+    assert r.returncode == 1   # there is no database to move the folio in, and it says so
+    assert r.stdout.decode("cp1252").replace("\r", "") == SIN_BASE
     assert not (tmp_path / "recupera.log").exists()
     assert SIN_CONFIG in (tmp_path / "qv.log").read_bytes()
 
@@ -451,3 +477,51 @@ def test_opcion_c_pone_el_corte_en_ceros_en_la_copia_y_la_instala(wine, pos):
     d = diario(pos)
     assert d[0] == "INICIO /c poner corte en ceros" and "FIN OK /c poner corte en ceros" in d
     assert d[-1] == "Delta auto"
+    assert not (pos / "qvcore.bak").exists()
+    assert sorted(n.lower() for n in os.listdir(pos / "_")) == ["qvcore.dta", "qvdomi.dta"]   # no working copy left
+
+
+# /C after a run killed at each step. Its copy is made and zeroed under "_\qvcore.nvo", renamed
+# "_\qvcore.lis" once it holds the cut folio, and only then, the backup deleted, made the live
+# database: a kill leaves one of these states. A post-cut hook counts the cuts a database went
+# through: a copy zeroed twice would say 2.
+NVO, LIS = os.path.join("_", "qvcore.nvo"), os.path.join("_", "qvcore.lis")
+DESCARTA = "Se descarta _\\qvcore.nvo de un /C interrumpido: se empieza de nuevo desde .\\qvcore.bak"
+TERMINA = "Se termina un /C interrumpido: _\\qvcore.lis ya tiene el corte en ceros y el folio de corte 12"
+
+
+@pytest.mark.parametrize("deja,aviso", [
+    ({"qvcore.bak": "respaldo", NVO: "a medias"}, DESCARTA),                                 # killed copying
+    ({"qvcore.bak": "respaldo", NVO: "respaldo", NVO + "-journal": "a medias"}, DESCARTA),   # inside the cut
+    ({"qvcore.bak": "respaldo", NVO: "en ceros"}, DESCARTA),                                 # before its rename
+    ({"qvcore.bak": "respaldo", LIS: "en ceros"}, TERMINA),                # before the backup went
+    ({LIS: "en ceros"}, TERMINA),                                          # before the live name
+], ids=["copia a medias", "copia con diario", "copia en ceros", "lista y respaldo", "lista sola"])
+def test_opcion_c_tras_una_corrida_interrumpida_termina_igual(wine, pos, deja, aviso):
+    sql(wine, pos, "INSERT INTO info VALUES('cortes', 0); INSERT INTO info VALUES('post_corte_hook1', "
+                   "'UPDATE info SET in_value = in_value + 1 WHERE in_name = ''cortes'';')")
+    os.rename(pos / "_" / "qvcore.dta", pos / "qvcore.bak")
+    contenido = {"respaldo": (pos / "qvcore.bak").read_bytes()}
+    contenido["a medias"] = contenido["respaldo"][:5000]
+    assert recupera(wine, pos, "/C").returncode == 0   # an uninterrupted run gives the copy at zero
+    contenido["en ceros"] = (pos / "_" / "qvcore.dta").read_bytes()
+    (pos / "_" / "qvcore.dta").unlink()
+    for nombre, que in deja.items():
+        (pos / nombre).write_bytes(contenido[que])
+    anotado = len(diario(pos))
+
+    r = recupera(wine, pos, "/C", "/F5")
+    salida = r.stdout.decode("cp1252").replace("\r", "")
+    assert r.returncode == 0, salida
+    assert aviso + "\n" in salida
+    assert ("FOLIO = 12\n" in salida) == (aviso == DESCARTA)   # the cut is made again, or not at all
+    # the same live database as one run without a kill (then /F5), and nothing else left
+    assert sql(wine, pos, "SELECT cu_mesa FROM cuenta ORDER BY 1") == "B2\nM7\n"
+    assert sql(wine, pos, "SELECT in_name, in_value FROM info WHERE in_name IN "
+                          "('cortes', 'folcor', 'folcuenta', 'folturno') ORDER BY 1") == \
+        "cortes|1\nfolcor|12\nfolcuenta|1255\nfolturno|1\n"
+    assert not (pos / "qvcore.bak").exists()
+    assert sorted(n.lower() for n in os.listdir(pos / "_")) == ["qvcore.dta", "qvdomi.dta"]
+    d = diario(pos)[anotado:]
+    assert d[:2] == ["INICIO /c poner corte en ceros", aviso]
+    assert d[-3:] == ["FIN OK /c poner corte en ceros", "folio folcuenta = 1255", "Delta auto"]
