@@ -44,6 +44,7 @@ static const char BASE_CORE[] = "qvcore.dta";
 static const char BASE_DOMI[] = "qvdomi.dta";
 
 short guarda_borrados = 0;
+std::function<void(const char* paso)> antes_de_cada_paso;
 
 // ---------------------------------------------------------------------------------------------
 // Backups

@@ -1,5 +1,11 @@
-// recupera: deletions that keep what they delete.
+// recupera: deletions that keep what they delete; the backups' and the restore's test seam.
 #pragma once
+#include <functional>
+
+/// When set, called before each step that changes files in a backup, a restore or the completion
+/// of one left half-done, with what it is about to do: the tests stop a run there, as a kill
+/// would. Empty in the program.
+extern std::function<void(const char* paso)> antes_de_cada_paso;
 
 /// While set, borra_con_copia moves files into "RESPRECU" instead of deleting them.
 extern short guarda_borrados;
