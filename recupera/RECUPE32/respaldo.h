@@ -1,4 +1,5 @@
-// recupera: deletions that keep what they delete; the backups' and the restore's test seam.
+// recupera: deletions that keep what they delete; a restore stopped half-way; the backups' and
+// the restore's test seam.
 #pragma once
 #include <functional>
 
@@ -24,3 +25,10 @@ void guardando(F trabajo)
 /// Deletes `nombre` (relative to the current directory); while guarda_borrados is set the file
 /// is moved into "RESPRECU" first, replacing an older copy of the same name.
 void borra_con_copia(const char* nombre);
+
+/// A restore stopped half-way in the current directory (its record "restaura.fase", its working
+/// folders "restaura.nvo" and "restaura.ant") finished, or undone when its copy of the backup was
+/// not whole, saying so; nothing when there is none. Run at start-up, before the configuration
+/// is read (a stopped restore may have left none in place), and by "Restaurar". True when nothing
+/// of one is left.
+bool termina_restauracion_pendiente();

@@ -202,7 +202,7 @@ TEST_F(Paquetes, UnaFallaFatalNoDejaLasInstantaneasEnLaInstalacion)
         {CMD_ZIP_DATOS, "zapak /P zip\\", {"qvcore.REC", "qvdomi.REC"}},
         {CMD_ZIP_MINIMO, "@include.lst", {"qvcore.REC"}},
         {CMD_ZIP_CLIENTES, "qvdomi.rec version.txt", {"qvdomi.REC"}},
-        {CMD_RESPALDAR, "copy . respaldo", {"qvcore.REC", "qvdomi.REC"}},
+        {CMD_RESPALDAR, "copia ", {"qvcore.REC", "qvdomi.REC"}},   // recupera's own copy of a file
     };
     CreateDirectoryA("_", NULL);
     for (const char* base : {"_\\qvcore.dta", "_\\qvdomi.dta"})
@@ -221,6 +221,7 @@ TEST_F(Paquetes, UnaFallaFatalNoDejaLasInstantaneasEnLaInstalacion)
                     vistas.push_back(copia);
             termina("No se pudo correr el comando", "RECUPE32", __LINE__);
         };
+        antes_de_cada_paso = [&](const char* paso) { g().al_correr(paso); };
         g().respuestas.assign({true});
         estado_menu estado = {1, 1, 0};
         testing::internal::CaptureStdout();
@@ -548,11 +549,12 @@ TEST_F(Paquetes, OpcionPQueNoPasaLaPruebaDejaElAnteriorYElDeTrabajo)
 // ---------------------------------------------------------------------------------------------
 // Backups and media
 
-TEST_F(Paquetes, RespaldarVaciaElDirectorioCopiaYSella)
+TEST_F(Paquetes, RespaldarCopiaYSellaSinElInterprete)
 {
+    escribe_archivo("config.dta", "configuracion");
     corre(CMD_RESPALDAR, {true});
-    EXPECT_EQ((std::vector<std::string>{"attrib -r respaldo\\*.*", "del respaldo\\*.*", "copy . respaldo"}),
-              comandos());
+    EXPECT_EQ((std::vector<std::string>{}), comandos());   // copied by recupera itself, each copy checked
+    EXPECT_EQ("configuracion", lee_archivo("respaldo\\config.dta"));
     const std::string sello = lee_archivo("respaldo\\respaldo.txt");
     ASSERT_EQ(16u, sello.size()) << sello;   // dd/mm/yyyy hh:mm, no line end
     EXPECT_EQ('/', sello[2]);
@@ -569,8 +571,7 @@ TEST_F(Paquetes, RestaurarMuestraElRespaldoYPreguntaDespues)
          {"corre dir respaldo /od | tail -n 10", "tecla", "confirma \xBF Copiar TODO de RESPALDO ?"}},
         {"con sello, Si", true, true,
          {"corre type respaldo\\respaldo.txt", "tecla", "confirma \xBF Copiar TODO de RESPALDO ?", "corre stopall",
-          "corre attrib -r .\\*.*", "corre del .\\*.*", "corre datefix _\\*.dta /ebak", "corre copy respaldo",
-          "corre ren *.rec *.dta", "tecla"}},
+          "corre datefix _\\*.dta /ebak", "tecla"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -578,6 +579,7 @@ TEST_F(Paquetes, RestaurarMuestraElRespaldoYPreguntaDespues)
         if (c.sello) {
             CreateDirectoryA("respaldo", NULL);
             escribe_archivo("respaldo\\respaldo.txt", "01/02/2026 03:04");
+            escribe_archivo("respaldo\\config.dta", "configuracion");
         }
         const std::string salida = corre(CMD_RESTAURAR, {c.si});
         std::vector<std::string> hechos;
@@ -596,15 +598,16 @@ TEST_F(Paquetes, RestaurarAsientaLasBasesAntesDeTocarlas)
     CreateDirectoryA("respaldo", NULL);
     ASSERT_TRUE(crea_diario_caliente("_\\qvcore.dta"));
     ASSERT_TRUE(crea_diario_caliente("respaldo\\qvcore.rec"));
-    // What the interpreter finds when it renames the live database and copies the snapshots.
+    escribe_archivo("respaldo\\config.dta", "configuracion");
+    // What the interpreter finds when it renames the live database, and recupera when it copies
+    // the snapshots.
     std::vector<std::string> diarios_vistos;
     g().al_correr = [&](const std::string& c) {
         for (const char* diario : {"_\\qvcore.dta-journal", "respaldo\\qvcore.rec-journal"})
             if (existe(diario))
-                diarios_vistos.push_back(c.substr(c.find("/c ") + 3) + ": " + diario);
-        if (c == "/c ren *.rec *.dta")   // what "copy respaldo" and this rename leave
-            CopyFileA("respaldo\\qvcore.rec", "qvcore.dta", FALSE);
+                diarios_vistos.push_back(c.substr(c.find(' ') + 1) + ": " + diario);
     };
+    antes_de_cada_paso = [&](const char* paso) { g().al_correr(std::string("/c ") + paso); };
     corre(CMD_RESTAURAR, {true});
     // Until the point of sale is stopped they may be a writer's; from then on none is left.
     EXPECT_EQ((std::vector<std::string>{"dir respaldo /od | tail -n 10: _\\qvcore.dta-journal",
@@ -615,7 +618,8 @@ TEST_F(Paquetes, RestaurarAsientaLasBasesAntesDeTocarlas)
         EXPECT_EQ(ANTES_DEL_DIARIO, estado_base(base)) << base;
         EXPECT_FALSE(existe(std::string(base) + "-journal")) << base;
     }
-    EXPECT_EQ("datefix _\\*.dta /ebak", comandos().at(4));
+    EXPECT_EQ("datefix _\\*.dta /ebak", comandos().at(2));
+    EXPECT_EQ(estado_base("respaldo\\qvcore.rec"), estado_base("qvcore.dta"));   // the snapshot, back as a database
     EXPECT_EQ((std::vector<std::string>{"Copiar Todo de Respaldo"}), diario());
 }
 
@@ -627,17 +631,13 @@ TEST_F(Paquetes, RestaurarPruebaLasBasesQueDejo)
          "La base restaurada qvcore.dta no paso la prueba: file is not a database\n", "Copiar Todo de Respaldo ERROR!"},
     };
     CreateDirectoryA("respaldo", NULL);
+    escribe_archivo("respaldo\\config.dta", "configuracion");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         el_guion() = guion();
         SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);
         DeleteFileA("recupera.log");
-        DeleteFileA("qvcore.dta");
         escribe_archivo("respaldo\\qvcore.rec", c.rec);
-        g().al_correr = [](const std::string& comando) {
-            if (comando == "/c ren *.rec *.dta")   // what "copy respaldo" and this rename leave
-                CopyFileA("respaldo\\qvcore.rec", "qvcore.dta", FALSE);
-        };
         const std::string salida = corre(CMD_RESTAURAR, {true});
         EXPECT_NE(std::string::npos, salida.find(c.dice)) << salida;
         EXPECT_EQ((std::vector<std::string>{c.diario}), diario());
@@ -883,6 +883,35 @@ struct restauracion {
     }
 };
 
+/// recupera started again in the current directory, as far as the state it reads at start-up
+/// (lee_estado_inicial): what it printed. The process state the test had is put back afterwards.
+static std::string arranque_de_recupera()
+{
+    const short leida = config_leida;
+    const registro_config registro = config_registro;
+    const std::string estacion = nombre_estacion, ruta = ruta_instalacion, respaldo = ruta_respaldo,
+                      disco = disco_config, windows = dir_windows, programa = dir_programa;
+    const int serie = serie_instalacion;
+    const bool distinto = dir_programa_distinto, sin_admin = no_admin;
+    char* const terminales = nombres_terminales;
+    testing::internal::CaptureStdout();
+    lee_estado_inicial();
+    const std::string salida = testing::internal::GetCapturedStdout();
+    config_leida = leida;
+    config_registro = registro;
+    snprintf(nombre_estacion, sizeof nombre_estacion, "%s", estacion.c_str());
+    snprintf(ruta_instalacion, sizeof ruta_instalacion, "%s", ruta.c_str());
+    snprintf(ruta_respaldo, sizeof ruta_respaldo, "%s", respaldo.c_str());
+    snprintf(disco_config, sizeof disco_config, "%s", disco.c_str());
+    snprintf(dir_windows, sizeof dir_windows, "%s", windows.c_str());
+    snprintf(dir_programa, sizeof dir_programa, "%s", programa.c_str());
+    serie_instalacion = serie;
+    dir_programa_distinto = distinto;
+    no_admin = sin_admin;
+    nombres_terminales = terminales;
+    return salida;
+}
+
 TEST_F(Paquetes, RestauracionCortadaEnCualquierPasoNoPierdeNadaYLaSiguienteLaTermina)
 {
     const restauracion r(base_sana());
@@ -917,12 +946,7 @@ TEST_F(Paquetes, RestauracionCortadaEnCualquierPasoNoPierdeNadaYLaSiguienteLaTer
             if (s.menu) {
                 salida = corre_hasta(CMD_RESTAURAR, {true}, 0, cortada);
             } else {
-                testing::internal::CaptureStdout();
-                lee_estado_inicial();
-                salida = testing::internal::GetCapturedStdout();
-                instala_aqui();
-                snprintf(dir_windows, sizeof dir_windows, "C:\\WINDOWS\\");
-                dir_programa_distinto = false;
+                salida = arranque_de_recupera();
             }
             // Put forward to what an uninterrupted run leaves; only an installation not yet
             // touched may instead be left as it was.
@@ -939,23 +963,42 @@ TEST_F(Paquetes, RestauracionCortadaEnCualquierPasoNoPierdeNadaYLaSiguienteLaTer
     }
 }
 
-TEST_F(Paquetes, RestauracionQueNoPuedeApartarUnArchivoDejaLaInstalacionComoEstaba)
+TEST_F(Paquetes, RestauracionQueNoSePuedeHacerLoDiceYDejaLaInstalacionComoEstaba)
 {
     const restauracion r(base_sana());
-    r.pon();
-    // Another program holds solo_actual.txt open without letting it be renamed or deleted.
-    HANDLE abierto = CreateFileA("solo_actual.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                 OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, abierto);
-    bool cortada = false;
-    const std::string salida = corre_hasta(CMD_RESTAURAR, {true}, 0, cortada);
-    CloseHandle(abierto);
-    EXPECT_NE(std::string::npos, salida.find("No se pudo mover solo_actual.txt")) << salida;
-    EXPECT_EQ(r.actual, juego_de("."));
-    EXPECT_EQ(r.respaldo, juego_de("respaldo"));
-    for (const char* resto : {"restaura.nvo", "restaura.ant", "restaura.fase"})
-        EXPECT_FALSE(existe(resto)) << resto;
-    EXPECT_EQ((std::vector<std::string>{"Copiar Todo de Respaldo ERROR!"}), diario());
+    const struct { const char* nombre; void (*prepara)(); const char* dice; const char* queda; } casos[] = {
+        // Another program holds solo_actual.txt open without letting it be renamed or deleted:
+        // the swap is undone, the files already moved going back.
+        {"un archivo que no se puede apartar", nullptr, "No se pudo mover solo_actual.txt", ""},
+        {"un respaldo sin config.dta", [] { DeleteFileA("respaldo\\config.dta"); },
+         "No se restaura: el respaldo no tiene config.dta\n", ""},
+        {"sin respaldo", [] { borra_arbol("respaldo"); }, "No se restaura: el respaldo no tiene config.dta\n", ""},
+        // A record of a stopped restore that cannot be read is left for a person to look at.
+        {"un registro que no se entiende", [] { escribe_archivo("restaura.fase", "\x01\x02\r\nconfig.dta\r\n"); },
+         "No se entiende restaura.fase: no se toca nada", "restaura.fase"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        r.pon();
+        if (c.prepara)
+            c.prepara();
+        const juego respaldo = juego_de("respaldo");
+        HANDLE abierto = c.prepara ? INVALID_HANDLE_VALUE
+                                   : CreateFileA("solo_actual.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                 NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_EQ(c.prepara == nullptr, abierto != INVALID_HANDLE_VALUE);
+        bool cortada = false;
+        const std::string salida = corre_hasta(CMD_RESTAURAR, {true}, 0, cortada);
+        if (abierto != INVALID_HANDLE_VALUE)
+            CloseHandle(abierto);
+        EXPECT_NE(std::string::npos, salida.find(c.dice)) << salida;
+        EXPECT_EQ(r.actual, juego_de("."));
+        EXPECT_EQ(respaldo, juego_de("respaldo"));
+        for (const std::string resto : {"restaura.nvo", "restaura.ant", "restaura.fase"})
+            EXPECT_EQ(resto == c.queda, existe(resto)) << resto;
+        EXPECT_EQ((std::vector<std::string>{"Copiar Todo de Respaldo ERROR!"}), diario());
+    }
 }
 
 TEST_F(Paquetes, CopiarZipsADirectorio)
