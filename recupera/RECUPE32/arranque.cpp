@@ -4,9 +4,10 @@
 // The order of the start-up matters: the fault reporter first; the console loses its title bar
 // (given back at the end); PATH gets recupera's own directory in front so that the programs
 // beside it are found first; the command journal of the previous run is deleted; then the
-// configuration, the own directory, the rights and the Windows directory are read. Without
-// switches the menu loop runs; with switches each job runs in the order typed. The end writes
-// the missing configuration to the maker's journal and puts PATH back.
+// configuration (a restore stopped half-way in the current directory finished first: it may have
+// left no configuration in place), the own directory, the rights and the Windows directory are
+// read. Without switches the menu loop runs; with switches each job runs in the order typed. The
+// end writes the missing configuration to the maker's journal and puts PATH back.
 #include "arranque.h"
 #include <cctype>
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include "qvdb.h"
 #include "qvdbcor.h"
 #include "qvkrnl32.h"
+#include "respaldo.h"
 #include "zolmet32.h"
 
 // Texts of the start-up and the switches.
@@ -185,6 +187,7 @@ static void lee_dir_windows()
 
 void lee_estado_inicial()
 {
+    termina_restauracion_pendiente();
     lee_configuracion();
     serie_instalacion = GetRegInt(SECCION_AJUSTES, AJUSTE_SERIE, 0);
     lee_dir_programa();

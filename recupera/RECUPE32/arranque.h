@@ -6,8 +6,9 @@
 /// (some refusals end the process with exit code 1 on their own).
 int arranca_recupera(int argc, char** argv);
 
-/// Fills the process state: configuration (lee_config), own directory, administrator rights,
-/// Windows directory. Start-up steps 6 to 9.
+/// Fills the process state: configuration (lee_config, after finishing a restore stopped
+/// half-way in the current directory), own directory, administrator rights, Windows directory.
+/// Start-up steps 6 to 9.
 void lee_estado_inicial();
 
 /// Handles the switches one after another, in the order given. The program's exit code: 0, or 1

@@ -1,5 +1,12 @@
-// recupera: deletions that keep what they delete.
+// recupera: deletions that keep what they delete; a restore stopped half-way; the backups' and
+// the restore's test seam.
 #pragma once
+#include <functional>
+
+/// When set, called before each step that changes files in a backup, a restore or the completion
+/// of one left half-done, with what it is about to do: the tests stop a run there, as a kill
+/// would. Empty in the program.
+extern std::function<void(const char* paso)> antes_de_cada_paso;
 
 /// While set, borra_con_copia moves files into "RESPRECU" instead of deleting them.
 extern short guarda_borrados;
@@ -18,3 +25,10 @@ void guardando(F trabajo)
 /// Deletes `nombre` (relative to the current directory); while guarda_borrados is set the file
 /// is moved into "RESPRECU" first, replacing an older copy of the same name.
 void borra_con_copia(const char* nombre);
+
+/// A restore stopped half-way in the current directory (its record "restaura.fase", its working
+/// folders "restaura.nvo" and "restaura.ant") finished, or undone when its copy of the backup was
+/// not whole, saying so; nothing when there is none. Run at start-up, before the configuration
+/// is read (a stopped restore may have left none in place), and by "Restaurar". True when nothing
+/// of one is left.
+bool termina_restauracion_pendiente();

@@ -162,13 +162,14 @@ def sin_mayusculas(carpeta):
 
 def test_respaldar_dos_veces_no_deja_nada_del_primero(wine, pos):
     (pos / "viejo.txt").write_bytes(b"solo en el primer respaldo")
-    construye(wine, pos, 40003, [True], entrada=b"Y\r\n")   # "del respaldo\*.*" asks to be sure
+    construye(wine, pos, 40003, [True])
     respaldo = pos / "Respaldo"   # made as "Respaldo"
     assert {"viejo.txt", "config.dta", "qvcore.rec", "qvdomi.rec"} <= sin_mayusculas(respaldo)
     assert "qvcore.rec" not in sin_mayusculas(pos)   # the snapshots do not stay in the installation
     (pos / "viejo.txt").unlink()
-    construye(wine, pos, 40003, [True], entrada=b"Y\r\n")
+    construye(wine, pos, 40003, [True])
     assert "viejo.txt" not in sin_mayusculas(respaldo)
+    assert not {"respaldo.nvo", "respaldo.ant"} & sin_mayusculas(pos)   # swapped in, the old one removed
     assert "config.dta" in sin_mayusculas(respaldo)
     sello = (respaldo / "respaldo.txt").read_bytes()
     assert len(sello) == 16 and datetime.datetime.strptime(sello.decode(), "%d/%m/%Y %H:%M")
@@ -188,14 +189,15 @@ def avanzadas(s):
     (True, "la base restaurada qvcore.dta no paso la prueba: file is not a database", "Copiar Todo de Respaldo ERROR!"),
 ], ids=["sano", "instantanea danada"])
 def test_restaurar_vuelve_al_respaldo_en_su_orden(wine, pos, danada, dice, anotado):
-    construye(wine, pos, 40003, [True], entrada=b"Y\r\n")
+    construye(wine, pos, 40003, [True])
     if danada:   # the backup's snapshot of qvcore spoilt since
         rec, = [n for n in os.listdir(pos / "Respaldo") if n.lower() == "qvcore.rec"]
         (pos / "Respaldo" / rec).write_bytes(b"no es una base de datos" * 200)
     (pos / "art.dta").write_bytes(b"estropeado")
     (pos / "nuevo.txt").write_bytes(b"despues del respaldo")
-    log = pos.parent / "invocaciones.txt"   # outside: the restore empties the installation
-    s = Sesion(wine, pos, env={"INVOCACIONES": ruta_windows(log)}, entrada=b"Y\r\n")   # "del .\*.*" asks
+    log = pos.parent / "invocaciones.txt"   # outside: the restore replaces the installation's files
+    programas = {n: (pos / n).read_bytes() for n in os.listdir(pos) if n.lower().endswith((".exe", ".dll"))}
+    s = Sesion(wine, pos, env={"INVOCACIONES": ruta_windows(log)}, entrada=b"")   # the key of its pause
     try:
         avanzadas(s)
         s.elige(40022)
@@ -210,4 +212,13 @@ def test_restaurar_vuelve_al_respaldo_en_su_orden(wine, pos, danada, dice, anota
     assert (pos / "art.dta").read_bytes() != b"estropeado"
     assert "nuevo.txt" not in sin_mayusculas(pos)
     assert "qvcore.dta" in sin_mayusculas(pos)   # the snapshot back as a database file
+    # The running programs were moved aside and the backup's put in their place: all there, whole.
+    assert {n: (pos / n).read_bytes() for n in programas} == programas
     assert diario(pos)[-2] == anotado
+    # The old copies of the programs that were running (recupera and the libraries it loaded)
+    # cannot be deleted while they run: they wait aside, said, and the next start removes them.
+    assert "quedan archivos en uso en restaura.ant" in salida, salida
+    assert not sin_mayusculas(pos / "restaura.ant") - {n.lower() for n in programas}
+    r = recupera(wine, pos, "/V")
+    assert "La restauracion quedo a medias: se termina" in r.stdout.decode("cp1252"), r.stdout
+    assert not {"restaura.nvo", "restaura.ant", "restaura.fase"} & sin_mayusculas(pos)

@@ -2,12 +2,15 @@
 // journal, the checks, the proof of each package and the journal lines, with a scripted console
 // whose runner leaves the package files and the extracted members the archiver would.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 #include <windows.h>
 #include "apoyo.h"
+#include "arranque.h"
 #include "corre.h"
 #include "diario_caliente.h"
 #include "estado.h"
@@ -56,6 +59,7 @@ protected:
     void TearDown() override
     {
         config_leida = 0;
+        antes_de_cada_paso = nullptr;
         EnCarpeta::TearDown();
     }
     guion& g() { return el_guion(); }
@@ -68,6 +72,9 @@ protected:
         ejecuta_comando(id, busca_comando(id)->grupo, estado);
         return testing::internal::GetCapturedStdout();
     }
+    /// As corre, but the run is stopped at its step `en` (0: never) as a kill would stop it;
+    /// `cortada` says whether it was.
+    std::string corre_hasta(int id, std::vector<bool> respuestas, int en, bool& cortada);
     std::vector<std::string> comandos() { return comandos_corridos(); }
     /// The lines of `archivo`, each from its character `desde` on.
     std::vector<std::string> lineas(const char* archivo, size_t desde = 0)
@@ -199,7 +206,7 @@ TEST_F(Paquetes, UnaFallaFatalNoDejaLasInstantaneasEnLaInstalacion)
         {CMD_ZIP_DATOS, "zapak /P zip\\", {"qvcore.REC", "qvdomi.REC"}},
         {CMD_ZIP_MINIMO, "@include.lst", {"qvcore.REC"}},
         {CMD_ZIP_CLIENTES, "qvdomi.rec version.txt", {"qvdomi.REC"}},
-        {CMD_RESPALDAR, "copy . respaldo", {"qvcore.REC", "qvdomi.REC"}},
+        {CMD_RESPALDAR, "copia ", {"qvcore.REC", "qvdomi.REC"}},   // recupera's own copy of a file
     };
     CreateDirectoryA("_", NULL);
     for (const char* base : {"_\\qvcore.dta", "_\\qvdomi.dta"})
@@ -218,6 +225,7 @@ TEST_F(Paquetes, UnaFallaFatalNoDejaLasInstantaneasEnLaInstalacion)
                     vistas.push_back(copia);
             termina("No se pudo correr el comando", "RECUPE32", __LINE__);
         };
+        antes_de_cada_paso = [&](const char* paso) { g().al_correr(paso); };
         g().respuestas.assign({true});
         estado_menu estado = {1, 1, 0};
         testing::internal::CaptureStdout();
@@ -701,11 +709,12 @@ TEST_F(Paquetes, OpcionPQueNoPasaLaPruebaDejaElAnteriorYElDeTrabajo)
 // ---------------------------------------------------------------------------------------------
 // Backups and media
 
-TEST_F(Paquetes, RespaldarVaciaElDirectorioCopiaYSella)
+TEST_F(Paquetes, RespaldarCopiaYSellaSinElInterprete)
 {
+    escribe_archivo("config.dta", "configuracion");
     corre(CMD_RESPALDAR, {true});
-    EXPECT_EQ((std::vector<std::string>{"attrib -r respaldo\\*.*", "del respaldo\\*.*", "copy . respaldo"}),
-              comandos());
+    EXPECT_EQ((std::vector<std::string>{}), comandos());   // copied by recupera itself, each copy checked
+    EXPECT_EQ("configuracion", lee_archivo("respaldo\\config.dta"));
     const std::string sello = lee_archivo("respaldo\\respaldo.txt");
     ASSERT_EQ(16u, sello.size()) << sello;   // dd/mm/yyyy hh:mm, no line end
     EXPECT_EQ('/', sello[2]);
@@ -722,8 +731,7 @@ TEST_F(Paquetes, RestaurarMuestraElRespaldoYPreguntaDespues)
          {"corre dir respaldo /od | tail -n 10", "tecla", "confirma \xBF Copiar TODO de RESPALDO ?"}},
         {"con sello, Si", true, true,
          {"corre type respaldo\\respaldo.txt", "tecla", "confirma \xBF Copiar TODO de RESPALDO ?", "corre stopall",
-          "corre attrib -r .\\*.*", "corre del .\\*.*", "corre datefix _\\*.dta /ebak", "corre copy respaldo",
-          "corre ren *.rec *.dta", "tecla"}},
+          "corre datefix _\\*.dta /ebak", "tecla"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -731,6 +739,7 @@ TEST_F(Paquetes, RestaurarMuestraElRespaldoYPreguntaDespues)
         if (c.sello) {
             CreateDirectoryA("respaldo", NULL);
             escribe_archivo("respaldo\\respaldo.txt", "01/02/2026 03:04");
+            escribe_archivo("respaldo\\config.dta", "configuracion");
         }
         const std::string salida = corre(CMD_RESTAURAR, {c.si});
         std::vector<std::string> hechos;
@@ -749,15 +758,16 @@ TEST_F(Paquetes, RestaurarAsientaLasBasesAntesDeTocarlas)
     CreateDirectoryA("respaldo", NULL);
     ASSERT_TRUE(crea_diario_caliente("_\\qvcore.dta"));
     ASSERT_TRUE(crea_diario_caliente("respaldo\\qvcore.rec"));
-    // What the interpreter finds when it renames the live database and copies the snapshots.
+    escribe_archivo("respaldo\\config.dta", "configuracion");
+    // What the interpreter finds when it renames the live database, and recupera when it copies
+    // the snapshots.
     std::vector<std::string> diarios_vistos;
     g().al_correr = [&](const std::string& c) {
         for (const char* diario : {"_\\qvcore.dta-journal", "respaldo\\qvcore.rec-journal"})
             if (existe(diario))
-                diarios_vistos.push_back(c.substr(c.find("/c ") + 3) + ": " + diario);
-        if (c == "/c ren *.rec *.dta")   // what "copy respaldo" and this rename leave
-            CopyFileA("respaldo\\qvcore.rec", "qvcore.dta", FALSE);
+                diarios_vistos.push_back(c.substr(c.find(' ') + 1) + ": " + diario);
     };
+    antes_de_cada_paso = [&](const char* paso) { g().al_correr(std::string("/c ") + paso); };
     corre(CMD_RESTAURAR, {true});
     // Until the point of sale is stopped they may be a writer's; from then on none is left.
     EXPECT_EQ((std::vector<std::string>{"dir respaldo /od | tail -n 10: _\\qvcore.dta-journal",
@@ -768,7 +778,8 @@ TEST_F(Paquetes, RestaurarAsientaLasBasesAntesDeTocarlas)
         EXPECT_EQ(ANTES_DEL_DIARIO, estado_base(base)) << base;
         EXPECT_FALSE(existe(std::string(base) + "-journal")) << base;
     }
-    EXPECT_EQ("datefix _\\*.dta /ebak", comandos().at(4));
+    EXPECT_EQ("datefix _\\*.dta /ebak", comandos().at(2));
+    EXPECT_EQ(estado_base("respaldo\\qvcore.rec"), estado_base("qvcore.dta"));   // the snapshot, back as a database
     EXPECT_EQ((std::vector<std::string>{"Copiar Todo de Respaldo"}), diario());
 }
 
@@ -780,20 +791,373 @@ TEST_F(Paquetes, RestaurarPruebaLasBasesQueDejo)
          "La base restaurada qvcore.dta no paso la prueba: file is not a database\n", "Copiar Todo de Respaldo ERROR!"},
     };
     CreateDirectoryA("respaldo", NULL);
+    escribe_archivo("respaldo\\config.dta", "configuracion");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         el_guion() = guion();
         SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);
         DeleteFileA("recupera.log");
-        DeleteFileA("qvcore.dta");
         escribe_archivo("respaldo\\qvcore.rec", c.rec);
-        g().al_correr = [](const std::string& comando) {
-            if (comando == "/c ren *.rec *.dta")   // what "copy respaldo" and this rename leave
-                CopyFileA("respaldo\\qvcore.rec", "qvcore.dta", FALSE);
-        };
         const std::string salida = corre(CMD_RESTAURAR, {true});
         EXPECT_NE(std::string::npos, salida.find(c.dice)) << salida;
         EXPECT_EQ((std::vector<std::string>{c.diario}), diario());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backups and restores stopped part-way, as a kill or a power cut stops them
+
+/// The plain files of a folder: each name in lower case (Windows names are not case-sensitive)
+/// with its bytes; journals (every run writes them) and the restore's own working files left out.
+typedef std::map<std::string, std::string> juego;
+
+static juego juego_de(const std::string& carpeta)
+{
+    juego j;
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((carpeta + "\\*").c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE)
+        return j;
+    do {
+        std::string n = d.cFileName;
+        std::transform(n.begin(), n.end(), n.begin(), [](unsigned char l) { return static_cast<char>(tolower(l)); });
+        if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && n.rfind("restaura.", 0) != 0 &&
+            (n.size() < 4 || n.substr(n.size() - 4) != ".log"))
+            j[n] = lee_archivo(carpeta + "\\" + d.cFileName);
+    } while (FindNextFileA(h, &d));
+    FindClose(h);
+    return j;
+}
+
+/// `carpeta` holding exactly `j` (the installation "." keeps its folders; any other folder is
+/// made anew).
+static void pon_juego(const std::string& carpeta, const juego& j)
+{
+    if (carpeta == ".") {
+        WIN32_FIND_DATAA d;
+        HANDLE h = FindFirstFileA("*", &d);
+        if (h != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    borra_arbol(d.cFileName);
+            } while (FindNextFileA(h, &d));
+            FindClose(h);
+        }
+    } else {
+        borra_arbol(carpeta);
+        CreateDirectoryA(carpeta.c_str(), NULL);
+    }
+    for (const auto& [nombre, datos] : j)
+        escribe_archivo(carpeta + "\\" + nombre, datos);
+}
+
+/// What ends a run at its chosen step.
+struct corrida_cortada {};
+/// The step a run is stopped at (0: never) and the steps it took so far.
+static int corte_en = 0, pasos_dados = 0;
+
+/// One step of a run: recupera's own (antes_de_cada_paso), a command line, or a file that the
+/// interpreter handles.
+static void un_paso(const char*)
+{
+    if (++pasos_dados == corte_en)
+        throw corrida_cortada{};
+}
+
+/// Each plain file of `carpeta` matching `patron`, listed first (the work changes the folder),
+/// one step before each.
+template <typename F>
+static void por_archivo(const std::string& carpeta, const char* patron, F hacer)
+{
+    std::vector<std::string> nombres;
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((carpeta + "\\" + patron).c_str(), &d);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                nombres.push_back(d.cFileName);
+        } while (FindNextFileA(h, &d));
+        FindClose(h);
+    }
+    for (const std::string& n : nombres) {
+        un_paso(n.c_str());
+        hacer(n);
+    }
+}
+
+/// The command interpreter's part of the backups and the restore, one step per file: what
+/// "del", "copy" and "ren" do to the folders (a file they cannot handle is passed over: the
+/// interpreter says so and goes on). Each command line is a step too.
+static void interprete(const std::string& argumento)
+{
+    const std::string c = argumento.substr(argumento.find(' ') + 1);
+    un_paso(c.c_str());
+    if (c.rfind("del ", 0) == 0 && c.size() > 8) {   // "del <folder>\*.*"
+        const std::string carpeta = c.substr(4, c.size() - 8);
+        por_archivo(carpeta, "*", [&](const std::string& n) { DeleteFileA((carpeta + "\\" + n).c_str()); });
+    } else if (c.rfind("copy . ", 0) == 0) {
+        const std::string destino = c.substr(7);
+        por_archivo(".", "*", [&](const std::string& n) { CopyFileA(n.c_str(), (destino + "\\" + n).c_str(), FALSE); });
+    } else if (c == "copy respaldo") {
+        por_archivo("respaldo", "*",
+                    [](const std::string& n) { CopyFileA(("respaldo\\" + n).c_str(), n.c_str(), FALSE); });
+    } else if (c == "ren *.rec *.dta") {
+        por_archivo(".", "*.rec", [](const std::string& n) {
+            MoveFileA(n.c_str(), (n.substr(0, n.size() - 4) + ".dta").c_str());
+        });
+    }
+}
+
+std::string Paquetes::corre_hasta(int id, std::vector<bool> respuestas, int en, bool& cortada)
+{
+    g().respuestas.assign(respuestas.begin(), respuestas.end());
+    g().al_correr = interprete;
+    antes_de_cada_paso = un_paso;
+    corte_en = en;
+    pasos_dados = 0;
+    cortada = false;
+    estado_menu estado = {1, 1, 0};
+    testing::internal::CaptureStdout();
+    try {
+        ejecuta_comando(id, busca_comando(id)->grupo, estado);
+    } catch (const corrida_cortada&) {
+        cortada = true;
+    }
+    corte_en = 0;
+    return testing::internal::GetCapturedStdout();
+}
+
+TEST_F(Paquetes, RespaldoCortadoEnCualquierPasoDejaUnoEnteroYElSiguienteLoTermina)
+{
+    const struct { const char* nombre; int id; std::string destino; bool sello; } casos[] = {
+        {"Respaldar", CMD_RESPALDAR, "respaldo", true},
+        {"Respaldar en C", CMD_RESPALDAR_C, "c:\\mirvo\\respaldo", false},
+    };
+    const juego hoy = {{"config.dta", "configuracion de hoy"}, {"art.dta", std::string(3000, 'h')},
+                       {"solo_hoy.txt", "hoy"}};
+    for (const auto& c : casos) {
+        juego ayer = {{"config.dta", "configuracion de ayer"}, {"art.dta", std::string(2000, 'a')},
+                      {"solo_ayer.txt", "ayer"}};
+        if (c.sello)
+            ayer["respaldo.txt"] = "01/02/2020 03:04";
+        const std::string nvo = c.destino + ".nvo", ant = c.destino + ".ant";
+        // Today's files and, for "Respaldar", a stamp of this run: what an uninterrupted run leaves.
+        auto es_el_nuevo = [&](const std::string& carpeta) {
+            juego j = juego_de(carpeta);
+            if (c.sello) {
+                const std::string sello = j["respaldo.txt"];
+                if (sello.size() != 16 || sello == ayer["respaldo.txt"])
+                    return false;
+                j.erase("respaldo.txt");
+            }
+            return j == hoy;
+        };
+        int pasos = 0;
+        for (int en = 1; pasos == 0 && en < 200; ++en) {
+            SCOPED_TRACE(std::string(c.nombre) + ", cortado en el paso " + std::to_string(en));
+            el_guion() = guion();
+            for (const std::string& d : {nvo, ant})
+                borra_arbol(d);
+            CreateDirectoryA("c:\\mirvo", NULL);
+            pon_juego(c.destino, ayer);
+            pon_juego(".", hoy);
+            bool cortada = false;
+            corre_hasta(c.id, {true}, en, cortada);
+            if (!cortada) {
+                pasos = en - 1;
+                EXPECT_TRUE(es_el_nuevo(c.destino));
+                break;
+            }
+            // Yesterday's backup whole where the next run looks for it, or today's in its place; a
+            // stamp only beside a whole copy.
+            const bool ayer_entero = juego_de(c.destino) == ayer || (!existe(c.destino) && juego_de(ant) == ayer);
+            EXPECT_TRUE(ayer_entero || es_el_nuevo(c.destino));
+            if (c.sello && existe(nvo + "\\respaldo.txt")) {
+                EXPECT_TRUE(es_el_nuevo(nvo));
+            }
+            // The next run finishes or undoes what it finds, says so, and ends as an uninterrupted run.
+            const bool a_medias = existe(nvo) || existe(ant);
+            el_guion() = guion();
+            const std::string salida = corre_hasta(c.id, {true}, 0, cortada);
+            EXPECT_TRUE(es_el_nuevo(c.destino)) << salida;
+            EXPECT_FALSE(existe(nvo));
+            EXPECT_FALSE(existe(ant));
+            EXPECT_EQ(a_medias, salida.find("quedo a medias") != std::string::npos) << salida;
+        }
+        EXPECT_GT(pasos, static_cast<int>(hoy.size()));   // a kill point between every two files at least
+    }
+    borra_arbol("c:\\mirvo");
+}
+
+TEST_F(Paquetes, RespaldoQueNoPuedeCopiarUnArchivoLoDiceYDejaElAnterior)
+{
+    const struct { int id; std::string destino; const char* diario; } casos[] = {
+        {CMD_RESPALDAR, "respaldo", "Copiar Todo a Respaldo ERROR!"},
+        {CMD_RESPALDAR_C, "c:\\mirvo\\respaldo", "Copiar Todo a Respaldo C ERROR!"},
+    };
+    const juego ayer = {{"config.dta", "configuracion de ayer"}, {"respaldo.txt", "01/02/2020 03:04"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.destino);
+        el_guion() = guion();
+        CreateDirectoryA("c:\\mirvo", NULL);
+        pon_juego(c.destino, ayer);
+        pon_juego(".", {{"config.dta", "configuracion de hoy"}, {"art.dta", "articulos de hoy"}});
+        SetFileAttributesA("recupera.log", FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA("recupera.log");
+        // Another program holds art.dta open sharing nothing: it cannot be read (as a full disk,
+        // the copy fails part-way).
+        HANDLE abierto = CreateFileA("art.dta", GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, abierto);
+        bool cortada = false;
+        const std::string salida = corre_hasta(c.id, {true}, 0, cortada);
+        CloseHandle(abierto);
+        EXPECT_NE(std::string::npos, salida.find("No se pudo copiar art.dta")) << salida;
+        EXPECT_EQ(ayer, juego_de(c.destino));
+        EXPECT_FALSE(existe(c.destino + ".nvo"));
+        EXPECT_EQ((std::vector<std::string>{c.diario}), diario());
+    }
+    borra_arbol("c:\\mirvo");
+}
+
+/// The restore's files: the installation's before it, the backup's, and what it leaves (the
+/// snapshot back as a database file).
+struct restauracion {
+    juego actual = {{"config.dta", "configuracion actual"}, {"art.dta", std::string(3000, 'x')},
+                    {"solo_actual.txt", "actual"}};
+    juego respaldo;
+    juego restaurado;
+    explicit restauracion(const std::string& base)
+    {
+        respaldo = {{"config.dta", "configuracion del respaldo"}, {"art.dta", std::string(2000, 'r')},
+                    {"solo_respaldo.txt", "respaldo"}, {"qvcore.rec", base}, {"respaldo.txt", "01/02/2026 03:04"}};
+        restaurado = respaldo;
+        restaurado.erase("qvcore.rec");
+        restaurado["qvcore.dta"] = base;
+    }
+    void pon() const
+    {
+        for (const char* d : {"restaura.nvo", "restaura.ant"})
+            borra_arbol(d);
+        pon_juego(".", actual);
+        pon_juego("respaldo", respaldo);
+    }
+};
+
+/// recupera started again in the current directory, as far as the state it reads at start-up
+/// (lee_estado_inicial): what it printed. The process state the test had is put back afterwards.
+static std::string arranque_de_recupera()
+{
+    const short leida = config_leida;
+    const registro_config registro = config_registro;
+    const std::string estacion = nombre_estacion, ruta = ruta_instalacion, respaldo = ruta_respaldo,
+                      disco = disco_config, windows = dir_windows, programa = dir_programa;
+    const int serie = serie_instalacion;
+    const bool distinto = dir_programa_distinto, sin_admin = no_admin;
+    char* const terminales = nombres_terminales;
+    testing::internal::CaptureStdout();
+    lee_estado_inicial();
+    const std::string salida = testing::internal::GetCapturedStdout();
+    config_leida = leida;
+    config_registro = registro;
+    snprintf(nombre_estacion, sizeof nombre_estacion, "%s", estacion.c_str());
+    snprintf(ruta_instalacion, sizeof ruta_instalacion, "%s", ruta.c_str());
+    snprintf(ruta_respaldo, sizeof ruta_respaldo, "%s", respaldo.c_str());
+    snprintf(disco_config, sizeof disco_config, "%s", disco.c_str());
+    snprintf(dir_windows, sizeof dir_windows, "%s", windows.c_str());
+    snprintf(dir_programa, sizeof dir_programa, "%s", programa.c_str());
+    serie_instalacion = serie;
+    dir_programa_distinto = distinto;
+    no_admin = sin_admin;
+    nombres_terminales = terminales;
+    return salida;
+}
+
+TEST_F(Paquetes, RestauracionCortadaEnCualquierPasoNoPierdeNadaYLaSiguienteLaTermina)
+{
+    const restauracion r(base_sana());
+    // The next run: "Restaurar" chosen again, or recupera started again (which reads the
+    // configuration only afterwards: a kill may have left none in place).
+    const struct { const char* nombre; bool menu; } siguientes[] = {{"Restaurar otra vez", true}, {"al arrancar", false}};
+    for (const auto& s : siguientes) {
+        int pasos = 0;
+        for (int en = 1; pasos == 0 && en < 200; ++en) {
+            SCOPED_TRACE(std::string(s.nombre) + ", cortada en el paso " + std::to_string(en));
+            el_guion() = guion();
+            r.pon();
+            bool cortada = false;
+            corre_hasta(CMD_RESTAURAR, {true}, en, cortada);
+            if (!cortada) {
+                pasos = en - 1;
+                EXPECT_EQ(r.restaurado, juego_de("."));
+                break;
+            }
+            // Every file of the installation is there, in place or put aside, or the restored ones
+            // are all in place; the backup is untouched.
+            const juego instalacion = juego_de("."), aparte = juego_de("restaura.ant");
+            bool actual_entera = true;
+            for (const auto& [nombre, datos] : r.actual)
+                actual_entera &= (instalacion.count(nombre) && instalacion.at(nombre) == datos) ||
+                                 (aparte.count(nombre) && aparte.at(nombre) == datos);
+            EXPECT_TRUE(actual_entera || instalacion == r.restaurado);
+            EXPECT_EQ(r.respaldo, juego_de("respaldo"));
+            const bool a_medias = existe("restaura.nvo") || existe("restaura.ant") || existe("restaura.fase");
+            el_guion() = guion();
+            std::string salida;
+            if (s.menu) {
+                salida = corre_hasta(CMD_RESTAURAR, {true}, 0, cortada);
+            } else {
+                salida = arranque_de_recupera();
+            }
+            // Put forward to what an uninterrupted run leaves; only an installation not yet
+            // touched may instead be left as it was.
+            const juego despues = juego_de(".");
+            if (s.menu || instalacion != r.actual)
+                EXPECT_EQ(r.restaurado, despues) << salida;
+            else
+                EXPECT_TRUE(despues == r.actual || despues == r.restaurado) << salida;
+            for (const char* resto : {"restaura.nvo", "restaura.ant", "restaura.fase"})
+                EXPECT_FALSE(existe(resto)) << resto;
+            EXPECT_EQ(a_medias, salida.find("quedo a medias") != std::string::npos) << salida;
+        }
+        EXPECT_GT(pasos, static_cast<int>(r.respaldo.size()));
+    }
+}
+
+TEST_F(Paquetes, RestauracionQueNoSePuedeHacerLoDiceYDejaLaInstalacionComoEstaba)
+{
+    const restauracion r(base_sana());
+    const struct { const char* nombre; void (*prepara)(); const char* dice; const char* queda; } casos[] = {
+        // Another program holds solo_actual.txt open without letting it be renamed or deleted:
+        // the swap is undone, the files already moved going back.
+        {"un archivo que no se puede apartar", nullptr, "No se pudo mover solo_actual.txt", ""},
+        {"un respaldo sin config.dta", [] { DeleteFileA("respaldo\\config.dta"); },
+         "No se restaura: el respaldo no tiene config.dta\n", ""},
+        {"sin respaldo", [] { borra_arbol("respaldo"); }, "No se restaura: el respaldo no tiene config.dta\n", ""},
+        // A record of a stopped restore that cannot be read is left for a person to look at.
+        {"un registro que no se entiende", [] { escribe_archivo("restaura.fase", "\x01\x02\r\nconfig.dta\r\n"); },
+         "No se entiende restaura.fase: no se toca nada", "restaura.fase"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        r.pon();
+        if (c.prepara)
+            c.prepara();
+        const juego respaldo = juego_de("respaldo");
+        HANDLE abierto = c.prepara ? INVALID_HANDLE_VALUE
+                                   : CreateFileA("solo_actual.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                 NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_EQ(c.prepara == nullptr, abierto != INVALID_HANDLE_VALUE);
+        bool cortada = false;
+        const std::string salida = corre_hasta(CMD_RESTAURAR, {true}, 0, cortada);
+        if (abierto != INVALID_HANDLE_VALUE)
+            CloseHandle(abierto);
+        EXPECT_NE(std::string::npos, salida.find(c.dice)) << salida;
+        EXPECT_EQ(r.actual, juego_de("."));
+        EXPECT_EQ(respaldo, juego_de("respaldo"));
+        for (const std::string resto : {"restaura.nvo", "restaura.ant", "restaura.fase"})
+            EXPECT_EQ(resto == c.queda, existe(resto)) << resto;
+        EXPECT_EQ((std::vector<std::string>{"Copiar Todo de Respaldo ERROR!"}), diario());
     }
 }
 
