@@ -2,8 +2,11 @@
 path holds & ^ % ! ( ) ' and blanks, and packages named like commands. Every command either works
 or refuses with a message; nothing a name says is run, and the archive password never shows.
 How each line is built and quoted is tested in one process (tests/unit/recupera)."""
+import os
 import shutil
+import subprocess
 import tempfile
+import time
 from pathlib import Path
 
 import pytest
@@ -76,3 +79,36 @@ def test_un_paquete_de_nombre_con_ordenes_no_las_corre(wine, corta):
     salida = _todo(r)
     assert r.returncode == 1, salida
     assert "Paquete NO verificado: otra carpeta\\x&exit&.zip: no es un archivo ZIP" in salida, salida
+
+
+def _carpetas_de_prueba(wine):
+    """The proof's working folders and locks in Wine's temporary directory."""
+    return sorted(p.name for p in Path(wine.env["WINEPREFIX"]).glob("drive_c/users/*/Temp/rpq*"))
+
+
+def test_pruebas_a_la_vez_y_la_de_una_prueba_muerta(wine, corta):
+    """A proof killed half-way leaves its folder, decrypted members and all: the next proof removes
+    it. Three proofs at once never take each other's folder for a dead one's."""
+    pos = instalacion(wine, corta / "POS")
+    (pos / "grande.dta").write_bytes(os.urandom(24 << 20))   # an extraction that takes a while
+    assert recupera(wine, pos, "/P").returncode == 0
+    antes = _carpetas_de_prueba(wine)
+    p = wine.popen(str(pos / "recupera.exe"), "/Vdats.zip", cwd=pos, stdout=subprocess.DEVNULL)
+    limite = time.time() + 60
+    muerta = None
+    while time.time() < limite and p.poll() is None and muerta is None:
+        nuevas = [n for n in _carpetas_de_prueba(wine) if n not in antes and n.endswith(".d")]
+        if nuevas and any((Path(wine.env["WINEPREFIX"]) / "drive_c/users").glob(f"*/Temp/{nuevas[0]}/paquete/*")):
+            muerta = nuevas[0]
+        time.sleep(0.01)
+    p.kill()
+    p.wait()
+    assert muerta, "the proof ended before it could be killed"
+    assert muerta in _carpetas_de_prueba(wine)
+    corridas = [wine.popen(str(pos / "recupera.exe"), "/Vdats.zip", cwd=pos, stdout=subprocess.PIPE)
+                for _ in range(3)]
+    for c in corridas:
+        salida = c.communicate(timeout=300)[0].decode("cp1252")
+        assert c.returncode == 0, salida
+        assert salida.splitlines()[-1].startswith("Paquete verificado: dats.zip"), salida
+    assert _carpetas_de_prueba(wine) == antes
