@@ -27,8 +27,8 @@ CARPETAS = [os.path.join(BUILD, "bin"), os.path.join(BUILD, "tests", "tools")]
 # Programs that never end with 1 without saying why, so that such an end is Wine's (see
 # tests/otra_vez.py; seen in loaded runs of the suite with all three, winctl in a window wait).
 # The test tools basedatos and winctl say why on every way they fail; the stand-in archiver's own
-# codes are 0, 9, 11-13, 100 and 101.
-NUNCA_CALLAN = {"basedatos.exe", "winctl.exe", "zapakc.exe"}
+# codes are 0, 9, 11-13, 100 and 101; the batch utility log always ends with 0.
+NUNCA_CALLAN = {"basedatos.exe", "winctl.exe", "zapakc.exe", "log.exe"}
 
 
 def ruta_windows(ruta):

@@ -48,19 +48,14 @@ def test_log_archivo_ya_de_solo_lectura(wine, tmp_path):
 
 
 def test_log_ocho_procesos_a_la_vez_no_pierden_ni_mezclan_lineas(wine, tmp_path):
+    # log always ends with 0: an end with 1 before it said anything is Wine's, and wine.run starts
+    # that run again once, with a warning (conftest's NUNCA_CALLAN); any other end fails the test.
     procesos, lineas = 8, 200
-    no_corridas = []
 
     def escritor(n):
         for i in range(lineas):
             r = wine.run("log", "comun.log", f"proceso {n} linea {i:03d} " + "x" * 60, cwd=tmp_path)
-            if r.returncode != 0:
-                # log always ends with 0 (the other tests check it): another code means that Wine
-                # did not run it to its end, which happens now and then under this load. That run
-                # is not log's doing; it is started again once.
-                no_corridas.append((n, i, r.returncode))
-                r = wine.run("log", "comun.log", f"proceso {n} linea {i:03d} " + "x" * 60, cwd=tmp_path)
-                assert r.returncode == 0
+            assert r.returncode == 0, (n, i, r)
 
     with concurrent.futures.ThreadPoolExecutor(procesos) as grupo:
         list(grupo.map(escritor, range(procesos)))
@@ -73,14 +68,8 @@ def test_log_ocho_procesos_a_la_vez_no_pierden_ni_mezclan_lineas(wine, tmp_path)
         m = patron.match(linea)
         assert m, linea
         vistas.append((int(m.group(7)), int(m.group(8))))
-    todas = {(n, i) for n in range(procesos) for i in range(lineas)}
-    assert sorted(todas - set(vistas)) == [], f"líneas perdidas; corridas que Wine no terminó: {no_corridas}"
-    repetidas = [v for v in set(vistas) if vistas.count(v) > 1]
-    # a run that Wine reported as failed may still have written its line before the retry
-    assert all((n, i, ) in {(a, b) for a, b, _ in no_corridas} for n, i in repetidas), repetidas
+    assert sorted(vistas) == [(n, i) for n in range(procesos) for i in range(lineas)]   # each once
     assert solo_lectura(tmp_path / "comun.log")
-    if no_corridas:
-        print(f"Wine no terminó {len(no_corridas)} de {procesos * lineas} corridas: {no_corridas}")
 
 
 ENVDATE = re.compile(rb"SET DD=(\d\d)\r\nSET MM=(\d\d)\r\nSET YY=(\d{4})\r\nSET YY02=(\d\d)\r\n"

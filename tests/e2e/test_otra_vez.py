@@ -7,7 +7,7 @@ import sys
 
 import pytest
 
-from conftest import RAIZ
+from conftest import RAIZ, ruta_windows
 
 OTRA_VEZ = os.path.join(RAIZ, "tests", "otra_vez.py")
 
@@ -29,3 +29,17 @@ def test_solo_un_fin_callado_con_1_va_otra_vez(tmp_path, primera, segunda, codig
     otra = corridas == 2
     assert ("se corre otra vez" in r.stderr.decode()) == otra
     assert avisos.exists() == otra
+
+
+def test_cada_programa_de_pruebas_dice_que_empezo(wine, tmp_path):
+    """A GoogleTest program says that it began before any test runs, so that one that product code
+    ends half-way with 1 has said something and is reported, never run again; its helper processes
+    (started with --<name>) say nothing of it."""
+    programa = wine.exe("prueba_recupera")
+    r = wine.run(programa, "--gtest_filter=NingunaPrueba", cwd=tmp_path)
+    assert r.returncode == 0
+    assert r.stdout.decode().startswith("[ inicio ] pruebas\r\n"), r.stdout
+    salida = tmp_path / "interprete.txt"
+    r = wine.run(programa, "--interprete", "D:\\otro\\cmd.exe", ruta_windows(salida), cwd=tmp_path)
+    assert r.returncode == 0 and salida.read_text() == "D:\\otro\\CMD.EXE"   # the helper did its work
+    assert b"[ inicio ]" not in r.stdout
