@@ -59,9 +59,18 @@ def ventana(ruta):
     return "Z:" + os.path.abspath(ruta).replace("/", "\\")
 
 
-def segundos(orden, env, cwd):
+def falla(que):
+    """A step that did not do its work: the figures would measure nothing, so none is printed."""
+    sys.exit(f"paquete_datos_bench: {que}")
+
+
+def segundos(orden, env, cwd, como_el_comando=False):
+    """The seconds of one run, which must end well; `como_el_comando`: a line of the command
+    replayed, whose result the command itself does not look at (an optional member missing)."""
     inicio = time.monotonic()
-    subprocess.run(orden, env=env, cwd=cwd, check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    r = subprocess.run(orden, env=env, cwd=cwd, check=False, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    if r.returncode != 0 and not como_el_comando:
+        falla(f"{' '.join(map(str, orden))} termino con {r.returncode}: {r.stderr.decode('cp1252', 'replace')}")
     return time.monotonic() - inicio
 
 
@@ -94,7 +103,10 @@ def main():
         # The whole command, from the click in the window to the window shown again.
         sesion = subprocess.Popen([WINE64, "recupera.exe"], cwd=pos, env=env, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        ctl = lambda *x: subprocess.run([WINE64, WINCTL, *x], cwd=pos, env=env, capture_output=True)  # noqa: E731
+        def ctl(*x):
+            r = subprocess.run([WINE64, WINCTL, *x], cwd=pos, env=env, capture_output=True)
+            if r.returncode != 0:
+                falla(f"winctl {' '.join(x)} termino con {r.returncode}: {r.stderr.decode('cp1252', 'replace')}")
         ctl("espera", "#32770", TITULO, "60")
         ctl("boton", "#32770", TITULO, "40005")
         ctl("espera", "#32770", "Verificar", "60")
@@ -105,7 +117,11 @@ def main():
         ctl("boton", "#32770", TITULO, "40001")
         ctl("espera", "#32770", "Verificar", "60")
         ctl("boton", "#32770", "Verificar", "6")
-        sesion.wait(timeout=120)
+        if sesion.wait(timeout=120) != 0:
+            falla(f"recupera termino con {sesion.returncode}")
+        diario = open(os.path.join(pos, "recupera.log"), encoding="cp1252").read().splitlines()
+        if not any("Paquete verificado zip\\" in l for l in diario) or not diario[-2].endswith(" Generar ZIP datos"):
+            falla("Generar ZIP datos no hizo su paquete o no paso la prueba:\n" + "\n".join(diario[-4:]))
 
         # The parts alone: the snapshots (kept for the archiver), then every archiver line the
         # command journaled, then the snapshots removed as the command removes them.
@@ -118,12 +134,14 @@ def main():
         with zipfile.ZipFile(hecho) as z:   # the checksum list its proof wrote
             sumas = z.read("sumas.sha256", pwd=CLAVE.encode())
         r = subprocess.run([WINE64, "instantaneas.exe", "/conserva"], cwd=pos, env=env, capture_output=True, text=True)
-        instantaneas = float(r.stdout.strip() or "nan")
+        if r.returncode != 0:
+            falla(f"instantaneas termino con {r.returncode}: {r.stderr}")
+        instantaneas = float(r.stdout.strip())
         archivador = 0.0
         for l in lineas:
             if "manifest.txt" in l:
-                archivador += segundos([WINE64, "cmd", "/c", f"unzapak /v {paquete} > MANIFEST.TXT"], env, pos)
-            archivador += segundos([WINE64, "cmd", "/c", l], env, pos)
+                archivador += segundos([WINE64, "cmd", "/c", f"unzapak /v {paquete} > MANIFEST.TXT"], env, pos, True)
+            archivador += segundos([WINE64, "cmd", "/c", l], env, pos, True)
         for n in os.listdir(pos):
             if n.lower() in ("qvcore.rec", "qvdomi.rec"):
                 os.remove(os.path.join(pos, n))
@@ -139,6 +157,8 @@ def main():
         r = subprocess.run([WINE64, "recupera.exe", "/VZIP\\HECHO.ZID"], cwd=pos, env=env, capture_output=True)
         revision = time.monotonic() - inicio
         veredicto = r.stdout.decode("cp1252").strip().splitlines()[-1:] or ["(nada)"]
+        if r.returncode != 0:
+            falla(f"recupera /V termino con {r.returncode}: {veredicto[0]}")
         prueba = todo - construccion
 
         # The proof's steps alone, for where its time goes: the extraction, the archiver's test and
@@ -150,8 +170,9 @@ def main():
                                                     f"-s{CLAVE} > NUL"], dict(env, WINEPATH=ventana(pos)), pos)
         examen = segundos([WINE64, "cmd", "/c", f"unzapak -t ZIP\\HECHO.ZID -s{CLAVE} > NUL"], env, pos)
         rec = next((os.path.join(carpeta, n) for n in os.listdir(carpeta) if n.lower() == "qvcore.rec"), None)
-        integridad = segundos([WINE64, BASEDATOS, ventana(rec), "PRAGMA integrity_check"], env, pos) if rec else \
-            float("nan")
+        if not rec:
+            falla("la extraccion no dejo qvcore.rec")
+        integridad = segundos([WINE64, BASEDATOS, ventana(rec), "PRAGMA integrity_check"], env, pos)
         shutil.rmtree(carpeta, ignore_errors=True)
 
         tamano = os.path.getsize(hecho)

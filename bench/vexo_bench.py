@@ -6,7 +6,9 @@ median printed with the throughput in nodes per second and the ratio of the two 
 (goal: 10 times the nodes costs at most 11 times the time; speed goals: /A, /C and /E at
 1,000,000 nodes per second or more, /X at 500,000), both for the wall-clock time and for
 the processor time of the program (user and system; less disturbed by other work on the
-machine). The times include starting the program under Wine (about 0.2 s).
+machine). The times include starting the program under Wine (about 0.2 s): the ratio is taken
+after subtracting a run on a catalogue of one division (1,000 nodes), which costs little more
+than that start, so that it measures the work that grows with the catalogue.
 
     bench/vexo_bench.py [--build build/win64] [--dir /tmp/vexo-bench] [--veces 5] [--opciones /A,/C,/X,/E] [--conserva]
 """
@@ -61,7 +63,8 @@ def main():
     op = a.parse_args()
     opciones = op.opciones.split(",")
 
-    tamanos = [100_000, 1_000_000]
+    base = POR_DIVISION + 1   # one division: the start of the program and little more
+    tamanos = [base, 100_000, 1_000_000]
     carpetas = {}
     for n in tamanos:
         carpeta = os.path.join(op.dir, str(n))
@@ -90,8 +93,10 @@ def main():
                       f"(reloj de cada corrida: {', '.join(f'{x:.2f}' for x, _ in t)})", flush=True)
         for opcion in opciones:
             for nombre, tiempos in (("reloj", reloj), ("proceso", proceso)):
-                razon = tiempos[opcion, tamanos[1]] / tiempos[opcion, tamanos[0]]
-                print(f"vexo {opcion}: 10 veces los nodos cuesta {razon:.2f} veces el tiempo de {nombre} "
+                arranque = tiempos[opcion, base]
+                razon = (tiempos[opcion, tamanos[2]] - arranque) / max(tiempos[opcion, tamanos[1]] - arranque, 1e-3)
+                print(f"vexo {opcion}: 10 veces los nodos cuesta {razon:.2f} veces el tiempo de {nombre}, sin los "
+                      f"{arranque:.2f} s de una division sola "
                       f"({'dentro de' if razon <= 11 else 'FUERA de'} la meta de 11)")
     if not op.conserva:
         shutil.rmtree(op.dir, ignore_errors=True)
