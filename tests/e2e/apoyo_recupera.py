@@ -173,11 +173,20 @@ def construye(wine, carpeta, comando, respuestas, env=None, entrada=None):
         s.cierra()
 
 
-def nombre_de_hoy():
-    hoy = datetime.date.today()
+def nombre_de_hoy(dias_atras=0):
+    hoy = datetime.date.today() - datetime.timedelta(days=dias_atras)
     return f"CA{hoy.year % 100:02}{hoy.month:02}{hoy.day:02}"
 
 
+def nombre_del_paquete(carpeta):
+    """The name of the day's packages in `carpeta`: today's, or yesterday's when the run that
+    made them began before midnight (the name is the day the command ran)."""
+    for dias in (0, 1):
+        if list((carpeta / "ZIP").glob(nombre_de_hoy(dias) + ".*")):
+            return nombre_de_hoy(dias)
+    return nombre_de_hoy()
+
+
 def paquete(carpeta, ext):
-    """Today's package of the menu with extension `ext` ("zid", "zil"...)."""
-    return carpeta / "ZIP" / f"{nombre_de_hoy()}.{ext}"   # "zip" is made as "ZIP"
+    """The day's package of the menu with extension `ext` ("zid", "zil"...)."""
+    return carpeta / "ZIP" / f"{nombre_del_paquete(carpeta)}.{ext}"   # "zip" is made as "ZIP"

@@ -8,7 +8,7 @@ import zipfile
 
 import pytest
 
-from apoyo_recupera import (CLAVE, EXTERNOS, Sesion, construye, diario, instalacion, nombre_de_hoy,  # noqa: F401
+from apoyo_recupera import (CLAVE, EXTERNOS, Sesion, construye, diario, instalacion, nombre_del_paquete,  # noqa: F401
                             paquete, pos, recupera)  # (pos: a fixture)
 from conftest import ruta_windows
 
@@ -148,11 +148,12 @@ def test_zip_todos_la_clave_no_queda_en_ningun_archivo(wine, tmp_path):
                 assert CLAVE not in f.read(), os.path.join(raiz, a)
     assert "zapak" in (pos / "zapak.log").read_text(encoding="cp1252")
     assert "-s" not in (pos / "mysystem.log").read_text(encoding="cp1252")
-    assert sorted(os.listdir(destino)) == sorted(f"{nombre_de_hoy()}.{e}" for e in ("zic", "zid", "zil", "zim"))
+    n = nombre_del_paquete(pos)
+    assert sorted(os.listdir(destino)) == sorted(f"{n}.{e}" for e in ("zic", "zid", "zil", "zim"))
     d = diario(pos)
     hechos = [anotado for ext, nombre in (("zid", "datos"), ("zil", "logs"), ("zim", "minimo"), ("zic", "clientes"))
-              for anotado in (f"Paquete verificado zip\\{nombre_de_hoy()}.{ext}", f"Generar ZIP {nombre}")]
-    assert d[1:11] == hechos + [f"copiando {nombre_de_hoy()} a {ruta_windows(destino)}", "Copiar ZIPs a directorio"]
+              for anotado in (f"Paquete verificado zip\\{n}.{ext}", f"Generar ZIP {nombre}")]
+    assert d[1:11] == hechos + [f"copiando {n} a {ruta_windows(destino)}", "Copiar ZIPs a directorio"]
 
 
 def sin_mayusculas(carpeta):

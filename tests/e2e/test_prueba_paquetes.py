@@ -12,7 +12,7 @@ import zipfile
 
 import pytest
 
-from apoyo_recupera import CLAVE, construye, diario, instalacion, nombre_de_hoy, paquete, recupera
+from apoyo_recupera import CLAVE, construye, diario, instalacion, nombre_del_paquete, paquete, recupera
 
 REGISTRO = "HKCU\\Software\\Zolmet\\QV\\Paquetes"
 SUMAS = "sumas.sha256"
@@ -164,7 +164,7 @@ def test_cada_paquete_dice_su_prueba_al_hacerse(wine, hechos):
     for nombre, origen in (("LOGS.ZIP", "logs"), ("dats.zip", "dats")):
         n = len(_nombres(aparte / origen)) - 1
         assert f"Paquete verificado: {nombre} (miembros: {n}, bases de datos: 0)\n" in salidas["/Z /P"]
-    assert f"Paquete verificado zip\\{nombre_de_hoy()}.zid" in diario(pos)
+    assert f"Paquete verificado zip\\{nombre_del_paquete(pos)}.zid" in diario(pos)
     for origen in ("logs", "dats", "datos"):
         assert SUMAS in _nombres(aparte / origen), origen
 

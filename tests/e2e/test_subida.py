@@ -36,12 +36,21 @@ def con_ajustes(wine, tmp_path, s):
     return s
 
 
+def quita_ajustes(wine, tmp_path):
+    """The upload settings out of the prefix again: it is the whole suite's, and a later test
+    must not send to a service that is gone."""
+    seccion = ajustes_subida.CLAVE.replace("HKEY_CURRENT_USER", "HKCU")
+    for valor in ("ComandoSubida", "ServidorAvisos", "ServidorListado", "SerieInstalacion"):
+        wine.run("reg", "delete", seccion, "/v", valor, "/f", cwd=tmp_path)
+
+
 @pytest.fixture
 def servicio(wine, tmp_path):
     """The backup service (it refuses uploads whose name holds ".ZIL") and the settings pointing
-    at it."""
+    at it, for the test."""
     with ServidorRespaldos(CLAVE, rechaza=[".ZIL"]) as s:
         yield con_ajustes(wine, tmp_path, s)
+    quita_ajustes(wine, tmp_path)
 
 
 @pytest.fixture
@@ -49,6 +58,7 @@ def servicio_lento(wine, tmp_path):
     """The backup service keeping every upload's answer back until the test lets it go."""
     with ServidorRespaldos(CLAVE, retiene=True) as s:
         yield con_ajustes(wine, tmp_path, s)
+    quita_ajustes(wine, tmp_path)
 
 
 class EnTerminal(Terminal, Sesion):

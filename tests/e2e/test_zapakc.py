@@ -31,16 +31,20 @@ CONFIG_SYS = b"FILES=40\r\n"
 
 @pytest.fixture
 def pos(wine, tmp_path):
-    """A small installation directory, with "c:\\config.sys" in the Wine prefix."""
+    """A small installation directory, with "c:\\config.sys" in the Wine prefix for as long as the
+    test runs (the prefix is the whole suite's: left there, it would go into every later data
+    package)."""
     raiz = tmp_path / "pos"
     for nombre, datos in ARCHIVOS.items():
         (raiz / nombre).parent.mkdir(parents=True, exist_ok=True)
         (raiz / nombre).write_bytes(datos)
     (raiz / "zip").mkdir()
     (raiz / "exclude.lst").write_bytes(b"*.exe\n*.lst\ntel*.*\n*.zi?\n")
-    with open(os.path.join(wine.env["WINEPREFIX"], "drive_c", "config.sys"), "wb") as f:
+    config_sys = os.path.join(wine.env["WINEPREFIX"], "drive_c", "config.sys")
+    with open(config_sys, "wb") as f:
         f.write(CONFIG_SYS)
-    return raiz
+    yield raiz
+    os.remove(config_sys)
 
 
 def _con_zapakc(wine):

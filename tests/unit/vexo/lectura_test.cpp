@@ -7,6 +7,7 @@
 // its records to print, so it still has the file open: the helper process opens it then.
 #include <fcntl.h>
 #include <io.h>
+#include <exception>
 #include <functional>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@ static int abre_sin_escritores(const std::vector<std::string>& argumentos)
 struct apertura_ajena {
     DWORD codigo = STILL_ACTIVE;
     std::string texto;
+    std::string falla;   ///< what the view threw, when it did not end as a view ends
 };
 
 static apertura_ajena abre_mientras_se_muestra(const std::function<void(FILE*)>& vista, const std::string& marca,
@@ -37,14 +39,17 @@ static apertura_ajena abre_mientras_se_muestra(const std::function<void(FILE*)>&
     HANDLE lectura, escritura;
     EXPECT_TRUE(CreatePipe(&lectura, &escritura, NULL, 0));
     FILE* salida = _fdopen(_open_osfhandle(reinterpret_cast<intptr_t>(escritura), _O_WRONLY | _O_BINARY), "wb");
+    apertura_ajena r;
     std::thread hilo([&] {
         try {
             vista(salida);
+        } catch (const std::exception& e) {
+            r.falla = std::string("la vista lanzo: ") + e.what();
         } catch (...) {
+            r.falla = "la vista lanzo una excepcion";
         }
         fclose(salida);
     });
-    apertura_ajena r;
     char bloque[512];
     DWORD leidos;
     bool hecho = false;
@@ -111,6 +116,7 @@ TEST_F(SoloLectura, OtroProgramaAbreElArchivoMientrasSeMuestra)
         const apertura_ajena r = abre_mientras_se_muestra(c.vista, c.marca, c.archivo);
         ASSERT_NE(r.texto.find(c.marca), std::string::npos) << r.texto.substr(0, 300);
         EXPECT_EQ(r.codigo, 0u);
+        EXPECT_EQ("", r.falla);
         EXPECT_GT(r.texto.size() - r.texto.find(c.marca), 16384u);   // the view was still printing
     }
 }
