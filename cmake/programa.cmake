@@ -20,18 +20,22 @@ set(COMPAT_WINDOWS_10 [=[  <compatibility xmlns="urn:schemas-microsoft-com:compa
   </compatibility>
 ]=])
 
-# programa(NAME SOURCES... [VERSION v] [DESCRIPTION text] [COMPAT text] [DLL] [ENTREGABLE]): a
-# program (or DLL) of the system with its version record (the project's version and the file
-# name as FileDescription unless given) and its asInvoker manifest, landing in <build>/bin.
+# programa(NAME SOURCES... [VERSION v] [DESCRIPTION text] [COMPAT text] [DLL] [ARCHIVO file]
+# [ENTREGABLE]): a program (or DLL) of the system with its version record (the project's version
+# and the file name as FileDescription unless given) and its asInvoker manifest, landing in
+# <build>/bin. The file is named after the target unless ARCHIVO names it (without extension).
 # ENTREGABLE marks one of the programs shipped to the stores: it goes into the release package,
 # and the package check and the version-record test take it from the list `entregables` makes.
 function(programa name)
-  cmake_parse_arguments(P "DLL;ENTREGABLE" "VERSION;COMPAT;DESCRIPTION" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "DLL;ENTREGABLE" "VERSION;COMPAT;DESCRIPTION;ARCHIVO" "SOURCES;LIBS" ${ARGN})
   if(NOT P_VERSION)
     set(P_VERSION ${PROJECT_VERSION}.0)
   endif()
-  set(PROG_NAME ${name})
-  set(PROG_DESCRIPTION "${name}.exe")
+  if(NOT P_ARCHIVO)
+    set(P_ARCHIVO ${name})
+  endif()
+  set(PROG_NAME ${P_ARCHIVO})
+  set(PROG_DESCRIPTION "${P_ARCHIVO}.exe")
   if(P_DESCRIPTION)
     set(PROG_DESCRIPTION "${P_DESCRIPTION}")
   endif()
@@ -52,6 +56,7 @@ function(programa name)
   else()
     add_executable(${name} ${P_SOURCES} ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
   endif()
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME ${P_ARCHIVO})
   set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc APPEND PROPERTY OBJECT_DEPENDS ${PROG_MANIFEST})
   opciones_sistema(${name})
   if(P_LIBS)

@@ -14,6 +14,7 @@
 #include "estado.h"
 #include "exporta.h"
 #include "gardo32.h"
+#include "guarda_fallas.h"
 #include "mayuscula_1252.h"
 #include "plataforma.h"
 #include "qvkrnl32.h"
@@ -22,7 +23,7 @@
 #include "zolmet32.h"
 
 /// lee_config into config_vexo, and with `completa` into the station name and the terminal list
-/// too. True when read; an exception inside the library counts as not read.
+/// too. True when read; a processor fault inside the library counts as not read.
 static bool lee_configuracion(bool completa, char** terminales)
 {
     char ruta[LARGO_RUTA] = "";
@@ -30,12 +31,10 @@ static bool lee_configuracion(bool completa, char** terminales)
     config_dta config = completa ? bloque_config({.estacion = nombre_estacion, .registro = &config_vexo, .ruta = ruta,
                                                   .disco = disco, .terminales = terminales})
                                  : bloque_config({.registro = &config_vexo});
+    // A fault inside the library is reported and leaves the configuration unread.
     int leida = 0;
-    try {
-        leida = lee_config(&config);
-    } catch (...) {
+    if (!con_guarda([&] { leida = lee_config(&config); }))
         leida = 0;
-    }
     nombre_estacion[LARGO_ESTACION - 1] = '\0';
     return leida > 0;
 }

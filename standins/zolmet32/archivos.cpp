@@ -31,7 +31,7 @@ extern "C" int CopyFileAndDate(const char* origen, const char* destino)
     return 1;
 }
 
-extern "C" unsigned long tamano_archivo(const char* ruta)
+extern "C" unsigned long zolmet_GetFileSize(const char* ruta)
 {
     WIN32_FILE_ATTRIBUTE_DATA datos;
     if (!ruta || !GetFileAttributesExA(ruta, GetFileExInfoStandard, &datos))

@@ -46,8 +46,8 @@ def pos(tmp_path):
     return instalacion(tmp_path / "POS")
 
 
-def vexo(wine, carpeta, *args):
-    return wine.run(os.path.join(str(carpeta), "vexo.exe"), *args, cwd=carpeta, timeout=60)
+def vexo(wine, carpeta, *args, env=None):
+    return wine.run(os.path.join(str(carpeta), "vexo.exe"), *args, cwd=carpeta, env=env, timeout=60)
 
 
 def diario(carpeta):
@@ -155,6 +155,17 @@ def test_sin_configuracion(wine, pos):
     assert r.returncode == 1
     assert r.stdout == b"No se pudo abrir config.dta"
     assert diario(pos) == []
+
+
+@pytest.mark.parametrize("args", [[], ["/S"], ["/X"], ["/E"]])
+def test_falla_dentro_de_lee_config_cuenta_como_configuracion_no_leida(wine, pos, args):
+    r = vexo(wine, pos, *args, env={"FALLA_STANDIN": "lee_config"})   # an access violation inside the library
+    assert (r.returncode, r.stdout) == (1, b"No se pudo abrir config.dta"), r.stderr
+    assert b"Falla del programa: excepcion C0000005" in r.stderr
+    fallas = (pos / "error.log").read_bytes().decode("cp1252").splitlines()
+    assert len(fallas) == 1 and "vexo: Falla: excepcion C0000005" in fallas[0] and "qvkrnl32.dll" in fallas[0], fallas
+    assert diario(pos) == []
+    assert not (pos / "exporta").exists()
 
 
 def test_catalogos_danados_terminan(wine, pos):
