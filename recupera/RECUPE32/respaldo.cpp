@@ -20,6 +20,7 @@
 #include <io.h>
 #include <string>
 #include <vector>
+#include "archivos.h"
 #include "borra_arbol.h"
 #include "consola.h"
 #include "corre.h"
@@ -603,8 +604,8 @@ void borra_con_copia(const char* nombre)
         _mkdir(ALMACEN);
         const std::string copia = std::string(ALMACEN) + "\\" + nombre;
         SetFileAttributesA(copia.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(copia.c_str());
-        MoveFileA(nombre, copia.c_str());
+        arch().borra(copia.c_str());
+        arch().mueve(nombre, copia.c_str(), MOVEFILE_COPY_ALLOWED);
     }
-    remove(nombre);
+    arch().borra(nombre);
 }
