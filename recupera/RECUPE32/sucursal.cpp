@@ -116,8 +116,9 @@ void trabajo_borra_sucursal(estado_menu&, fin_comando&)
 {
     fputs("\n", stdout);
     guardando([] {
-        quita_catalogo();
+        // The boxes' marker follows their deletion at once: no other step between them.
         borra_con_copia("mods.dta");
+        quita_catalogo();
         marcador_caj(LINEA_MARCADOR_BORRA);
     });
 }

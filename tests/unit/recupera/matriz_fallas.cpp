@@ -124,7 +124,6 @@ static const orden_matriz ordenes[] = {
     {"Regresar admin a ceros", instalacion_comun, [] { return trabajo_de(CMD_CEROS_ADMIN); }, true},
     {"Regresar caja a ceros", instalacion_comun, [] { return trabajo_de(CMD_CEROS_CAJA); }, true},
     {"Borrar datos sucursal", instalacion_comun, [] { return trabajo_de(CMD_BORRAR_SUCURSAL); }, true},
-    {"Recuperar datos sucursal", instalacion_comun, [] { return trabajo_de(CMD_RECUPERAR_SUCURSAL); }, true},
 };
 
 // ------------------------------------------------------------------------------ one run (child)
