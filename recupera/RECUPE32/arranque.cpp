@@ -18,6 +18,7 @@
 #include <direct.h>
 #include <io.h>
 #include <string>
+#include "archivos.h"
 #include "consola.h"
 #include "corre.h"
 #include "diario.h"
@@ -56,10 +57,12 @@ static const char CEROS_SIN_VIVA[] = "No se pudo instalar .\\qvcore.bak como _\\
                                      "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
 static const char CEROS_BAK_DIARIO[] = "No se puede poner en ceros el corte porque .\\qvcore.bak tiene pendiente el "
                                        "diario .\\qvcore.bak-journal\nESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
-static const char CEROS_NO_COPIA[] = "No se pudo copiar .\\qvcore.bak a _\\qvcore.nvo\n"
+static const char CEROS_NO_COPIA[] = "No se pudo copiar .\\qvcore.bak a _\\qvcore.nvo (%s)\n"
                                      "ESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
-static const char CEROS_LISTA_PENDIENTE[] = "No se pudo instalar _\\qvcore.lis como _\\qvcore.dta: /C lo termina la "
+static const char CEROS_LISTA_PENDIENTE[] = "No se pudo instalar _\\qvcore.lis como _\\qvcore.dta (%s): /C lo termina la "
                                             "proxima vez\nESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
+static const char CEROS_NO_RENOMBRA[] = "No se pudo renombrar _\\qvcore.nvo a _\\qvcore.lis (%s): /C empieza de nuevo "
+                                        "la proxima vez\nESTO ES UN MENSAJE DE ERROR, NO SE PUEDE IGNORAR.\n";
 static const char CEROS_DESCARTA[] = "Se descarta _\\qvcore.nvo de un /C interrumpido: se empieza de nuevo desde "
                                      ".\\qvcore.bak";
 static const char CEROS_TERMINA[] = "Se termina un /C interrumpido: _\\qvcore.lis ya tiene el corte en ceros y el "
@@ -237,22 +240,37 @@ static void avisa_c(const char* texto)
     anota_recupera(texto, false);
 }
 
-/// Deletes a database file and its rollback journal, whatever their attributes.
-static void borra_base(const char* ruta)
+/// Deletes a database file's rollback journal, then the file, whatever their attributes (a
+/// journal never outlives its database). The system's error when the database file is still
+/// there, 0 when it is gone.
+static DWORD borra_base(const char* ruta)
 {
-    for (const std::string& archivo : {std::string(ruta), ruta_diario(ruta)}) {
+    DWORD error = 0;
+    for (const std::string& archivo : {ruta_diario(ruta), std::string(ruta)}) {
         SetFileAttributesA(archivo.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(archivo.c_str());
+        if (!arch().borra(archivo.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+            error = GetLastError();
     }
+    return _access(ruta, 0) == 0 ? (error ? error : ERROR_WRITE_FAULT) : 0;
+}
+
+/// A step of /C that failed with the system's `error`: `formato` with its cause, and the end
+/// of rechaza_c.
+[[noreturn]] static void rechaza_c_por(const char* formato, DWORD error)
+{
+    char mensaje[400];
+    snprintf(mensaje, sizeof mensaje, formato, causa_de_archivo(error));
+    rechaza_c(mensaje);
 }
 
 /// The complete copy COPIA_LISTA takes the place of the backup: the backup goes, then the copy
 /// becomes the live database.
 static void instala_copia_lista()
 {
-    borra_base(BASE_COPIA);
-    if (_access(BASE_COPIA, 0) == 0 || !mueve_base(COPIA_LISTA, BASE_VIVA))
-        rechaza_c(CEROS_LISTA_PENDIENTE);
+    if (const DWORD error = borra_base(BASE_COPIA))
+        rechaza_c_por(CEROS_LISTA_PENDIENTE, error);
+    if (!mueve_base(COPIA_LISTA, BASE_VIVA))
+        rechaza_c_por(CEROS_LISTA_PENDIENTE, GetLastError());
     SetFileAttributesA(BASE_VIVA, FILE_ATTRIBUTE_HIDDEN);
 }
 
@@ -306,14 +324,17 @@ static void opcion_c()
     }
     CreateDirectoryA(DIR_DATOS, NULL);
     SetFileAttributesA(DIR_DATOS, FILE_ATTRIBUTE_HIDDEN);
-    if (!CopyFileA(BASE_COPIA, COPIA_EN_CURSO, FALSE)) {
+    if (!arch().copia(BASE_COPIA, COPIA_EN_CURSO, FALSE)) {
+        const DWORD error = GetLastError();
         borra_base(COPIA_EN_CURSO);
-        rechaza_c(CEROS_NO_COPIA);
+        rechaza_c_por(CEROS_NO_COPIA, error);
     }
     SetFileAttributesA(COPIA_EN_CURSO, FILE_ATTRIBUTE_HIDDEN);
     printf(FOLIO_LEIDO, static_cast<long>(folio));
-    if (!borra_corte_y_pon(COPIA_EN_CURSO, "folcor", folio) || !mueve_base(COPIA_EN_CURSO, COPIA_LISTA))
+    if (!borra_corte_y_pon(COPIA_EN_CURSO, "folcor", folio))
         rechaza_c(CEROS_SIN_VIVA);
+    if (!mueve_base(COPIA_EN_CURSO, COPIA_LISTA))
+        rechaza_c_por(CEROS_NO_RENOMBRA, GetLastError());
     anota_folio("folcor", folio);
     instala_copia_lista();
     anota_recupera(CEROS_FIN, false);

@@ -42,7 +42,7 @@ static const char* const DOMICILIO[] = {
 
 void ceros_domicilio()
 {
-    operacion_db("_\\qvdomi.dta", true, "cliente", SIN_TRANSACCION, [](sqlite3* db) {
+    operacion_db("_\\qvdomi.dta", true, "cliente", CON_COMMIT, [](sqlite3* db) {
         for (const char* sql : DOMICILIO)
             db_run(db, sql);
     });

@@ -1,7 +1,7 @@
 // recupera: the return to zero of the register ("Regresar caja a ceros") and of the back office
-// ("Regresar admin a ceros"). The point-of-sale programs are stopped first; every database step
-// runs on its own connection in its own transaction, so a fatal error part-way leaves the steps
-// before it done and the failing one rolled back.
+// ("Regresar admin a ceros"). The point-of-sale programs are stopped first; each database is put
+// to zero in one transaction of its own, so a fatal error part-way leaves each database whole,
+// before or after, and running the command again finishes it.
 #include <cstdio>
 #include <io.h>
 #include <string>
@@ -10,6 +10,8 @@
 #include "corre.h"
 #include "estado.h"
 #include "folios.h"
+#include "info.h"
+#include "qvdb.h"
 #include "qvdbcor.h"
 #include "qvkrnl32.h"
 #include "recursos.h"
@@ -25,18 +27,33 @@ static const char* const DIRECTORIOS[] = {"resprecu\\*.*", "resp-cor\\*.*", "res
 
 enum variante_ceros { CEROS_CAJA, CEROS_ADMIN };
 
+/// "qvcore.dta" back to zero in one transaction: the folios, the open accounts, the cut, the
+/// print spool and the time clock go together or not at all, so that a run stopped half-way
+/// leaves the database as it was and the next run does it whole. The register's variant starts
+/// the ticket and note folios at 1 in the same transaction (what the question after it offers).
+static void ceros_qvcore(variante_ceros variante)
+{
+    operacion_db("qvcore.dta", true, "info", CON_COMMIT, [variante](sqlite3* db) {
+        borra_folios_en(db);
+        db_run(db, "DELETE FROM cuenta WHERE cu_pagada IS NULL;");
+        borra_corte(db, "");
+        db_run(db, "DELETE FROM spool;");
+        db_run(db, "DELETE FROM relojChecador;");
+        if (variante == CEROS_CAJA) {
+            info_set(db, "folcuenta", 1);
+            info_set(db, "folnotac", 1);
+        }
+    });
+    remove_wild("cuentasx.xml");
+}
+
 /// The steps both variants share, from "stopall" to the cut's folio file.
-static void ceros_comun(const std::string& usuario)
+static void ceros_comun(const std::string& usuario, variante_ceros variante)
 {
     corre_comando("stopall");
     fputs("\n", stdout);
-    if (_access("_\\qvcore.dta", 0) == 0) {
-        borra_folios();
-        borra_cuentas_abiertas();
-        borra_corte_base("qvcore.dta");
-        borra_spool();
-        borra_reloj();
-    }
+    if (_access("_\\qvcore.dta", 0) == 0)
+        ceros_qvcore(variante);
     if (_access("_\\qvdomi.dta", 0) == 0)
         ceros_domicilio();
     borra_reportes();
@@ -76,7 +93,7 @@ static void fin_caja(estado_menu& estado)
 static void regresa_ceros(variante_ceros variante, estado_menu& estado)
 {
     const std::string usuario = nombre_usuario(get_autorizacion_id());
-    ceros_comun(usuario);
+    ceros_comun(usuario, variante);
     if (variante == CEROS_CAJA)
         fin_caja(estado);
     else

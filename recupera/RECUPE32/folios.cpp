@@ -106,12 +106,15 @@ void borra_folio_venta()
     });
 }
 
+void borra_folios_en(sqlite3* db)
+{
+    db_run(db, "DELETE FROM info WHERE in_name LIKE 'fol%' AND in_name <> 'folclientetrans'");
+    db_run(db, "DELETE FROM info WHERE in_name = 'primerturno'");
+}
+
 void borra_folios()
 {
-    operacion_db(BASE, true, "info", CON_COMMIT, [](sqlite3* db) {
-        db_run(db, "DELETE FROM info WHERE in_name LIKE 'fol%' AND in_name <> 'folclientetrans'");
-        db_run(db, "DELETE FROM info WHERE in_name = 'primerturno'");
-    });
+    operacion_db(BASE, true, "info", CON_COMMIT, borra_folios_en);
 }
 
 int ultima_cuenta()
@@ -142,8 +145,17 @@ void cambia_folios()
         return;
     int ticket, nota;
     lee_folios(&ticket, &nota);
-    pon_folio("folcuenta", pide_folio(PIDE_TICKET, ticket));
-    pon_folio("folnotac", pide_folio(PIDE_NOTA, nota));
+    // Both asked first, then set in one transaction: a run stopped half-way never leaves one
+    // folio new and the other old.
+    ticket = pide_folio(PIDE_TICKET, ticket);
+    nota = pide_folio(PIDE_NOTA, nota);
+    if (!operacion_db(BASE, true, "info", CON_COMMIT, [&](sqlite3* db) {
+            info_set(db, "folcuenta", ticket);
+            info_set(db, "folnotac", nota);
+        }))
+        return;
+    anota_folio("folcuenta", ticket);
+    anota_folio("folnotac", nota);
 }
 
 void trabajo_borra_folio_venta(estado_menu&, fin_comando&)

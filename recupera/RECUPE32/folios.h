@@ -1,5 +1,6 @@
 // recupera: the folio counters of "qvcore.dta" and the folio commands of the menu.
 #pragma once
+#include <sqlite3.h>
 
 /// Ticket folio (folcuenta) and consumption-note folio (folnotac), each at least 1; both 0
 /// when the database is not usable.
@@ -20,8 +21,10 @@ bool mueve_folio_ticket(long long n);
 void borra_folio_venta();
 /// Deletes every "fol..." key but folclientetrans, and primerturno.
 void borra_folios();
+/// borra_folios on `db`, inside the caller's transaction.
+void borra_folios_en(sqlite3* db);
 /// The highest account number ever assigned (sqlite_sequence 'cuenta'); 0 when none.
 int ultima_cuenta();
-/// Asks at the console for the new ticket and note folios (default: the current ones) and
-/// writes both. Does nothing without "_\\qvcore.dta".
+/// Asks at the console for the new ticket and note folios (default: the current ones), then
+/// writes both in one transaction. Does nothing without "_\\qvcore.dta".
 void cambia_folios();

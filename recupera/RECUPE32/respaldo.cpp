@@ -20,6 +20,7 @@
 #include <io.h>
 #include <string>
 #include <vector>
+#include "archivos.h"
 #include "borra_arbol.h"
 #include "consola.h"
 #include "corre.h"
@@ -35,6 +36,8 @@
 #include "trabajos.h"
 #include "zolmet32.h"
 
+static const char NO_BORRA[] = "ERROR! No se pudo borrar %s (%s)\n";
+static const char NO_GUARDA[] = "ERROR! No se pudo guardar %s en RESPRECU (%s): no se borra\n";
 static const char SELLO[] = "respaldo\\respaldo.txt";
 static const char HECHO_EN[] = "El respaldo se hizo en:\n";
 static const char MAS_RECIENTES[] = "Estos son los archivos mas recientes del respaldo:\n";
@@ -599,12 +602,22 @@ void trabajo_eject(estado_menu&, fin_comando& fin)
 
 void borra_con_copia(const char* nombre)
 {
+    // Nothing to delete: a copy kept by an earlier run stays as it is.
+    if (_access(nombre, 0) != 0)
+        return;
     if (guarda_borrados) {
         _mkdir(ALMACEN);
         const std::string copia = std::string(ALMACEN) + "\\" + nombre;
         SetFileAttributesA(copia.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(copia.c_str());
-        MoveFileA(nombre, copia.c_str());
+        // The file takes the old copy's place in one step; when it cannot, it stays.
+        if (!arch().mueve(nombre, copia.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+            printf(NO_GUARDA, nombre, causa_de_archivo(GetLastError()));
+            fflush(stdout);
+        }
+        return;
     }
-    remove(nombre);
+    if (!arch().borra(nombre) && _access(nombre, 0) == 0) {
+        printf(NO_BORRA, nombre, causa_de_archivo(GetLastError()));
+        fflush(stdout);
+    }
 }

@@ -23,7 +23,9 @@ void guardando(F trabajo)
 }
 
 /// Deletes `nombre` (relative to the current directory); while guarda_borrados is set the file
-/// is moved into "RESPRECU" first, replacing an older copy of the same name.
+/// is moved into "RESPRECU" instead, replacing an older copy of the same name in one step, and a
+/// file that cannot be moved stays, said ("ERROR! No se pudo guardar ... en RESPRECU (...)"). A
+/// missing file changes nothing: the copy an earlier run kept stays.
 void borra_con_copia(const char* nombre);
 
 /// A restore stopped half-way in the current directory (its record "restaura.fase", its working

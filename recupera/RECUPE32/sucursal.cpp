@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "archivos.h"
 #include "borrados.h"
 #include "corre.h"
 #include "estado.h"
@@ -19,30 +20,30 @@ static const char RESP_DAT[] = "resp-dat\\";
 static const int LINEA_MARCADOR_RECUPERA = 943;
 static const int LINEA_MARCADOR_BORRA = 859;
 static const size_t BLOQUE = 10240;
+static const char NO_ESCRIBE[] = "ERROR! No se pudo escribir %s: %s\n";
 static const int CAJAS = 1000;
 
 /// Copies `origen` + `nombre` to `nombre` of the current directory without the source's first
-/// byte. A source that cannot be opened for reading and writing leaves the local file as it is.
+/// byte, the local file replaced whole or not at all (escribe_entero). A source that cannot be
+/// opened for reading and writing leaves the local file as it is; a copy that cannot be written
+/// is said ("ERROR! No se pudo escribir ...") and leaves it as it is too.
 void copia_sin_primer_byte(const char* nombre, const char* origen)
 {
     const std::string fuente = std::string(origen) + nombre;
     FILE* de = fopen(fuente.c_str(), "r+b");
     if (!de)
         return;
-    FILE* a = fopen(nombre, "w+b");
-    if (!a) {
-        fclose(de);
-        return;
-    }
     fgetc(de);
+    std::string datos;
     if (char* bloque = static_cast<char*>(malloc(BLOQUE))) {
         size_t leidos;
         while ((leidos = fread(bloque, 1, BLOQUE, de)) > 0)
-            fwrite(bloque, 1, leidos, a);
+            datos.append(bloque, leidos);
         free(bloque);
     }
-    fclose(a);
     fclose(de);
+    if (!escribe_entero(nombre, datos.data(), static_cast<DWORD>(datos.size())))
+        printf(NO_ESCRIBE, nombre, causa_de_archivo(GetLastError()));
 }
 
 /// The modifier boxes "%i.caj" / "%i.caw" from `origen`, from 0 up to the first one missing
@@ -115,8 +116,9 @@ void trabajo_borra_sucursal(estado_menu&, fin_comando&)
 {
     fputs("\n", stdout);
     guardando([] {
-        quita_catalogo();
+        // The boxes' marker follows their deletion at once: no other step between them.
         borra_con_copia("mods.dta");
+        quita_catalogo();
         marcador_caj(LINEA_MARCADOR_BORRA);
     });
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <io.h>
 #include <windows.h>
+#include "archivos.h"
 #include "falla.h"
 #include "qvkrnl32.h"
 #include "zolmet32.h"
@@ -59,7 +60,7 @@ bool mueve_base(const char* origen, const char* destino)
         return false;
     }
     bitacora("Mueve %s a %s", origen, destino);
-    return MoveFileA(origen, destino) != 0;
+    return arch().mueve(origen, destino, MOVEFILE_COPY_ALLOWED) != 0;
 }
 
 std::string ruta_diario(const std::string& ruta)
@@ -80,7 +81,7 @@ bool asienta_base(const char* ruta)
         // still there is a dead one, which SQLite itself passes over, and it goes.
         if (db_exec(db, "SELECT count(*) FROM sqlite_master") == SQLITE_OK &&
             db_exec(db, "BEGIN IMMEDIATE") == SQLITE_OK) {
-            DeleteFileA(diario.c_str());
+            arch().borra(diario.c_str());
             db_exec(db, "ROLLBACK");
         }
     }

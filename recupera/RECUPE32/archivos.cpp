@@ -1,0 +1,79 @@
+// recupera: the record of file operations in use, the real one, and the whole-file write.
+#include "archivos.h"
+#include <cstdio>
+#include <string>
+
+static const char SUFIJO_NUEVO[] = ".nv~";
+static const char CAUSA_LLENO[] = "disco lleno";
+static const char CAUSA_ESCRITURA[] = "error de escritura en el disco";
+static const char CAUSA_ACCESO[] = "acceso denegado";
+static const char CAUSA_OTRA[] = "error de Windows %lu";
+
+static BOOL copia_windows(const char* origen, const char* destino, BOOL falla_si_existe)
+{
+    return CopyFileA(origen, destino, falla_si_existe);
+}
+
+static BOOL mueve_windows(const char* origen, const char* destino, DWORD banderas)
+{
+    return MoveFileExA(origen, destino, banderas);
+}
+
+static BOOL borra_windows(const char* ruta)
+{
+    return DeleteFileA(ruta);
+}
+
+static BOOL escribe_windows(const char* ruta, const void* datos, DWORD largo)
+{
+    HANDLE h = CreateFileA(ruta, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return FALSE;
+    DWORD escritos = 0;
+    BOOL bien = WriteFile(h, datos, largo, &escritos, NULL) && escritos == largo && FlushFileBuffers(h);
+    const DWORD error = GetLastError();
+    CloseHandle(h);
+    if (!bien)
+        SetLastError(error ? error : ERROR_WRITE_FAULT);
+    return bien;
+}
+
+const archivos archivos_windows = {copia_windows, mueve_windows, borra_windows, escribe_windows};
+
+static const archivos* en_uso = &archivos_windows;
+
+const archivos& arch()
+{
+    return *en_uso;
+}
+
+void usa_archivos(const archivos* a)
+{
+    en_uso = a ? a : &archivos_windows;
+}
+
+const char* causa_de_archivo(DWORD error)
+{
+    static char otra[48];
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return CAUSA_LLENO;
+    case ERROR_WRITE_FAULT: return CAUSA_ESCRITURA;
+    case ERROR_ACCESS_DENIED: return CAUSA_ACCESO;
+    default:
+        snprintf(otra, sizeof otra, CAUSA_OTRA, static_cast<unsigned long>(error));
+        return otra;
+    }
+}
+
+bool escribe_entero(const char* ruta, const void* datos, DWORD largo)
+{
+    const std::string nuevo = std::string(ruta) + SUFIJO_NUEVO;
+    if (arch().escribe(nuevo.c_str(), datos, largo) &&
+        arch().mueve(nuevo.c_str(), ruta, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    const DWORD error = GetLastError();
+    arch().borra(nuevo.c_str());
+    SetLastError(error);
+    return false;
+}
