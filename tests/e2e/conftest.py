@@ -24,12 +24,6 @@ BUILD = os.environ.get("RECUPERA_BUILD", os.path.join(RAIZ, "build", "win64"))
 CARPETAS = [os.path.join(BUILD, "bin"), os.path.join(BUILD, "tests", "tools")]
 
 
-# Programs that never end with 1 without saying why, so that such an end is Wine's (see
-# tests/otra_vez.py; seen in loaded runs of the suite with all three, winctl in a window wait).
-# The test tools basedatos and winctl say why on every way they fail; the stand-in archiver's own
-# codes are 0, 9, 11-13, 100 and 101; the batch utility log always ends with 0.
-NUNCA_CALLAN = {"basedatos.exe", "winctl.exe", "zapakc.exe", "log.exe"}
-
 
 def ruta_windows(ruta):
     """The Wine (drive Z:) form of a Unix path."""
@@ -59,14 +53,10 @@ class Wine:
         return env
 
     def run(self, prog, *args, cwd, env=None, sin=(), timeout=120, input=b""):
-        """Runs a program to its end with pipes; stdout and stderr are bytes. A program of
-        NUNCA_CALLAN that Wine ended with 1 before it said anything goes again, once, with a
-        warning."""
+        """Runs a program to its end with pipes; stdout and stderr are bytes. A run that Wine
+        ended before it began, saying so, goes again once, with a warning (tests/otra_vez.py)."""
         orden = [WINE64, self.exe(prog), *map(str, args)]
-        kw = dict(cwd=str(cwd), env=self.entorno(env, sin), input=input, timeout=timeout)
-        if os.path.basename(orden[1]).lower() in NUNCA_CALLAN:
-            return otra_vez.corre(orden, **kw)
-        return subprocess.run(orden, capture_output=True, **kw)
+        return otra_vez.corre(orden, cwd=str(cwd), env=self.entorno(env, sin), input=input, timeout=timeout)
 
     def popen(self, prog, *args, cwd, env=None, sin=(), **kw):
         return subprocess.Popen([WINE64, self.exe(prog), *map(str, args)], cwd=str(cwd),

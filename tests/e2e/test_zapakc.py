@@ -190,13 +190,15 @@ def test_miembros_con_clave(wine, pos):
 def test_clave_pedida_en_la_consola(wine, pos):
     salida = pos / "salida.txt"
     p = wine.pty("zapak", "pide.zip", "leeme.txt", "-s", cwd=pos, salida=salida, env=_con_zapakc(wine))
-    for _ in range(2):   # "Contraseña: " and "Repita la contraseña: " on the console
-        time.sleep(1.5)
+    pantalla = b""
+    for pregunta in (rb"Contrase", rb"Repita la contrase"):   # on the console, stdout is a file
+        p.expect(pregunta, timeout=60)
+        pantalla += p.before + p.after
         p.send("Clave7\r")
     p.expect(r"codigo=(\d+)")
+    pantalla += p.before
     assert p.match.group(1) == b"0"
-    assert b"Repita la contrase" in p.before.replace(b"\x1b[", b"")
-    assert b"Clave7" not in p.before and b"Clave7" not in salida.read_bytes()
+    assert b"Clave7" not in pantalla and b"Clave7" not in salida.read_bytes()
     assert contenido(pos / "pide.zip", "leeme.txt", "Clave7") == ARCHIVOS["leeme.txt"]
 
 
