@@ -8,9 +8,9 @@ import sys
 
 import pytest
 
-from conftest import RAIZ, ruta_windows
+from pruebas.wine import RAIZ, ruta_windows
 
-OTRA_VEZ = os.path.join(RAIZ, "tests", "otra_vez.py")
+OTRA_VEZ = os.path.join(RAIZ, "pruebas", "otra_vez.py")
 
 
 WINE = "echo 'err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018' >&2"

@@ -10,9 +10,9 @@ import zipfile
 
 import pytest
 
-from apoyo_recupera import (DIALOGO, HERRAMIENTAS, SIN_CONFIG, TITULO, Sesion, copia_programas,  # noqa: F401
+from pruebas.apoyo_recupera import (DIALOGO, HERRAMIENTAS, SIN_CONFIG, TITULO, Sesion, copia_programas,  # noqa: F401
                             diario, folios, instalacion, pos, recupera, sesion, sql, winctl)  # (pos, sesion: fixtures)
-from conftest import ruta_windows
+from pruebas.wine import ruta_windows
 
 # ---------------------------------------------------------------------------------------------
 # Switches

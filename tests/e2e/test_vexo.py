@@ -17,10 +17,9 @@ import xml.etree.ElementTree as ET
 import pexpect
 import pytest
 
-from conftest import BUILD, RAIZ, Terminal
+from pruebas.wine import BUILD, RAIZ, Terminal
 
-sys.path.insert(0, os.path.join(RAIZ, "standins", "instalacion"))
-import crea_instalacion  # noqa: E402
+from pruebas import crea_instalacion
 
 BIN = os.path.join(BUILD, "bin")
 PROGRAMAS = ["vexo.exe", "qvkrnl32.dll", "qvuser32.dll", "zolmet32.dll", "gardo32.dll"]
@@ -468,7 +467,7 @@ def test_sesion_de_cuentas_inventario_y_recetas(wine, tmp_path):
 def test_el_creador_de_instalaciones_rechaza_una_cuenta_sin_cubeta(tmp_path):
     descripcion = tmp_path / "mala.json"
     descripcion.write_text('{"estacion": "CAJA1", "cuentas": [{"cuenta": -5}]}')
-    r = subprocess.run([sys.executable, os.path.join(RAIZ, "standins", "instalacion", "crea_instalacion.py"),
+    r = subprocess.run([sys.executable, os.path.join(RAIZ, "pruebas", "crea_instalacion.py"),
                         str(tmp_path / "pos"), str(descripcion)], capture_output=True)
     assert r.returncode == 1
     assert b"no se pudo crear la instalacion: la cuenta -5 no cae en una cubeta de 0 a 999" in r.stderr

@@ -9,7 +9,7 @@ import time
 
 import pytest
 
-from conftest import ruta_windows
+from pruebas.wine import ruta_windows
 
 BANNER_ZAPAK = (b"ZAPAK(R) 4.00 FAST! Command Translation Utility for Windows\n")
 BANNER_UNZAPAK = (b"UNZAPAK(R) 4.00 FAST! Command Translation Utility for Windows\n")

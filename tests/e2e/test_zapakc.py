@@ -4,12 +4,11 @@ corrupt and damaged archives, wrong passwords, unreadable list files, unsafe mem
 import os
 import shutil
 import subprocess
-import time
 import zipfile
 
 import pytest
 
-from conftest import ruta_windows
+from pruebas.wine import ruta_windows
 
 ARCHIVOS = {
     "art.dat": b"articulo 1\r\narticulo 2\r\n" * 50,

@@ -11,7 +11,7 @@ every program through `corre`; CTest starts every GoogleTest program through it:
     otra_vez.py WINE64 PROGRAMA.exe [ARGUMENTOS...]
 
 The warning goes to standard error and, when OTRA_VEZ_AVISOS names a file, is added to that file
-too (tests/run shows that file after CTest, which hides what a passing test printed).
+too (tests/run lists that file at the end: a passing test hides what it printed).
 """
 import os
 import subprocess
