@@ -160,10 +160,20 @@ def test_catalogos_danados_terminan(wine, pos):
     assert r.stdout.endswith(b"  BEBIDAS               1 100\r\n    CALIENTES             2 110\r\n"
                              b"Enlaces en ciclo en art.dta: recorrido detenido tras 10 nodos\r\n")
     (pos / "art.dta").write_bytes(bytes(art[:600]))   # cut inside the last record, too
-    (pos / "cost.dta").write_bytes(os.urandom(300))
+    # The prices: CAFE's, @TE's and CHOCOLATE's whole, JUGO's record (at 222) bytes 0, 1, ..., 73
+    # (its public key, bytes 8-15, a double near 2e-252), AGUA's (at 296) cut after 4 bytes.
+    precios = (pos / "cost.dta").read_bytes()
+    (pos / "cost.dta").write_bytes(precios[:222] + bytes(range(78)))
     r = vexo(wine, pos, "/C")
     assert r.returncode == 0, r.stderr
     assert r.stderr == b""
+    assert r.stdout == crlf(
+        "CAFE                \t111\t1001\n"
+        "@TE                 \t112\t1002\n"
+        "CHOCOLATE           \t113\t1003\n"
+        "JUGO                \t121\t0\n"
+        "AGUA                 Enlace no valido a cost.dta: 296\n"
+        "Enlaces en ciclo en art.dta: recorrido detenido tras 9 nodos\n")   # PAN, cut, never reached
 
 
 # ---------------------------------------------------------------------------------------------
