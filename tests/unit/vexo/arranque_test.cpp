@@ -10,11 +10,12 @@
 
 static const char FIN[] = "\n\nFin, presione <ENTER>\n";
 
-/// The banner of the fixture's station with `nombre`.
+/// The banner of the fixture's station with `nombre` (the library's version as the stand-in of
+/// qvkrnl32 gives it).
 static std::string banner(const std::string& nombre, int arin = 1244)
 {
     return "Utileria que despliega los archivos de : " + nombre + " (arin = " + std::to_string(arin) + ")\n" +
-           "Version " + str_version_long(0) + "\n";
+           "Version 20.15.20.0 (qvkrnl32)\n";
 }
 
 /// The articles in file order with the deleted ones, without links.
