@@ -49,13 +49,18 @@ static void lista(const std::string& dir, const std::string& prefijo, std::vecto
     FindClose(h);
 }
 
-/// The listing of `dir` without the file `aparte`.
-static std::string listado(const std::string& dir, const std::string& aparte = "")
+/// The listing of `dir` without the files `aparte` (their lines begin "name=").
+static std::string listado(const std::string& dir, const std::vector<std::string>& aparte = {})
 {
     std::vector<std::string> lineas;
     lista(dir, "", lineas);
     lineas.erase(std::remove_if(lineas.begin(), lineas.end(),
-                                [&](const std::string& l) { return !aparte.empty() && l.rfind(aparte, 0) == 0; }),
+                                [&](const std::string& l) {
+                                    for (const std::string& a : aparte)
+                                        if (l.rfind(a + "=", 0) == 0)
+                                            return true;
+                                    return false;
+                                }),
                  lineas.end());
     std::sort(lineas.begin(), lineas.end(), [](const std::string& a, const std::string& b) {
         return _stricmp(a.c_str(), b.c_str()) < 0;
@@ -73,11 +78,12 @@ static std::string cuentas(const std::string& base)
                            " ORDER BY cu_id");
 }
 
-/// What the commands may change: the installation's files (its journal aside), its accounts,
+/// What the commands may change: the installation's files (the journals aside: recupera's is
+/// compared on its own, the maker's "qv.log" gets a line for each), its accounts,
 /// and the backup on drive C with the accounts of its database copy.
 static std::string foto()
 {
-    std::string r = "instalacion:\n" + listado(".", "recupera.log=");
+    std::string r = "instalacion:\n" + listado(".", {"recupera.log", "qv.log"});
     r += "cuentas:\n" + cuentas("_\\qvcore.dta");
     r += "C:\n" + listado(MIRVO);
     const std::string copia = std::string(RESPALDO_C) + "\\qvcore.REC";
