@@ -537,6 +537,12 @@ def _archivos(carpeta):
     return {n.lower(): (carpeta / n).read_bytes() for n in os.listdir(carpeta) if (carpeta / n).is_file()}
 
 
+# What every session writes in the installation: both journals (they grow after a command) and
+# the answers file of the start-up.
+DIARIOS = ("recupera.log", "qv.log")
+DE_LA_SESION = DIARIOS + ("y.txt",)
+
+
 def _termina_con_tecla(s):
     s.espera_texto("Presione cualquier tecla")
     s.p.send("x")
@@ -566,9 +572,10 @@ def test_respaldar_en_c_cambia_el_respaldo_por_la_instalacion_y_sus_bases(wine, 
         # databases, and nothing of the previous backup; no stamp on drive C.
         assert sorted(copia) == sorted(list(instalacion) + ["qvcore.rec", "qvdomi.rec"])
         for nombre, datos in instalacion.items():
-            if nombre != "recupera.log":
+            if nombre in DIARIOS:
+                assert datos.startswith(copia[nombre]), nombre
+            else:
                 assert copia[nombre] == datos, nombre
-        assert instalacion["recupera.log"].startswith(copia["recupera.log"])
         rec, = [n for n in os.listdir(respaldo) if n.lower() == "qvcore.rec"]
         en_c = "C:\\mirvo\\respaldo\\" + rec
         assert basedatos(wine, [en_c, cuentas], pos).stdout == basedatos(wine, ["_\\qvcore.dta", cuentas], pos).stdout
@@ -603,9 +610,9 @@ def test_borrar_proveedores_y_clientes_deja_lo_demas(wine, pos):
     despues = _archivos(pos)
     se_van = {n for n in antes if n.startswith(("prov", "clie")) or n == "restofol.dta"}
     assert {"prov.dta", "proveedor.idx", "clientes.dta", "cliente.dta", "restofol.dta"} <= se_van
-    assert set(despues) == set(antes) - se_van
+    assert set(despues) - set(DE_LA_SESION) == set(antes) - se_van
     for nombre in despues:
-        if nombre != "recupera.log":
+        if nombre not in DE_LA_SESION:
             assert despues[nombre] == antes[nombre], nombre
     assert (pos / "sub" / "prov.dta").read_bytes() == b"en otra carpeta"
     assert diario(pos) == ["Entrando a recupera", "Entrando a opciones avanzadas", "Borrar personas",
