@@ -560,8 +560,13 @@ def test_respaldar_en_c_cambia_el_respaldo_por_la_instalacion_y_sus_bases(wine, 
     try:
         s = EnTerminal(wine, pos)
         try:
+            # Twice, as day after day: the second replaces the first, whose journal is read-only.
             s.elige(40019)
             s.contesta(True)     # ¿ Copiar TODO a RESPALDO en C ?
+            _termina_con_tecla(s)
+            (pos / "nuevo.txt").write_bytes(b"despues del primero")
+            s.elige(40019)
+            s.contesta(True)
             _termina_con_tecla(s)
             assert s.sale() == 0
         finally:
@@ -584,7 +589,9 @@ def test_respaldar_en_c_cambia_el_respaldo_por_la_instalacion_y_sus_bases(wine, 
         assert basedatos(wine, [en_c, "PRAGMA integrity_check"], pos).stdout.strip() == b"ok"
         assert sorted(os.listdir(mirvo)) == ["respaldo"]   # no working copy left beside it
         assert not [n for n in os.listdir(pos) if n.lower().endswith(".rec")]   # the snapshots went
-        assert diario(pos) == ["Entrando a recupera", "Copiar Todo a Respaldo C", "Saliendo de recupera"]
+        assert copia["nuevo.txt"] == b"despues del primero"
+        assert diario(pos) == ["Entrando a recupera", "Copiar Todo a Respaldo C", "Copiar Todo a Respaldo C",
+                               "Saliendo de recupera"]
         assert "ERROR" not in s.texto()
     finally:
         shutil.rmtree(mirvo, ignore_errors=True)

@@ -191,6 +191,8 @@ TEST_F(Comandos, CadaUnoDejaLoSuyoYConNoNada)
             CreateDirectoryA(MIRVO, NULL);
             CreateDirectoryA(RESPALDO_C, NULL);
             escribe_archivo(std::string(RESPALDO_C) + "\\viejo.txt", "del respaldo anterior");
+            // as the journal copied by an earlier backup is
+            SetFileAttributesA((std::string(RESPALDO_C) + "\\viejo.txt").c_str(), FILE_ATTRIBUTE_READONLY);
         }
         WriteRegInt("resto", "TimerDelayNS", 0);
         const std::string antes = foto();
