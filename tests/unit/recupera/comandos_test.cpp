@@ -222,17 +222,20 @@ TEST_F(Comandos, CadaUnoDejaLoSuyoYConNoNada)
 }
 
 // "Elevar" ends the process when it restarts it: it runs in a helper process, in the installation
-// args[0], with administrator rights or without them (args[1] "si" or "no"). A copy of this
+// args[0], with administrator rights or without them (args[1] "si", "no", or "negado": without
+// them, and the restart with rights refused, as a user who says No to the prompt). A copy of this
 // program it starts writes its arguments to args[2] and ends. The helper ends with 0 when the
 // process ended in "Elevar", otherwise with 3 after writing what was asked and said to args[3].
 static int eleva_de(const std::vector<std::string>& args)
 {
     SetCurrentDirectoryA(args.at(0).c_str());
     instala_aqui();
-    if (args.at(1) == "no") {
+    if (args.at(1) != "si") {
         _putenv_s("ZOLMET_SIN_ADMIN", "1");
         SetEnvironmentVariableA("ZOLMET_SIN_ADMIN", "1");
     }
+    if (args.at(1) == "negado")
+        _putenv_s("ZOLMET_ELEVAR_NEGADO", "1");
     _putenv_s(REINICIO, args.at(2).c_str());
     SetEnvironmentVariableA(REINICIO, args.at(2).c_str());
     con_guion guion_en_uso;
@@ -245,27 +248,31 @@ static int eleva_de(const std::vector<std::string>& args)
     return 3;
 }
 
-TEST_F(Comandos, ElevarSinDerechosSeReiniciaYConDerechosNoHaceNada)
+TEST_F(Comandos, ElevarSinDerechosSeReiniciaNegadoLoDiceYConDerechosNoHaceNada)
 {
     const std::string dir = carpeta;
     instala_aqui();
-    const struct { const char* nombre; const char* sin_derechos; DWORD codigo; const char* reinicio; } casos[] = {
-        {"sin derechos: otra copia sin argumentos y fin", "no", 0, "argumentos=0\n"},
-        {"con derechos: nada", "si", 3, nullptr},
+    const struct { const char* nombre; const char* derechos; DWORD codigo; const char* reinicio; const char* dice;
+    } casos[] = {
+        {"sin derechos: otra copia sin argumentos y fin", "no", 0, "argumentos=0\n", nullptr},
+        {"con derechos: nada", "si", 3, nullptr, ""},
+        {"sin derechos y el reinicio negado: lo dice y sigue", "negado", 3, nullptr,
+         "aviso No se pudo correr DORODEVO con derechos de administrador.\n"
+         "Continuando ejecucion con derechos limitados.\n"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         const std::string marca = dir + "\\reinicio.txt", dicho = dir + "\\dicho.txt";
         DeleteFileA(marca.c_str());
         DeleteFileA(dicho.c_str());
-        ASSERT_EQ(c.codigo, espera_ayudante(lanza_ayudante("eleva", {dir, c.sin_derechos, marca, dicho})));
+        ASSERT_EQ(c.codigo, espera_ayudante(lanza_ayudante("eleva", {dir, c.derechos, marca, dicho})));
         if (c.reinicio) {
             ASSERT_TRUE(espera_archivo(marca));
             Sleep(200);   // the copy writes its line and ends
             EXPECT_EQ(c.reinicio, lee_archivo(marca));
         } else {
             EXPECT_FALSE(existe(marca));
-            EXPECT_EQ("", lee_archivo(dicho));   // no question, no message
+            EXPECT_EQ(c.dice, lee_archivo(dicho));   // no question; a message only when refused
         }
         EXPECT_FALSE(existe("recupera.log"));   // nothing journaled
     }
