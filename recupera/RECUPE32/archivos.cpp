@@ -87,17 +87,23 @@ bool borra_todo(const std::string& ruta)
         SetFileAttributesA(ruta.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
     if (!(a & FILE_ATTRIBUTE_DIRECTORY))
         return arch().borra(ruta.c_str()) != 0;
-    bool todo = true;
+    // The cause said is the first failure's: the folder that then stays not empty is its effect.
+    DWORD primera = 0;
     WIN32_FIND_DATAA d;
     HANDLE h = FindFirstFileA((ruta + "\\*").c_str(), &d);
     if (h != INVALID_HANDLE_VALUE) {
         do {
-            if (strcmp(d.cFileName, ".") != 0 && strcmp(d.cFileName, "..") != 0)
-                todo = borra_todo(ruta + "\\" + d.cFileName) && todo;
+            if (strcmp(d.cFileName, ".") != 0 && strcmp(d.cFileName, "..") != 0 &&
+                !borra_todo(ruta + "\\" + d.cFileName) && !primera)
+                primera = GetLastError();
         } while (FindNextFileA(h, &d));
         FindClose(h);
     }
-    return arch().borra_carpeta(ruta.c_str()) && todo;
+    if (arch().borra_carpeta(ruta.c_str()) && !primera)
+        return true;
+    if (primera)
+        SetLastError(primera);
+    return false;
 }
 
 bool escribe_entero(const char* ruta, const void* datos, DWORD largo)

@@ -14,7 +14,7 @@
 //
 //     matriz_fallas                      every point of every command, one table
 //     matriz_fallas --cada 5             every 5th point (1, 6, 11, ... and the last)
-//     matriz_fallas --solo /C            one command (its name as in the table)
+//     matriz_fallas --solo /C            one command (its name as in the table; several: a,b)
 //     matriz_fallas --prepara 2 <dir>    the installation of the third command, to look at, and
 //     matriz_fallas --corre 2 1 7 <dir>  its run with fault 1 (0 crash, 1 full disk, 2 I/O error)
 //                                        at point 7 (0: none) in <dir>\inst
@@ -22,7 +22,12 @@
 //
 // To add a command: a row of `ordenes` below: its name, what its installation holds besides
 // the common one (prepara), how it is run in one process (corre: the exit code the program
-// would end with) and whether running it once more after it ended leaves the same (repetible).
+// would end with) and whether running it once more after it ended leaves the same (repetible);
+// then, only where the command needs them (orden_matriz says each): a folder it changes outside
+// the installation, the real interpreter, what runs first after a crash (the next start of
+// recupera, the next backup), the rule that each folder is wholly "before" or "after", what
+// differs on every run made comparable, and a rule of its own with the files it frees from the
+// "before or after" rule (say why in the row).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -290,6 +295,8 @@ struct orden_matriz {
     /// Files under this folder may be left neither "before" nor "after" by a fault (the command
     /// run again must still end with the "after"); or null.
     const char* libre = nullptr;
+    /// A sample (--cada K) tries every (K x escala)-th point of this row: more for a slow row.
+    int escala = 1;
 };
 
 static const orden_matriz ordenes[] = {
@@ -319,7 +326,7 @@ static const orden_matriz ordenes[] = {
     // file of CONSULT is lost: each is still there or in a package as whole as a run without
     // faults leaves it. Compared by its members (its dates are the run's).
     {"Generar ZIP consultoria", instalacion_consult, [] { return trabajo_de(CMD_ZIP_CONSULTORIA); }, true, nullptr,
-     true, nullptr, false, paquete_por_miembros, ningun_consult_perdido, "zip\\"},
+     true, nullptr, false, paquete_por_miembros, ningun_consult_perdido, "zip\\", 4},
 };
 
 // ------------------------------------------------------------------------------ one run (child)
@@ -691,7 +698,7 @@ static int matriz(int cada, const std::string& solo)
     printf("%-30s %-12s %7s %9s  %s\n", "comando", "falla", "puntos", "sostienen", "primer punto que falla");
     for (size_t i = 0; i < sizeof ordenes / sizeof ordenes[0]; ++i) {
         const orden_matriz& o = ordenes[i];
-        if (!solo.empty() && solo != o.nombre)
+        if (!solo.empty() && ("," + solo + ",").find("," + std::string(o.nombre) + ",") == std::string::npos)
             continue;
         const std::string base_ins = tmp.ruta + "\\base", trabajo = tmp.ruta + "\\corrida";
         borra_arbol(base_ins);
@@ -724,7 +731,8 @@ static int matriz(int cada, const std::string& solo)
         for (int tipo = CAIDA; tipo <= ERROR_ES; ++tipo) {
             resultado r;
             std::vector<int> elegidos;
-            for (int punto = 1; punto <= total; punto += cada)
+            const int paso = cada > 1 ? cada * o.escala : 1;
+            for (int punto = 1; punto <= total; punto += paso)
                 elegidos.push_back(punto);
             if (elegidos.back() != total)
                 elegidos.push_back(total);

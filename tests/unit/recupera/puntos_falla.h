@@ -1,11 +1,11 @@
 // recupera's tests: every write a command makes, counted, and one of them made to fail.
 //
 // Three kinds of calls change the installation: SQLite's file methods (write, truncate, sync,
-// delete) under the "crypt" layer, the program's own file operations (the record `archivos`),
-// and the commands it gives the interpreter (the console record's `corre`: a point before and one
-// after each; a command that fails there, or on a full disk, ends with 1 and says the cause on
-// the console as its own message would). pon_puntos_de_falla puts a counting layer over all three; the N-th point does one
-// of three things:
+// delete) under the "crypt" layer, the program's own file operations (the record `archivos`,
+// folders included), and the commands it gives the interpreter (the console record's `corre`: a
+// point before and one after each; a command that fails there, or on a full disk, ends with 1 and
+// says the cause on the console as its own message would). pon_puntos_de_falla puts a counting
+// layer over all three; the N-th point does one of three things:
 //   CAIDA        the process ends at once (TerminateProcess on itself: nothing is cleaned up),
 //                before the call is made;
 //   DISCO_LLENO  that call fails as a full disk does, and so does every later write;
