@@ -70,7 +70,9 @@ static const char RESTAURACION_DESHECHA[] = "No se restauro: la instalacion qued
 static const char RESTAURACION_PENDIENTE[] =
     "La restauracion queda a medias: se termina al volver a entrar a recupera o a Restaurar\n";
 static const char QUEDAN_APARTADOS[] =
-    "Quedan archivos en %s: se borran la proxima vez que se entre a recupera\n";
+    "Quedan archivos en uso en %s: se borran la proxima vez que se entre a recupera\n";
+static const char QUEDAN_SIN_BORRAR[] =
+    "ERROR! Quedan archivos en %s (%s): se borran la proxima vez que se entre a recupera\n";
 static const char VERIFICAR[] = "Verificar";
 static const char ALMACEN[] = "RESPRECU";
 static const char BASE_CORE[] = "qvcore.dta";
@@ -432,14 +434,23 @@ static bool sigue_restauracion(std::string fase, const std::vector<std::string>&
         if (!escribe_fase(LIMPIA, nuevos))
             return false;
     }
-    // The old files go only now; one that cannot (a program still running from it) stays, with
-    // the record, for the next run to remove.
-    borra_carpeta(APARTADOS);
-    borra_carpeta(RESTAURADOS);
-    if (!hay(APARTADOS) && !hay(RESTAURADOS))
+    // The old files go only now; one that cannot (a program still running from it, which is
+    // usual: recupera itself) stays, with the record, for the next run to remove. Any other
+    // cause is said as the failure it is.
+    DWORD error = 0;
+    for (const char* carpeta : {APARTADOS, RESTAURADOS}) {
+        if (!hay(carpeta))
+            continue;
+        paso(std::string("borra ") + carpeta);
+        if (!borra_todo(carpeta) && !error)
+            error = GetLastError();
+    }
+    if (!error)
         borra_fase();
-    else
+    else if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
         printf(QUEDAN_APARTADOS, APARTADOS);
+    else
+        printf(QUEDAN_SIN_BORRAR, hay(APARTADOS) ? APARTADOS : RESTAURADOS, causa_de_archivo(error));
     return true;
 }
 
