@@ -583,9 +583,11 @@ void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
     // passed its proof: a package that fails keeps every original in its place.
     const std::vector<archivo_visto> originales = archivos_de("CONSULT");
     // The archiver's word that it packed them counts: the package may be an earlier one of today.
+    // So does its word on "version.txt" when the installation has one: a package without it is
+    // not whole, and the originals stay until a run adds it.
     const int empacado = zip_anotadof("zapak %s -rp consult\\*.*", {paquete});
-    zip_anotadof("zapak %s version.txt", {paquete});
-    if (empacado != 0 || !existe(paquete))
+    const int version = zip_anotadof("zapak %s version.txt", {paquete});
+    if (empacado != 0 || (version != 0 && existe("version.txt")) || !existe(paquete))
         return falla_paquete(fin, ERROR_CONSULTORIA, LINEA_CONSULTORIA);
     agrega_manifiesto(paquete);
     prueba_o_falla(fin, paquete, LINEA_CONSULTORIA);
