@@ -628,7 +628,15 @@ void borra_con_copia(const char* nombre)
     if (_access(nombre, 0) != 0)
         return;
     if (guarda_borrados) {
-        arch().crea_carpeta(ALMACEN);   // it may be there already
+        // It may be there already; a store that cannot be made keeps the file, said with the cause.
+        if (!arch().crea_carpeta(ALMACEN)) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_ALREADY_EXISTS) {
+                printf(NO_GUARDA, nombre, causa_de_archivo(error));
+                fflush(stdout);
+                return;
+            }
+        }
         const std::string copia = std::string(ALMACEN) + "\\" + nombre;
         SetFileAttributesA(copia.c_str(), FILE_ATTRIBUTE_NORMAL);
         // The file takes the old copy's place in one step; when it cannot, it stays.
