@@ -314,13 +314,13 @@ static const orden_matriz ordenes[] = {
     // The backups: the backup folder wholly the earlier one or wholly the new one; a crash
     // leaves the swap to the next backup or restore, which finishes it first (recobra).
     {"Respaldar", instalacion_respaldo, [] { return trabajo_de(CMD_RESPALDAR); }, true, nullptr, false,
-     [] { recobra_respaldo("Respaldo"); }, true, sin_sello},
+     [] { recobra_respaldo("Respaldo"); }, true, sin_sello, nullptr, nullptr, 3},
     {"Respaldar en C", instalacion_respaldo_c, [] { return trabajo_de(CMD_RESPALDAR_C); }, true, "c:\\mirvo", false,
-     [] { recobra_respaldo("c:\\mirvo\\respaldo"); }, true, sin_sello},
+     [] { recobra_respaldo("c:\\mirvo\\respaldo"); }, true, sin_sello, nullptr, nullptr, 3},
     // The restore: the installation wholly as it was or wholly the backup's; a crash is
     // finished or undone by the next start of recupera (recobra), then Restaurar runs again.
     {"Restaurar", instalacion_restaura, [] { return trabajo_de(CMD_RESTAURAR); }, true, nullptr, false,
-     [] { termina_restauracion_pendiente(); }, true, sin_sello},
+     [] { termina_restauracion_pendiente(); }, true, sin_sello, nullptr, nullptr, 3},
     // The consultant's package: the archiver really runs. The package is new on success and a
     // fault may leave one that did not pass its proof (zip\\ is free); what counts is that no
     // file of CONSULT is lost: each is still there or in a package as whole as a run without
