@@ -1,6 +1,7 @@
 // recupera: the record of file operations in use, the real one, and the whole-file write.
 #include "archivos.h"
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 static const char SUFIJO_NUEVO[] = ".nv~";
@@ -38,7 +39,18 @@ static BOOL escribe_windows(const char* ruta, const void* datos, DWORD largo)
     return bien;
 }
 
-const archivos archivos_windows = {copia_windows, mueve_windows, borra_windows, escribe_windows};
+static BOOL crea_carpeta_windows(const char* ruta)
+{
+    return CreateDirectoryA(ruta, NULL);
+}
+
+static BOOL borra_carpeta_windows(const char* ruta)
+{
+    return RemoveDirectoryA(ruta);
+}
+
+const archivos archivos_windows = {copia_windows,   mueve_windows,        borra_windows,
+                                   escribe_windows, crea_carpeta_windows, borra_carpeta_windows};
 
 static const archivos* en_uso = &archivos_windows;
 
@@ -64,6 +76,34 @@ const char* causa_de_archivo(DWORD error)
         snprintf(otra, sizeof otra, CAUSA_OTRA, static_cast<unsigned long>(error));
         return otra;
     }
+}
+
+bool borra_todo(const std::string& ruta)
+{
+    const DWORD a = GetFileAttributesA(ruta.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES)
+        return true;
+    if (a & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesA(ruta.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
+    if (!(a & FILE_ATTRIBUTE_DIRECTORY))
+        return arch().borra(ruta.c_str()) != 0;
+    // The cause said is the first failure's: the folder that then stays not empty is its effect.
+    DWORD primera = 0;
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((ruta + "\\*").c_str(), &d);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (strcmp(d.cFileName, ".") != 0 && strcmp(d.cFileName, "..") != 0 &&
+                !borra_todo(ruta + "\\" + d.cFileName) && !primera)
+                primera = GetLastError();
+        } while (FindNextFileA(h, &d));
+        FindClose(h);
+    }
+    if (arch().borra_carpeta(ruta.c_str()) && !primera)
+        return true;
+    if (primera)
+        SetLastError(primera);
+    return false;
 }
 
 bool escribe_entero(const char* ruta, const void* datos, DWORD largo)

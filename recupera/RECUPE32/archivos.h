@@ -7,6 +7,7 @@
 // as a full disk or a failing disk would. Each function answers as the Win32 call it stands for:
 // non-zero when done, otherwise zero with the cause in GetLastError.
 #pragma once
+#include <string>
 #include <windows.h>
 
 struct archivos {
@@ -19,6 +20,10 @@ struct archivos {
     /// Creates `ruta` (or empties it) and writes the `largo` bytes of `datos` as its whole
     /// content, flushed to the disk; on a failure the file may hold part of them.
     BOOL (*escribe)(const char* ruta, const void* datos, DWORD largo);
+    /// CreateDirectoryA (ERROR_ALREADY_EXISTS when it is there).
+    BOOL (*crea_carpeta)(const char* ruta);
+    /// RemoveDirectoryA: an empty folder.
+    BOOL (*borra_carpeta)(const char* ruta);
 };
 
 /// The real file operations of the system.
@@ -33,6 +38,10 @@ void usa_archivos(const archivos* a);
 /// The cause of the last failed file operation (GetLastError) in the system's words: "disco
 /// lleno", "error de escritura en el disco", "acceso denegado", or "error de Windows <n>".
 const char* causa_de_archivo(DWORD error);
+
+/// Removes `ruta`, a file or a folder with everything below it (read-only entries too), through
+/// the record in use; what cannot be removed stays. True when nothing of it is left.
+bool borra_todo(const std::string& ruta);
 
 /// Writes `datos` as the whole new content of `ruta` without the file ever being seen half
 /// written: first "<ruta>.nv~", then that name takes the place of `ruta`. False when a step

@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <direct.h>
 #include <io.h>
+#include "archivos.h"
 #include "consola.h"
 #include "corre.h"
 #include "estado.h"
@@ -59,7 +60,10 @@ static const char CONSULT_TOTAL[] = "\nTOTAL = %lli bytes\nPresione cualquier te
 static const char CONSULT_NADA[] = "No hay nada que respaldar!\n";
 static const char CONSULT_GRANDE[] = "Solo se pueden respaldar 10MB\n";
 static const char CONSULT_QUEDAN[] = "Los archivos de CONSULT se quedan donde estaban: %s no paso la prueba\n";
-static const char CONSULT_NO_BORRADO[] = "No se borro %s: cambio despues de empacarlo o no se pudo borrar\n";
+static const char CONSULT_NO_BORRADO[] = "No se borro %s: cambio despues de empacarlo\n";
+static const char CONSULT_NO_SE_BORRA[] = "ERROR! No se borro %s (%s): queda en CONSULT y en el paquete\n";
+static const char CONSULT_SE_AGREGA[] = "Se agrega a %s, que ya guarda archivos de CONSULT de hoy\n";
+static const char NO_SE_PREPARA[] = "ERROR! No se pudo preparar %s (%s)\n";
 
 static const char CLAVE_MALA[] = "El ajuste %s de la seccion Paquetes no es valido: no se genera el paquete.\n";
 
@@ -98,34 +102,32 @@ std::string archivo_paquete(const char* ext)
     return std::string("zip\\") + nombre_paquete() + "." + ext + ".";
 }
 
-/// Writes `lineas` (and `ultima` when given) one per line into `nombre`.
+/// Writes `lineas` (and `ultima` when given) one per line into `nombre`; false when it could not.
 template <size_t N>
-static void escribe_lista(const char* nombre, const char* const (&lineas)[N], const char* ultima = nullptr)
+static bool escribe_lista(const char* nombre, const char* const (&lineas)[N], const char* ultima = nullptr)
 {
-    FILE* f = fopen(nombre, "wt");
-    if (!f)
-        return;
+    std::string texto;
     for (const char* l : lineas)
-        fprintf(f, "%s\n", l);
+        texto += std::string(l) + "\r\n";
     if (ultima)
-        fprintf(f, "%s\n", ultima);
-    fclose(f);
+        texto += std::string(ultima) + "\r\n";
+    return arch().escribe(nombre, texto.data(), static_cast<DWORD>(texto.size())) != 0;
 }
 
-void escribe_include_lst()
+bool escribe_include_lst()
 {
     const std::string ini = std::string(dir_windows) + "qv.ini";
-    escribe_lista("include.lst", INCLUDE, ini.c_str());
+    return escribe_lista("include.lst", INCLUDE, ini.c_str());
 }
 
-void escribe_exclude_lst()
+bool escribe_exclude_lst()
 {
-    escribe_lista("exclude.lst", EXCLUDE);
+    return escribe_lista("exclude.lst", EXCLUDE);
 }
 
-void escribe_includel_lst()
+bool escribe_includel_lst()
 {
-    escribe_lista("includel.lst", INCLUDEL);
+    return escribe_lista("includel.lst", INCLUDEL);
 }
 
 /// The second piece of `linea` split at blanks and slashes (empty pieces skipped), or null.
@@ -510,15 +512,25 @@ static std::vector<archivo_visto> archivos_de(const std::string& directorio)
 
 /// Deletes the files of `vistos` that are still as they were seen (a file written since was
 /// not packed as it is now: it stays, said), then the folders below `directorio` left empty.
-static void borra_empacados(const std::string& directorio, const std::vector<archivo_visto>& vistos)
+/// False when a file could not be deleted (said with its cause): it is then in both places.
+static bool borra_empacados(const std::string& directorio, const std::vector<archivo_visto>& vistos)
 {
+    bool borrados = true;
     for (const archivo_visto& a : vistos) {
         WIN32_FILE_ATTRIBUTE_DATA d;
         const bool igual = GetFileAttributesExA(a.ruta.c_str(), GetFileExInfoStandard, &d) &&
                            (static_cast<unsigned long long>(d.nFileSizeHigh) << 32 | d.nFileSizeLow) == a.tamano &&
                            CompareFileTime(&d.ftLastWriteTime, &a.escrito) == 0;
-        if (!igual || !(SetFileAttributesA(a.ruta.c_str(), FILE_ATTRIBUTE_NORMAL), DeleteFileA(a.ruta.c_str())))
+        if (!igual) {
             printf(CONSULT_NO_BORRADO, a.ruta.c_str());
+            continue;
+        }
+        if (d.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+            SetFileAttributesA(a.ruta.c_str(), d.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
+        if (!arch().borra(a.ruta.c_str())) {
+            printf(CONSULT_NO_SE_BORRA, a.ruta.c_str(), causa_de_archivo(GetLastError()));
+            borrados = false;
+        }
     }
     // The folders, deepest first; one that still holds something stays.
     std::vector<std::string> carpetas;
@@ -527,7 +539,9 @@ static void borra_empacados(const std::string& directorio, const std::vector<arc
             carpetas.push_back(a.ruta.substr(0, i));
     std::sort(carpetas.begin(), carpetas.end(), [](const std::string& x, const std::string& y) { return x.size() > y.size(); });
     for (const std::string& c : carpetas)
-        RemoveDirectoryA(c.c_str());
+        if (GetFileAttributesA(c.c_str()) != INVALID_FILE_ATTRIBUTES)
+            arch().borra_carpeta(c.c_str());
+    return borrados;
 }
 
 void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
@@ -556,15 +570,24 @@ void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
         return;
     }
     const std::string paquete = archivo_paquete("zia");
-    DeleteFileA(paquete.c_str());
     fputs("\n", stdout);
-    _mkdir("ZIP");
+    // Today's package is never rebuilt from nothing: a run stopped after its proof may have
+    // deleted originals that only that package holds. The files are added to it.
+    if (existe(paquete))
+        printf(CONSULT_SE_AGREGA, paquete.substr(0, paquete.size() - 1).c_str());
+    if (!existe("ZIP") && !arch().crea_carpeta("ZIP")) {
+        printf(NO_SE_PREPARA, "ZIP", causa_de_archivo(GetLastError()));
+        return falla_paquete(fin, ERROR_CONSULTORIA, LINEA_CONSULTORIA);
+    }
     // The files are packed where they are and leave CONSULT only once the package holding them
     // passed its proof: a package that fails keeps every original in its place.
     const std::vector<archivo_visto> originales = archivos_de("CONSULT");
-    zip_anotadof("zapak %s -rp consult\\*.*", {paquete});
-    zip_anotadof("zapak %s version.txt", {paquete});
-    if (!existe(paquete))
+    // The archiver's word that it packed them counts: the package may be an earlier one of today.
+    // So does its word on "version.txt" when the installation has one: a package without it is
+    // not whole, and the originals stay until a run adds it.
+    const int empacado = zip_anotadof("zapak %s -rp consult\\*.*", {paquete});
+    const int version = zip_anotadof("zapak %s version.txt", {paquete});
+    if (empacado != 0 || (version != 0 && existe("version.txt")) || !existe(paquete))
         return falla_paquete(fin, ERROR_CONSULTORIA, LINEA_CONSULTORIA);
     agrega_manifiesto(paquete);
     prueba_o_falla(fin, paquete, LINEA_CONSULTORIA);
@@ -572,7 +595,8 @@ void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
         printf(CONSULT_QUEDAN, paquete.substr(0, paquete.size() - 1).c_str());   // without the archiver's dot
         return;
     }
-    borra_empacados("CONSULT", originales);
+    if (!borra_empacados("CONSULT", originales))
+        fin.otra_linea = LINEA_CONSULTORIA;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -582,6 +606,17 @@ static const char NO_SE_GENERO[] = "No se genero %s: %s\n";
 static const char TEMPORAL_LOGS[] = "LOGS_NVO.ZIP";
 static const char TEMPORAL_DATS[] = "DATS_NVO.ZIP";
 static const char NO_PROBADO_QUEDA[] = "no paso la prueba; queda %s para revisarlo";
+static const char NO_ESCRIBE_LISTA[] = "no se pudo escribir %s (%s)";
+
+/// The list file a switch package needs could not be written: said with its cause (a full disk
+/// must not reach the archiver as an empty list), and no archiver runs.
+static bool sin_lista(const char* paquete, const char* lista)
+{
+    char razon[100];
+    snprintf(razon, sizeof razon, NO_ESCRIBE_LISTA, lista, causa_de_archivo(GetLastError()));
+    printf(NO_SE_GENERO, paquete, razon);
+    return false;
+}
 
 void copia_diario_qv()
 {
@@ -613,8 +648,8 @@ static bool instala_paquete(const char* temporal, const char* paquete, int codig
         snprintf(razon, sizeof razon, NO_PROBADO_QUEDA, temporal);
         printf(NO_SE_GENERO, paquete, razon);
         return false;
-    } else if (!MoveFileExA(temporal, paquete, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        snprintf(razon, sizeof razon, "no se pudo reemplazar (error %lu)", GetLastError());
+    } else if (!arch().mueve(temporal, paquete, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        snprintf(razon, sizeof razon, "no se pudo reemplazar (%s)", causa_de_archivo(GetLastError()));
     if (!razon[0])
         return true;
     DeleteFileA(temporal);
@@ -631,7 +666,12 @@ bool opcion_z()
     borra_de_trabajo({TEMPORAL_LOGS, "QV100.LOG", "includel.lst", "QV.DIR"});
     copia_diario_qv();
     lista_diagnostico();
-    escribe_includel_lst();
+    if (!escribe_includel_lst()) {
+        const DWORD error = GetLastError();
+        borra_de_trabajo({"includel.lst", "QV.DIR", "QV100.LOG"});
+        SetLastError(error);
+        return sin_lista("LOGS.ZIP", "includel.lst");
+    }
     const int codigo = corre_comando(arma_linea("zapak %s @includel.lst -s%q", {TEMPORAL_LOGS, clave}));
     borra_de_trabajo({"includel.lst", "QV.DIR", "QV100.LOG"});
     return instala_paquete(TEMPORAL_LOGS, "LOGS.ZIP", codigo, clave);
@@ -641,7 +681,12 @@ bool opcion_p()
 {
     turno_paquetes turno;
     borra_de_trabajo({TEMPORAL_DATS, "exclude.lst"});
-    escribe_exclude_lst();
+    if (!escribe_exclude_lst()) {
+        const DWORD error = GetLastError();
+        borra_de_trabajo({"exclude.lst"});
+        SetLastError(error);
+        return sin_lista("dats.zip", "exclude.lst");
+    }
     // A snapshot of the live database found here is not this run's (a killed package left it):
     // this package, made without password, never takes it.
     const int codigo = corre_comando(arma_linea("zapak /P %s *.* contrare\\*.* recetas\\*.* c:\\autoexec.bat "

@@ -15,11 +15,12 @@ std::string nombre_paquete();
 /// "zip\\<package name>.<ext>." (the trailing dot is part of the name the archiver gets).
 std::string archivo_paquete(const char* ext);
 
-/// The list files, written in text mode into the current directory (one pattern per line).
-/// A file that cannot be created is skipped.
-void escribe_include_lst();
-void escribe_exclude_lst();
-void escribe_includel_lst();
+/// The list files, written into the current directory (one pattern per line, "\r\n"). False
+/// when the file could not be written whole (the cause in GetLastError): the menu packages go on
+/// without it, the switches' packages stop.
+bool escribe_include_lst();
+bool escribe_exclude_lst();
+bool escribe_includel_lst();
 
 /// Writes the diagnostics listings "extrep.rpt" (Windows 3.95 or later) and "qv.dir".
 void lista_diagnostico();

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 #include "archivos.h"
-#include "borra_arbol.h"
 #include "consola.h"
 #include "corre.h"
 #include "diario.h"
@@ -56,10 +55,10 @@ static const char BASE_RESTAURADA_MAL[] = "La base restaurada %s no paso la prue
 static const char RESTAURAR_ERROR[] = "Copiar Todo de Respaldo ERROR!";
 static const char RESPALDAR_ERROR[] = "Copiar Todo a Respaldo ERROR!";
 static const char RESPALDAR_C_ERROR[] = "Copiar Todo a Respaldo C ERROR!";
-static const char NO_COPIA_ARCHIVO[] = "No se pudo copiar %s a %s (error %lu)\n";
-static const char NO_MUEVE_ARCHIVO[] = "No se pudo mover %s a %s (error %lu)\n";
-static const char NO_CREA_CARPETA[] = "No se pudo crear %s (error %lu)\n";
-static const char NO_ESCRIBE_FASE[] = "No se pudo escribir %s (error %lu)\n";
+static const char NO_COPIA_ARCHIVO[] = "ERROR! No se pudo copiar %s a %s (%s)\n";
+static const char NO_MUEVE_ARCHIVO[] = "ERROR! No se pudo mover %s a %s (%s)\n";
+static const char NO_CREA_CARPETA[] = "ERROR! No se pudo crear %s (%s)\n";
+static const char NO_ESCRIBE[] = "ERROR! No se pudo escribir %s (%s)\n";
 static const char RESPALDO_SIGUE[] = "No se cambio el respaldo: queda el anterior en %s\n";
 static const char RESPALDO_TERMINA[] = "El cambio del respaldo %s quedo a medias: se termina\n";
 static const char RESPALDO_DESCARTA[] = "La copia del respaldo %s quedo a medias: se descarta, queda el anterior\n";
@@ -72,6 +71,8 @@ static const char RESTAURACION_PENDIENTE[] =
     "La restauracion queda a medias: se termina al volver a entrar a recupera o a Restaurar\n";
 static const char QUEDAN_APARTADOS[] =
     "Quedan archivos en uso en %s: se borran la proxima vez que se entre a recupera\n";
+static const char QUEDAN_SIN_BORRAR[] =
+    "ERROR! Quedan archivos en %s (%s): se borran la proxima vez que se entre a recupera\n";
 static const char VERIFICAR[] = "Verificar";
 static const char ALMACEN[] = "RESPRECU";
 static const char BASE_CORE[] = "qvcore.dta";
@@ -142,10 +143,10 @@ static bool esta_en(const std::vector<std::string>& nombres, const std::string& 
 static bool copia_archivo(const std::string& origen, const std::string& destino)
 {
     paso("copia " + origen);
-    if (CopyFileA(origen.c_str(), destino.c_str(), FALSE))
+    if (arch().copia(origen.c_str(), destino.c_str(), FALSE))
         return true;
     const DWORD error = GetLastError();
-    printf(NO_COPIA_ARCHIVO, origen.c_str(), destino.c_str(), error);
+    printf(NO_COPIA_ARCHIVO, origen.c_str(), destino.c_str(), causa_de_archivo(error));
     return false;
 }
 
@@ -153,30 +154,34 @@ static bool copia_archivo(const std::string& origen, const std::string& destino)
 static bool mueve(const std::string& origen, const std::string& destino)
 {
     paso("mueve " + origen + " a " + destino);
-    if (MoveFileA(origen.c_str(), destino.c_str()))
+    if (arch().mueve(origen.c_str(), destino.c_str(), 0))
         return true;
     const DWORD error = GetLastError();
-    printf(NO_MUEVE_ARCHIVO, origen.c_str(), destino.c_str(), error);
+    printf(NO_MUEVE_ARCHIVO, origen.c_str(), destino.c_str(), causa_de_archivo(error));
     return false;
 }
 
 static bool crea_carpeta(const std::string& ruta)
 {
     paso("crea " + ruta);
-    if (CreateDirectoryA(ruta.c_str(), NULL))
+    if (arch().crea_carpeta(ruta.c_str()))
         return true;
     const DWORD error = GetLastError();
-    printf(NO_CREA_CARPETA, ruta.c_str(), error);
+    printf(NO_CREA_CARPETA, ruta.c_str(), causa_de_archivo(error));
     return false;
 }
 
-/// Removes a working folder and all it holds; what cannot be removed stays.
-static void borra_carpeta(const std::string& ruta)
+/// Removes a working folder and all it holds; what cannot be removed stays, said with its
+/// cause. True when nothing of it is left.
+static bool borra_carpeta(const std::string& ruta)
 {
     if (!hay(ruta))
-        return;
+        return true;
     paso("borra " + ruta);
-    borra_arbol(ruta);
+    if (borra_todo(ruta))
+        return true;
+    printf(NO_BORRA, ruta.c_str(), causa_de_archivo(GetLastError()));
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -185,7 +190,7 @@ static void borra_carpeta(const std::string& ruta)
 /// What a stopped backup left beside `destino`, before anything else: with the old backup renamed
 /// aside the new copy was whole, so the swap is finished; a working copy alone may be partial and
 /// is removed. Said on the console. False when the swap could not be finished (said).
-static bool recobra_respaldo(const std::string& destino)
+bool recobra_respaldo(const std::string& destino)
 {
     const std::string nuevo = destino + NUEVO, anterior = destino + ANTERIOR;
     if (hay(anterior)) {
@@ -200,16 +205,19 @@ static bool recobra_respaldo(const std::string& destino)
     return true;
 }
 
-/// The stamp of a backup: its date and time, one line without line end; skipped when it cannot
-/// be created.
-static void escribe_sello(const std::string& ruta)
+/// The stamp of a backup: its date and time, one line without line end. False, said, when it
+/// cannot be written: the new copy is then not whole.
+static bool escribe_sello(const std::string& ruta)
 {
     paso("sella " + ruta);
-    if (FILE* f = fopen(ruta.c_str(), "wt")) {
-        const fecha_hora ahora = desempaca(getdate(), gettime());
-        fprintf(f, "%02i/%02i/%04i %02i:%02i", ahora.dia, ahora.mes, ahora.anio, ahora.hora, ahora.minuto);
-        fclose(f);
-    }
+    const fecha_hora ahora = desempaca(getdate(), gettime());
+    char sello[32];
+    const int largo = snprintf(sello, sizeof sello, "%02i/%02i/%04i %02i:%02i", ahora.dia, ahora.mes, ahora.anio,
+                               ahora.hora, ahora.minuto);
+    if (arch().escribe(ruta.c_str(), sello, static_cast<DWORD>(largo)))
+        return true;
+    printf(NO_ESCRIBE, ruta.c_str(), causa_de_archivo(GetLastError()));
+    return false;
 }
 
 /// A flat copy of the installation in place of the backup `destino`, the live databases as their
@@ -230,7 +238,7 @@ static bool copia_todo(const std::string& destino, bool con_sello)
                 break;
     }
     if (copiado && con_sello)
-        escribe_sello(nuevo + "\\respaldo.txt");
+        copiado = escribe_sello(nuevo + "\\respaldo.txt");
     const bool habia = hay(destino);
     if (!copiado || (habia && !mueve(destino, anterior))) {
         borra_carpeta(nuevo);
@@ -262,7 +270,7 @@ void trabajo_respaldar_c(estado_menu&, fin_comando& fin)
     if (!con_qvcore_cerrado(fin))
         return;
     fputs("\n", stdout);
-    _mkdir("c:\\mirvo");
+    arch().crea_carpeta("c:\\mirvo");   // it may be there already; copia_todo says what it cannot create
     if (!copia_todo(RESPALDO_C, false))
         fin.otra_linea = RESPALDAR_C_ERROR;
 }
@@ -275,19 +283,15 @@ void trabajo_respaldar_c(estado_menu&, fin_comando& fin)
 static bool escribe_fase(const char* fase, const std::vector<std::string>& nombres)
 {
     paso(std::string("fase ") + fase);
-    bool escrito = false;
-    if (FILE* f = fopen(FASE_NUEVA, "wt")) {
-        fprintf(f, "%s\n", fase);
-        for (const std::string& n : nombres)
-            fprintf(f, "%s\n", n.c_str());
-        escrito = fflush(f) == 0 && !ferror(f);
-        escrito = fclose(f) == 0 && escrito;
-    }
-    if (escrito && MoveFileExA(FASE_NUEVA, FASE, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    std::string texto = std::string(fase) + "\r\n";
+    for (const std::string& n : nombres)
+        texto += n + "\r\n";
+    if (arch().escribe(FASE_NUEVA, texto.data(), static_cast<DWORD>(texto.size())) &&
+        arch().mueve(FASE_NUEVA, FASE, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     const DWORD error = GetLastError();
-    printf(NO_ESCRIBE_FASE, FASE, error);
-    DeleteFileA(FASE_NUEVA);
+    printf(NO_ESCRIBE, FASE, causa_de_archivo(error));
+    arch().borra(FASE_NUEVA);
     return false;
 }
 
@@ -311,10 +315,15 @@ static bool lee_fase(std::string& fase, std::vector<std::string>& nombres)
     return true;
 }
 
-static void borra_fase()
+/// The record of the restore removed; false, said with its cause, when it stays (the next start
+/// then finds the restore done and only cleans up).
+static bool borra_fase()
 {
     paso("borra " + std::string(FASE));
-    DeleteFileA(FASE);
+    if (arch().borra(FASE))
+        return true;
+    printf(NO_BORRA, FASE, causa_de_archivo(GetLastError()));
+    return false;
 }
 
 /// The backup copied into the working folder, its snapshots renamed stem.dta (a snapshot whose
@@ -335,8 +344,10 @@ static bool copia_respaldo()
         const size_t punto = a.rfind('.');
         if (punto != std::string::npos && _stricmp(a.c_str() + punto, ".rec") == 0) {
             const std::string base = std::string(RESTAURADOS) + "\\" + a.substr(0, punto);
-            if (!hay(base + ".dta"))
-                mueve(base + a.substr(punto), base + ".dta");
+            if (!hay(base + ".dta") && !mueve(base + a.substr(punto), base + ".dta")) {
+                borra_carpeta(RESTAURADOS);
+                return false;
+            }
         }
     }
     return true;
@@ -401,10 +412,11 @@ static bool sigue_restauracion(std::string fase, const std::vector<std::string>&
 {
     if (fase == CAMBIA) {
         if (!mete_restaurados(nuevos)) {
-            if (saca_restaurados(nuevos)) {
+            // The record goes first: while it says "cambia" and the working folder is whole, the
+            // next run would swap again.
+            if (saca_restaurados(nuevos) && borra_fase()) {
                 borra_carpeta(RESTAURADOS);
                 borra_carpeta(APARTADOS);
-                borra_fase();
                 fputs(RESTAURACION_DESHECHA, stdout);
             } else {
                 fputs(RESTAURACION_PENDIENTE, stdout);
@@ -422,14 +434,23 @@ static bool sigue_restauracion(std::string fase, const std::vector<std::string>&
         if (!escribe_fase(LIMPIA, nuevos))
             return false;
     }
-    // The old files go only now; one that cannot (a program still running from it) stays, with
-    // the record, for the next run to remove.
-    borra_carpeta(APARTADOS);
-    borra_carpeta(RESTAURADOS);
-    if (!hay(APARTADOS) && !hay(RESTAURADOS))
+    // The old files go only now; one that cannot (a program still running from it, which is
+    // usual: recupera itself) stays, with the record, for the next run to remove. Any other
+    // cause is said as the failure it is.
+    DWORD error = 0;
+    for (const char* carpeta : {APARTADOS, RESTAURADOS}) {
+        if (!hay(carpeta))
+            continue;
+        paso(std::string("borra ") + carpeta);
+        if (!borra_todo(carpeta) && !error)
+            error = GetLastError();
+    }
+    if (!error)
         borra_fase();
-    else
+    else if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
         printf(QUEDAN_APARTADOS, APARTADOS);
+    else
+        printf(QUEDAN_SIN_BORRAR, hay(APARTADOS) ? APARTADOS : RESTAURADOS, causa_de_archivo(error));
     return true;
 }
 
@@ -438,7 +459,8 @@ bool termina_restauracion_pendiente()
     std::string fase;
     std::vector<std::string> nuevos;
     if (!lee_fase(fase, nuevos)) {
-        DeleteFileA(FASE_NUEVA);
+        if (hay(FASE_NUEVA))
+            arch().borra(FASE_NUEVA);
         if (hay(RESTAURADOS)) {
             fputs(RESTAURACION_DESCARTA, stdout);
             borra_carpeta(RESTAURADOS);
@@ -606,7 +628,15 @@ void borra_con_copia(const char* nombre)
     if (_access(nombre, 0) != 0)
         return;
     if (guarda_borrados) {
-        _mkdir(ALMACEN);
+        // It may be there already; a store that cannot be made keeps the file, said with the cause.
+        if (!arch().crea_carpeta(ALMACEN)) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_ALREADY_EXISTS) {
+                printf(NO_GUARDA, nombre, causa_de_archivo(error));
+                fflush(stdout);
+                return;
+            }
+        }
         const std::string copia = std::string(ALMACEN) + "\\" + nombre;
         SetFileAttributesA(copia.c_str(), FILE_ATTRIBUTE_NORMAL);
         // The file takes the old copy's place in one step; when it cannot, it stays.

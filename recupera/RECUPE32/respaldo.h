@@ -2,6 +2,7 @@
 // the restore's test seam.
 #pragma once
 #include <functional>
+#include <string>
 
 /// When set, called before each step that changes files in a backup, a restore or the completion
 /// of one left half-done, with what it is about to do: the tests stop a run there, as a kill
@@ -27,6 +28,11 @@ void guardando(F trabajo)
 /// file that cannot be moved stays, said ("ERROR! No se pudo guardar ... en RESPRECU (...)"). A
 /// missing file changes nothing: the copy an earlier run kept stays.
 void borra_con_copia(const char* nombre);
+
+/// A backup into `destino` stopped half-way ("<destino>.nvo", "<destino>.ant" beside it) finished
+/// or discarded, said on the console; the next backup and the restore run it first. False when
+/// the swap could not be finished (said).
+bool recobra_respaldo(const std::string& destino);
 
 /// A restore stopped half-way in the current directory (its record "restaura.fase", its working
 /// folders "restaura.nvo" and "restaura.ant") finished, or undone when its copy of the backup was

@@ -10,6 +10,7 @@
 #include <vector>
 #include <windows.h>
 #include "apoyo.h"
+#include "archivos.h"
 #include "arranque.h"
 #include "corre.h"
 #include "diario_caliente.h"
@@ -703,6 +704,47 @@ TEST_F(Paquetes, OpcionPQueNoPasaLaPruebaDejaElAnteriorYElDeTrabajo)
                                               "unzapak -t " + dir + "\\DATS_NVO.ZIP > NUL"));
         for (const std::string& hecho : comandos())
             EXPECT_EQ(std::string::npos, hecho.find(" -s")) << hecho;
+    }
+}
+
+/// A full disk for the program's own file writes: every whole-file write fails as one does.
+static const archivos& disco_lleno()
+{
+    static archivos a;
+    a = archivos_windows;
+    a.escribe = [](const char*, const void*, DWORD) -> BOOL {
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    };
+    return a;
+}
+
+// On a full disk the switches' packages stop at their list file and name the full disk: no
+// archiver runs on an empty list (it would only say that no file matched).
+TEST_F(Paquetes, OpcionesZYPConDiscoLlenoLoDicen)
+{
+    const struct { const char* nombre; bool (*opcion)(); const char* dice; } casos[] = {
+        {"/Z", opcion_z, "No se genero LOGS.ZIP: no se pudo escribir includel.lst (disco lleno)\n"},
+        {"/P", opcion_p, "No se genero dats.zip: no se pudo escribir exclude.lst (disco lleno)\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        el_guion() = guion();
+        escribe_archivo("LOGS.ZIP", "el de ayer");
+        escribe_archivo("dats.zip", "el de ayer");
+        usa_archivos(&disco_lleno());
+        testing::internal::CaptureStdout();
+        const bool hecho = c.opcion();
+        const std::string salida = testing::internal::GetCapturedStdout();
+        usa_archivos(nullptr);
+        EXPECT_FALSE(hecho);
+        EXPECT_NE(std::string::npos, salida.find(c.dice)) << salida;
+        for (const std::string& hecho_ : comandos())
+            EXPECT_NE(0u, hecho_.rfind("zapak", 0)) << hecho_;
+        EXPECT_EQ("el de ayer", lee_archivo("LOGS.ZIP"));
+        EXPECT_EQ("el de ayer", lee_archivo("dats.zip"));
+        EXPECT_FALSE(existe("includel.lst"));
+        EXPECT_FALSE(existe("exclude.lst"));
     }
 }
 

@@ -1,10 +1,11 @@
 // recupera's tests: every write a command makes, counted, and one of them made to fail.
 //
 // Three kinds of calls change the installation: SQLite's file methods (write, truncate, sync,
-// delete) under the "crypt" layer, the program's own file operations (the record `archivos`),
-// and the commands it gives the interpreter (the console record's `corre`: a point before and one
-// after each). pon_puntos_de_falla puts a counting layer over all three; the N-th point does one
-// of three things:
+// delete) under the "crypt" layer, the program's own file operations (the record `archivos`,
+// folders included), and the commands it gives the interpreter (the console record's `corre`: a
+// point before and one after each; a command that fails there, or on a full disk, ends with 1 and
+// says the cause on the console as its own message would). pon_puntos_de_falla puts a counting
+// layer over all three; the N-th point does one of three things:
 //   CAIDA        the process ends at once (TerminateProcess on itself: nothing is cleaned up),
 //                before the call is made;
 //   DISCO_LLENO  that call fails as a full disk does, and so does every later write;
@@ -36,6 +37,7 @@ struct estado_puntos {
     std::string lugar;                 ///< what the failing point was ("xWrite qvcore.dta", ...)
     sqlite3_vfs* crypt = nullptr;      ///< the real "crypt" layer under ours
     const plataforma* consola = nullptr;   ///< the console record under ours
+    void (*al_caer)() = nullptr;       ///< run just before a crash ends the process (it runs no atexit)
 };
 
 inline estado_puntos& puntos()
@@ -66,6 +68,8 @@ inline bool en_punto(const std::string& lugar)
         return false;
     p.lugar = lugar;
     if (p.tipo == CAIDA) {
+        if (p.al_caer)
+            p.al_caer();
         fflush(nullptr);
         TerminateProcess(GetCurrentProcess(), CODIGO_CAIDA);
     }
@@ -230,11 +234,32 @@ inline const archivos& archivos_contados()
             }
             return archivos_windows.escribe(r, datos, largo);
         },
+        [](const char* r) -> BOOL {
+            if (en_punto("crea carpeta " + nombre_corto(r)) || puntos().lleno)
+                return falla_archivo();
+            return archivos_windows.crea_carpeta(r);
+        },
+        [](const char* r) -> BOOL {
+            if (en_punto("borra carpeta " + nombre_corto(r)))
+                return falla_archivo();
+            return archivos_windows.borra_carpeta(r);
+        },
     };
     return a;
 }
 
 // ------------------------------------------------------------- the commands given the interpreter
+
+/// A command given the interpreter that fails at a point, or on a full disk: it ends with 1 and
+/// its own message names the cause on the console, as the archiver's and the interpreter's do
+/// ("disco lleno", "error de escritura en el disco"); recupera never reads it.
+inline int falla_orden(const std::string& orden)
+{
+    printf("%s: %s\n", orden.c_str(),
+           causa_de_archivo(puntos().tipo == DISCO_LLENO ? ERROR_DISK_FULL : ERROR_WRITE_FAULT));
+    fflush(stdout);
+    return 1;
+}
 
 inline const plataforma& consola_contada()
 {
@@ -242,11 +267,11 @@ inline const plataforma& consola_contada()
     p = *puntos().consola;
     p.corre = [](const char* programa, const char* argumento) {
         const std::string orden = argumento ? argumento : "(ninguno)";
-        if (en_punto("antes de " + orden))
-            return 1;
+        if (en_punto("antes de " + orden) || puntos().lleno)
+            return falla_orden(orden);
         const int r = puntos().consola->corre(programa, argumento);
         if (en_punto("despues de " + orden))
-            return 1;
+            return falla_orden(orden);
         return r;
     };
     return p;
