@@ -3,7 +3,8 @@
 //
 // A backup or a restore stopped at any moment (a kill, a power cut) loses nothing. The backup is
 // copied whole into a working folder beside its target ("respaldo.nvo"), stamped, then swapped in:
-// the old folder renamed aside ("respaldo.ant"), the new one renamed in, the old one removed. The
+// the old folder renamed aside ("respaldo.ant"), the new one renamed in, the old one's sub-folders
+// (never part of the flat copy: a technician's own) moved into it, the old one removed. The
 // restore cannot swap the installation as one folder (its programs run from it): it copies the
 // backup into "restaura.nvo", then moves each file of the installation aside into "restaura.ant"
 // and the restored one into its place, and removes the old files only once the new set is whole
@@ -57,6 +58,7 @@ static const char RESPALDAR_ERROR[] = "Copiar Todo a Respaldo ERROR!";
 static const char RESPALDAR_C_ERROR[] = "Copiar Todo a Respaldo C ERROR!";
 static const char NO_COPIA_ARCHIVO[] = "ERROR! No se pudo copiar %s a %s (%s)\n";
 static const char NO_MUEVE_ARCHIVO[] = "ERROR! No se pudo mover %s a %s (%s)\n";
+static const char CARPETA_QUEDA[] = "La carpeta %s queda en %s: muevala al respaldo\n";
 static const char NO_CREA_CARPETA[] = "ERROR! No se pudo crear %s (%s)\n";
 static const char NO_ESCRIBE[] = "ERROR! No se pudo escribir %s (%s)\n";
 static const char RESPALDO_SIGUE[] = "No se cambio el respaldo: queda el anterior en %s\n";
@@ -131,6 +133,23 @@ static std::vector<std::string> archivos_de(const std::string& carpeta, bool ocu
     return nombres;
 }
 
+/// The sub-folders of `carpeta`, as found.
+static std::vector<std::string> carpetas_de(const std::string& carpeta)
+{
+    std::vector<std::string> nombres;
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((carpeta + "\\*").c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE)
+        return nombres;
+    do {
+        if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && strcmp(d.cFileName, ".") != 0 &&
+            strcmp(d.cFileName, "..") != 0)
+            nombres.push_back(d.cFileName);
+    } while (FindNextFileA(h, &d));
+    FindClose(h);
+    return nombres;
+}
+
 static bool esta_en(const std::vector<std::string>& nombres, const std::string& nombre)
 {
     for (const std::string& n : nombres)
@@ -187,6 +206,19 @@ static bool borra_carpeta(const std::string& ruta)
 // ---------------------------------------------------------------------------------------------
 // Backups
 
+/// The old backup `anterior` gone once the new one is in `destino`. The copy is flat: a backup's
+/// sub-folders (a technician's own) are never part of it, so each is moved into the new backup
+/// first; one that cannot be moved keeps `anterior` where it is, said.
+static void deja_anterior(const std::string& anterior, const std::string& destino)
+{
+    for (const std::string& c : carpetas_de(anterior))
+        if (!mueve(anterior + "\\" + c, destino + "\\" + c)) {
+            printf(CARPETA_QUEDA, c.c_str(), anterior.c_str());
+            return;
+        }
+    borra_carpeta(anterior);
+}
+
 /// What a stopped backup left beside `destino`, before anything else: with the old backup renamed
 /// aside the new copy was whole, so the swap is finished; a working copy alone may be partial and
 /// is removed. Said on the console. False when the swap could not be finished (said).
@@ -197,7 +229,7 @@ bool recobra_respaldo(const std::string& destino)
         printf(RESPALDO_TERMINA, destino.c_str());
         if (!hay(destino) && !mueve(hay(nuevo) ? nuevo : anterior, destino))
             return false;
-        borra_carpeta(anterior);
+        deja_anterior(anterior, destino);
     } else if (hay(nuevo)) {
         printf(RESPALDO_DESCARTA, destino.c_str());
     }
@@ -252,7 +284,7 @@ static bool copia_todo(const std::string& destino, bool con_sello)
         printf(RESPALDO_SIGUE, destino.c_str());
         return false;
     }
-    borra_carpeta(anterior);
+    deja_anterior(anterior, destino);
     return true;
 }
 

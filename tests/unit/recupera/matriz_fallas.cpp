@@ -101,10 +101,13 @@ static void instalacion_c()
 
 
 /// A backup as an earlier run left it in `carpeta`: an older catalogue, a file the installation
-/// no longer has, an older snapshot of the point of sale's database, its stamp when `con_sello`.
+/// no longer has, an older snapshot of the point of sale's database, its stamp when `con_sello`,
+/// and a folder of the technician's own that every backup keeps as it is.
 static void respaldo_viejo(const std::string& carpeta, bool con_sello)
 {
     CreateDirectoryA(carpeta.c_str(), NULL);
+    CreateDirectoryA((carpeta + "\\fotos").c_str(), NULL);
+    escribe(carpeta + "\\fotos\\foto1.txt", "una foto del tecnico");
     for (const char* n : {"art.dta", "config.dta", "viejo.dta"})
         escribe(carpeta + "\\" + n, std::string("respaldado ") + n + std::string(250, 'v'));
     base((carpeta + "\\qvcore.rec").c_str(), ESQUEMA_QVCORE, "");

@@ -1002,14 +1002,19 @@ TEST_F(Paquetes, RespaldoCortadoEnCualquierPasoDejaUnoEnteroYElSiguienteLoTermin
                 borra_arbol(d);
             CreateDirectoryA("c:\\mirvo", NULL);
             pon_juego(c.destino, ayer);
+            // A folder of the technician's inside the backup: the flat copy never touches it.
+            CreateDirectoryA((c.destino + "\\fotos").c_str(), NULL);
+            escribe_archivo(c.destino + "\\fotos\\foto1.txt", "foto");
             pon_juego(".", hoy);
             bool cortada = false;
             corre_hasta(c.id, {true}, en, cortada);
             if (!cortada) {
                 pasos = en - 1;
                 EXPECT_TRUE(es_el_nuevo(c.destino));
+                EXPECT_EQ(lee_archivo(c.destino + "\\fotos\\foto1.txt"), "foto");
                 break;
             }
+            EXPECT_TRUE(existe(c.destino + "\\fotos\\foto1.txt") || existe(ant + "\\fotos\\foto1.txt"));
             // Yesterday's backup whole where the next run looks for it, or today's in its place; a
             // stamp only beside a whole copy.
             const bool ayer_entero = juego_de(c.destino) == ayer || (!existe(c.destino) && juego_de(ant) == ayer);
@@ -1022,6 +1027,7 @@ TEST_F(Paquetes, RespaldoCortadoEnCualquierPasoDejaUnoEnteroYElSiguienteLoTermin
             el_guion() = guion();
             const std::string salida = corre_hasta(c.id, {true}, 0, cortada);
             EXPECT_TRUE(es_el_nuevo(c.destino)) << salida;
+            EXPECT_EQ(lee_archivo(c.destino + "\\fotos\\foto1.txt"), "foto") << salida;
             EXPECT_FALSE(existe(nvo));
             EXPECT_FALSE(existe(ant));
             EXPECT_EQ(a_medias, salida.find("quedo a medias") != std::string::npos) << salida;
