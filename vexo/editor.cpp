@@ -141,7 +141,7 @@ bool edita_campos(FILE* salida, unsigned char* registro, size_t largo, const cam
         fflush(salida);
         char linea[LINEA_MAXIMA + 1] = "";
         const int largo_linea = c.largo_linea < LINEA_MAXIMA ? c.largo_linea : LINEA_MAXIMA;
-        if (!plat_vexo().linea("", linea, largo_linea)) {
+        if (!plat().linea("", linea, largo_linea)) {
             fputs(TXT_EDICION_CANCELADA, salida);
             return false;
         }

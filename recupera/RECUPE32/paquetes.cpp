@@ -25,6 +25,7 @@
 #include "qvdb.h"
 #include "qvkrnl32.h"
 #include "recursos.h"
+#include "subida.h"
 #include "trabajos.h"
 #include "zolmet32.h"
 
@@ -61,7 +62,6 @@ static const char CONSULT_GRANDE[] = "Solo se pueden respaldar 10MB\n";
 static const char CONSULT_QUEDAN[] = "Los archivos de CONSULT se quedan donde estaban: %s no paso la prueba\n";
 static const char CONSULT_NO_BORRADO[] = "No se borro %s: cambio despues de empacarlo o no se pudo borrar\n";
 
-static const char CLAVE_MALA[] = "El ajuste %s de la seccion Paquetes no es valido: no se genera el paquete.\n";
 
 static const char ERROR_DATOS[] = "Error al generar ZIP datos\n";
 static const char LINEA_DATOS[] = "Generar ZIP datos ERROR!";
@@ -74,7 +74,6 @@ static const char LINEA_CLIENTES[] = "Generar ZIP clientes ERROR!";
 static const char ERROR_CONSULTORIA[] = "Error al generar ZIP consultoria\n";
 static const char LINEA_CONSULTORIA[] = "Generar ZIP consultoria ERROR!";
 
-static const char SECCION_CLAVE[] = "Paquetes";
 static const char DIARIO_ARCHIVADOR[] = "zapak.log";
 static const char CLASE_QVCORE[] = "QvCoreWClass";
 static const char BASE_CORE[] = "qvcore.dta";
@@ -199,32 +198,6 @@ long long tamano_arbol(const char* directorio)
     return total;
 }
 
-const char* clave_paquete()
-{
-    static char clave[100] = "";
-    if (clave[0])
-        return clave;
-    static const struct { const char* nombre; int omision; bool letra; } AJUSTES[] = {
-        {"ClaveLetra1", 'Z', true}, {"ClaveNumero1", 1987, false},
-        {"ClaveLetra2", 'M', true}, {"ClaveNumero2", 4410, false},
-    };
-    char pieza[4][12];
-    for (int i = 0; i < 4; ++i) {
-        const int v = GetRegInt(SECCION_CLAVE, AJUSTES[i].nombre, AJUSTES[i].omision);
-        const bool bien = AJUSTES[i].letra ? (v >= '0' && v <= '9') || (v >= 'A' && v <= 'Z') || (v >= 'a' && v <= 'z')
-                                           : v >= 0;
-        if (!bien) {
-            SecureZeroMemory(pieza, sizeof pieza);
-            printf(CLAVE_MALA, AJUSTES[i].nombre);
-            return nullptr;
-        }
-        snprintf(pieza[i], sizeof pieza[i], AJUSTES[i].letra ? "%c" : "%i", v);
-    }
-    snprintf(clave, sizeof clave, "%s%s%s%s", pieza[0], pieza[1], pieza[2], pieza[3]);
-    SecureZeroMemory(pieza, sizeof pieza);
-    return clave;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Steps shared by the packages
 
@@ -247,11 +220,11 @@ static int zip_anotadof(const char* formato, const std::vector<std::string_view>
     return zip_anotado(arma_linea(formato, nombres));
 }
 
-void agrega_manifiesto(const std::string& paquete)
+void agrega_manifiesto(const std::string& paquete, const char* clave)
 {
     DeleteFileA("manifest.txt");
     const bool listado_bien = corre_comando(arma_linea("unzapak /v %s > MANIFEST.TXT", {paquete})) == 0;
-    const bool agregado_bien = zip_anotadof("zapak %s manifest.txt -s%q", {paquete, clave_paquete()}) == 0;
+    const bool agregado_bien = zip_anotadof("zapak %s manifest.txt -s%q", {paquete, clave}) == 0;
     DeleteFileA("manifest.txt");
     if (!listado_bien || !agregado_bien) {
         fputs(ANTIVIRUS, stdout);
@@ -308,11 +281,12 @@ static void falla_paquete(fin_comando& fin, const char* mensaje, const char* lin
     fin.otra_linea = linea;
 }
 
-/// The password, before a package's first step: without it (a setting unusable, said by
-/// clave_paquete) the package fails at once and no archiver command runs.
-static bool con_clave(fin_comando& fin, const char* mensaje, const char* linea)
+/// The password into `clave`, before a package's first step: without it (a setting unusable, said
+/// by clave_paquete) the package fails at once and no archiver command runs.
+static bool con_clave(fin_comando& fin, std::string& clave, const char* mensaje, const char* linea)
 {
-    if (clave_paquete())
+    clave = clave_paquete();
+    if (!clave.empty())
         return true;
     falla_paquete(fin, mensaje, linea);
     return false;
@@ -329,9 +303,9 @@ static void agrega_dir_programa(const std::string& paquete)
 
 /// The proof of a package just made: when it fails, the package counts as failed (its journal
 /// line `linea`) and stays for inspection.
-static void prueba_o_falla(fin_comando& fin, const std::string& paquete, const char* linea)
+static void prueba_o_falla(fin_comando& fin, const std::string& paquete, const std::string& clave, const char* linea)
 {
-    if (!prueba_paquete_nuevo(paquete, clave_paquete()))
+    if (!prueba_paquete_nuevo(paquete, clave.c_str()))
         fin.otra_linea = linea;
 }
 
@@ -372,7 +346,8 @@ struct turno_paquetes {
 
 void trabajo_zip_datos(estado_menu&, fin_comando& fin)
 {
-    if (!con_clave(fin, ERROR_DATOS, LINEA_DATOS))
+    std::string clave;
+    if (!con_clave(fin, clave, ERROR_DATOS, LINEA_DATOS))
         return;
     turno_paquetes turno;
     if (!con_qvcore_cerrado(fin))
@@ -398,13 +373,14 @@ void trabajo_zip_datos(estado_menu&, fin_comando& fin)
     zip_anotadof("zapak %s /m zip\\terms.zip zip\\contrare.zip zip\\recetas.zip", {paquete});
     agrega_dir_programa(paquete);
     zip_anotadof("zapak %s \\config.sys", {paquete});
-    agrega_manifiesto(paquete);
-    prueba_o_falla(fin, paquete, LINEA_DATOS);
+    agrega_manifiesto(paquete, clave.c_str());
+    prueba_o_falla(fin, paquete, clave, LINEA_DATOS);
 }
 
 void trabajo_zip_logs(estado_menu&, fin_comando& fin)
 {
-    if (!con_clave(fin, ERROR_LOGS, LINEA_LOGS))
+    std::string clave;
+    if (!con_clave(fin, clave, ERROR_LOGS, LINEA_LOGS))
         return;
     turno_paquetes turno;
     ir_a_instalacion();
@@ -420,16 +396,17 @@ void trabajo_zip_logs(estado_menu&, fin_comando& fin)
     zip_anotadof("zapak %s version.txt qv.dir extrep.rpt crash.htm *.cfg  c:\\autoexec.bat c:\\config.sys %s",
                  {paquete, std::string(dir_windows) + "qv.ini"});
     zip_anotadof("zapak %s /rp qv.log corte.log error.log", {paquete});
-    zip_anotadof("zapak %s qv100.log -s%q", {paquete, clave_paquete()});
-    agrega_manifiesto(paquete);
+    zip_anotadof("zapak %s qv100.log -s%q", {paquete, clave});
+    agrega_manifiesto(paquete, clave.c_str());
     DeleteFileA("QV.DIR");
     DeleteFileA("QV100.LOG");
-    prueba_o_falla(fin, paquete, LINEA_LOGS);
+    prueba_o_falla(fin, paquete, clave, LINEA_LOGS);
 }
 
 void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
 {
-    if (!con_clave(fin, ERROR_MINIMO, LINEA_MINIMO))
+    std::string clave;
+    if (!con_clave(fin, clave, ERROR_MINIMO, LINEA_MINIMO))
         return;
     turno_paquetes turno;
     if (!con_qvcore_cerrado(fin))
@@ -451,13 +428,14 @@ void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
     zip_anotadof("zapak %s /m zip\\terms.zip", {paquete});
     zip_anotadof("zapak %s \\config.sys", {paquete});
     agrega_dir_programa(paquete);
-    agrega_manifiesto(paquete);
-    prueba_o_falla(fin, paquete, LINEA_MINIMO);
+    agrega_manifiesto(paquete, clave.c_str());
+    prueba_o_falla(fin, paquete, clave, LINEA_MINIMO);
 }
 
 void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
 {
-    if (!con_clave(fin, ERROR_CLIENTES, LINEA_CLIENTES))
+    std::string clave;
+    if (!con_clave(fin, clave, ERROR_CLIENTES, LINEA_CLIENTES))
         return;
     turno_paquetes turno;
     if (!con_qvcore_cerrado(fin))
@@ -476,8 +454,8 @@ void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
     copia.borra();   // the snapshot of live data does not stay behind
     if (!existe(paquete))
         return falla_paquete(fin, ERROR_CLIENTES, LINEA_CLIENTES);
-    agrega_manifiesto(paquete);
-    prueba_o_falla(fin, paquete, LINEA_CLIENTES);
+    agrega_manifiesto(paquete, clave.c_str());
+    prueba_o_falla(fin, paquete, clave, LINEA_CLIENTES);
 }
 
 /// A file of a tree as it was seen: its path, size and time of last write.
@@ -532,7 +510,8 @@ static void borra_empacados(const std::string& directorio, const std::vector<arc
 
 void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
 {
-    if (!con_clave(fin, ERROR_CONSULTORIA, LINEA_CONSULTORIA))
+    std::string clave;
+    if (!con_clave(fin, clave, ERROR_CONSULTORIA, LINEA_CONSULTORIA))
         return;
     turno_paquetes turno;
     ir_a_instalacion();
@@ -566,8 +545,8 @@ void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
     zip_anotadof("zapak %s version.txt", {paquete});
     if (!existe(paquete))
         return falla_paquete(fin, ERROR_CONSULTORIA, LINEA_CONSULTORIA);
-    agrega_manifiesto(paquete);
-    prueba_o_falla(fin, paquete, LINEA_CONSULTORIA);
+    agrega_manifiesto(paquete, clave.c_str());
+    prueba_o_falla(fin, paquete, clave, LINEA_CONSULTORIA);
     if (fin.otra_linea) {
         printf(CONSULT_QUEDAN, paquete.substr(0, paquete.size() - 1).c_str());   // without the archiver's dot
         return;
@@ -625,8 +604,8 @@ static bool instala_paquete(const char* temporal, const char* paquete, int codig
 bool opcion_z()
 {
     turno_paquetes turno;
-    const char* clave = clave_paquete();
-    if (!clave)
+    const std::string clave = clave_paquete();
+    if (clave.empty())
         return false;
     borra_de_trabajo({TEMPORAL_LOGS, "QV100.LOG", "includel.lst", "QV.DIR"});
     copia_diario_qv();
@@ -634,7 +613,7 @@ bool opcion_z()
     escribe_includel_lst();
     const int codigo = corre_comando(arma_linea("zapak %s @includel.lst -s%q", {TEMPORAL_LOGS, clave}));
     borra_de_trabajo({"includel.lst", "QV.DIR", "QV100.LOG"});
-    return instala_paquete(TEMPORAL_LOGS, "LOGS.ZIP", codigo, clave);
+    return instala_paquete(TEMPORAL_LOGS, "LOGS.ZIP", codigo, clave.c_str());
 }
 
 bool opcion_p()

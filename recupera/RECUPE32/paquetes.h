@@ -30,13 +30,6 @@ bool windows_95_o_mayor();
 /// Total size in bytes of the files under `directorio` (each printed with its full name).
 long long tamano_arbol(const char* directorio);
 
-/// The archive password, built once from the installation's settings (the product's registry
-/// section "Paquetes": ClaveLetra1, ClaveNumero1, ClaveLetra2, ClaveNumero2; our defaults when
-/// a value is missing). Null, the setting at fault named on the console, when a letter setting
-/// is not an ASCII letter or digit or a number setting is negative: then no package is made. It
-/// reaches the archiver only inside "-s" and between quotes, and is never journaled.
-const char* clave_paquete();
-
 /// Journals the archiver command line to "zapak.log" without its password and runs all of it.
 int zip_anotado(orden_fija linea);
 int zip_anotado(const linea_cmd& linea);
@@ -53,9 +46,9 @@ void copia_diario_qv();
 bool opcion_z();
 bool opcion_p();
 
-/// Adds the package's own listing "manifest.txt" to it, under password; warns when either step
+/// Adds the package's own listing "manifest.txt" to it, under the password `clave`; warns when either step
 /// failed.
-void agrega_manifiesto(const std::string& paquete);
+void agrega_manifiesto(const std::string& paquete, const char* clave);
 
 /// Closes the point-of-sale program QVCORE when it runs, after asking; true when the work may go
 /// on. Remembered for the run: the menu loop starts it again on leaving.
