@@ -1,11 +1,10 @@
-#!/usr/bin/env python3
 """Snapshots of a live database while another program writes it, under load: runs the unit test
 Instalacion.CopiasConsistentesMientrasOtroProgramaEscribe of prueba_qvdb (50 snapshots taken by
 respalda_rec while a helper process commits transfers, each snapshot checked for integrity and
 balance) several times at once, round after round, with busy loops beside them, and prints how
 many snapshots failed and why. Prints figures; never a test.
 
-    bench/instantaneas_bajo_carga.py [--rondas 2] [--paralelas 2] [--ocupadas 2]
+    python3 -m bench.instantaneas_bajo_carga [--rondas 2] [--paralelas 2] [--ocupadas 2]
 
 200 snapshots are --rondas 2 --paralelas 2. SQLite's own error log of every run (which file,
 which Windows error) is kept in the run's folder and the lines of the failed runs are printed.
@@ -16,13 +15,11 @@ import multiprocessing
 import os
 import re
 import subprocess
-import sys
 import tempfile
 import time
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(RAIZ, "tests"))
-from entorno_wine import WINE64, entorno_wine  # noqa: E402
+from pruebas.entorno_wine import WINE64, entorno_wine
 
 BUILD = os.environ.get("RECUPERA_BUILD", os.path.join(RAIZ, "build", "win64"))
 PRUEBA = os.path.join(BUILD, "bin", "prueba_qvdb.exe")

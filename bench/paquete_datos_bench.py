@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """"Generar ZIP datos" of recupera on a demo installation grown to about 200 MB (the two databases
 about 100 MB together, the rest ordinary data files), chosen in recupera's window under Wine: the
 wall time of the whole command against its build run alone (the two snapshots, then each
@@ -11,7 +10,7 @@ time between commands (0.03-0.15 s a command when measured apart). Our goal: the
 digests, the archiver's test and SQLite's check side by side) and the proof's steps alone, for
 where its time goes. Prints figures; never a test.
 
-    bench/paquete_datos_bench.py [--dir /tmp/paquete-bench] [--mb 200]
+    python3 -m bench.paquete_datos_bench [--dir /tmp/paquete-bench] [--mb 200]
 
 Uses a private Wine environment (tests/entorno_wine.py) and the win64 build.
 """
@@ -26,9 +25,7 @@ import time
 import zipfile
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(RAIZ, "tests"))
-sys.path.insert(0, os.path.join(RAIZ, "tests", "e2e"))
-from entorno_wine import WINE64, entorno_wine  # noqa: E402
+from pruebas.entorno_wine import WINE64, entorno_wine
 
 BUILD = os.environ.get("RECUPERA_BUILD", os.path.join(RAIZ, "build", "win64"))
 WINCTL = os.path.join(BUILD, "tests", "tools", "winctl.exe")
@@ -79,8 +76,7 @@ def main():
     a.add_argument("--dir", default="/tmp/paquete-bench")
     a.add_argument("--mb", type=int, default=200)
     args = a.parse_args()
-    sys.path.insert(0, os.path.join(RAIZ, "standins", "instalacion"))
-    import crea_instalacion
+    from pruebas import crea_instalacion
     import json
     shutil.rmtree(args.dir, ignore_errors=True)
     pos = os.path.join(args.dir, "POS")

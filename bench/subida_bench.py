@@ -1,11 +1,10 @@
-#!/usr/bin/env python3
 """The upload of 200 packages of 1 MB to the backup service of the tests on 127.0.0.1, under
 Wine: recupera's sube_respaldos (rename, the upload program through the command interpreter,
 rename back, the journals) against the same bytes sent by one plain HTTP client loop (what this
 machine's loopback and the service allow), so that the cost per file of recupera's way shows.
 Prints figures; never a test.
 
-    bench/subida_bench.py [--archivos 200] [--mb 1] [--dir /tmp/subida-bench]
+    python3 -m bench.subida_bench [--archivos 200] [--mb 1] [--dir /tmp/subida-bench]
 
 Uses a private Wine environment (tests/entorno_wine.py) and the win64 build.
 """
@@ -17,11 +16,8 @@ import subprocess
 import sys
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(RAIZ, "tests"))
-sys.path.insert(0, os.path.join(RAIZ, "tools"))
-from entorno_wine import WINE64, entorno_wine  # noqa: E402
-from servidor_respaldos import ServidorRespaldos  # noqa: E402
-import ajustes_subida  # noqa: E402
+from pruebas.entorno_wine import WINE64, entorno_wine
+from pruebas.servidor_respaldos import ServidorRespaldos, ajustes_para
 
 BUILD = os.environ.get("RECUPERA_BUILD", os.path.join(RAIZ, "build", "win64"))
 CLAVE = "clave-del-banco"
@@ -54,7 +50,7 @@ def main():
         env = dict(env, WINEPATH="Z:" + os.path.join(BUILD, "tests", "externos").replace("/", "\\"))
         reg = os.path.join(o.dir, "subida.reg")
         with open(reg, "w") as f:
-            f.write(ajustes_subida.archivo_reg(f"subezip -u {s.url}/subir -k {CLAVE} -q %s", s.url, s.url))
+            f.write(ajustes_para(s, f"subezip -u {s.url}/subir -k {CLAVE} -q %s"))
         subprocess.run([WINE64, "reg", "import", reg], env=env, check=True, capture_output=True)
         correr = lambda *x: subprocess.run([WINE64, os.path.join(o.dir, "envios.exe"), *x], cwd=o.dir,  # noqa: E731
                                            env=env, capture_output=True)

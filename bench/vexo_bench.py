@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Speed of vexo's dumps under Wine: `vexo /A` (the article tree), `/C` (the key list), `/X` (the XML
 catalogue), standard output to a file, and the CSV export `/E` (into the folder exporta), on
 catalogues of 100,000 and 1,000,000 nodes written by the installation maker (divisions of 999 articles each). Each run is timed five times and the
@@ -10,21 +9,18 @@ machine). The times include starting the program under Wine (about 0.2 s): the r
 after subtracting a run on a catalogue of one division (1,000 nodes), which costs little more
 than that start, so that it measures the work that grows with the catalogue.
 
-    bench/vexo_bench.py [--build build/win64] [--dir /tmp/vexo-bench] [--veces 5] [--opciones /A,/C,/X,/E] [--conserva]
+    python3 -m bench.vexo_bench [--build build/win64] [--dir /tmp/vexo-bench] [--veces 5] [--opciones /A,/C,/X,/E] [--conserva]
 """
 import argparse
 import os
 import shutil
 import statistics
 import subprocess
-import sys
 import time
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(RAIZ, "tests"))
-sys.path.insert(0, os.path.join(RAIZ, "standins", "instalacion"))
-from entorno_wine import WINE64, entorno_wine  # noqa: E402
-import crea_instalacion  # noqa: E402
+from pruebas.entorno_wine import WINE64, entorno_wine
+from pruebas import crea_instalacion
 
 PROGRAMAS = ["vexo.exe", "qvkrnl32.dll", "qvuser32.dll", "zolmet32.dll", "gardo32.dll"]
 POR_DIVISION = 999

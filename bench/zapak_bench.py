@@ -1,9 +1,8 @@
-#!/usr/bin/env python3
 """Packing speed of zapak -rP through the zapakc stand-in under Wine against Debian's zip -r, on
 the same 200 MB tree of mixed files (text and already-compressed data). The two run one after
 the other, three times; the medians and their ratio are printed (goal: ratio <= 1.3).
 
-    bench/zapak_bench.py [--build /tmp/build-zapak] [--dir /tmp/zapak-bench] [--mb 200]
+    python3 -m bench.zapak_bench [--build /tmp/build-zapak] [--dir /tmp/zapak-bench] [--mb 200]
 
 Uses a private Wine environment (tests/entorno_wine.py) and the win64 build.
 """
@@ -13,12 +12,10 @@ import random
 import shutil
 import statistics
 import subprocess
-import sys
 import time
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(RAIZ, "tests"))
-from entorno_wine import WINE64, entorno_wine  # noqa: E402
+from pruebas.entorno_wine import WINE64, entorno_wine
 
 
 def crea_arbol(destino, megas, semilla=1):

@@ -14,6 +14,7 @@
 #include "comun.h"
 #include "datos.h"
 #include "estado.h"
+#include "plataforma.h"
 #include "recorridos.h"
 #include "textos.h"
 #include "vistas.h"
@@ -265,51 +266,36 @@ static double precio_de_lista(const cost_dta& c, int lista)
     }
 }
 
-/// One level of the catalogue: where it goes on. Each level but the root's belongs to the
-/// division opened before it, and closes it when it ends.
+/// The catalogue's walk of the tree (recorre_niveles), every link measured against the files as
+/// they were opened (the catalogue reads them from end to end at once): each level but the root's
+/// belongs to the division opened before it, and closes it when it ends; where the walk could not
+/// go on, a note says so.
 static void escribe_catalogo(xml_en_flujo& x, archivo_datos& art, archivo_datos& cost)
 {
     const int lista = config_vexo.campo[CAMPO_LISTA_XML] ? config_vexo.campo[CAMPO_LISTA_PRECIO] : 0;
-    const long maximo = registros_en(art, ART_TAMANO);
-    long visitados = 0;
-    std::vector<long> niveles = {0};
-    while (!niveles.empty()) {
-        long& n = niveles.back();
-        if (n == -1) {
-            niveles.pop_back();
-            x.cierra();
-            continue;
-        }
-        if (!enlace_valido(art, n, ART_TAMANO)) {
-            nota_xml(x, FMT_ENLACE_MALO, ARCH_ART, n);
-            niveles.pop_back();
-            x.cierra();
-            continue;
-        }
-        if (visitados == maximo) {
-            nota_xml(x, FMT_CICLO, ARCH_ART, visitados);
-            return;
-        }
-        ++visitados;
+    struct notas_catalogo {
+        xml_en_flujo& x;
+        void enlace_malo(long desplazamiento, int) { nota_xml(x, FMT_ENLACE_MALO, ARCH_ART, desplazamiento); }
+        void ciclo(long visitados) { nota_xml(x, FMT_CICLO, ARCH_ART, visitados); }
+        void fin_de_nivel() { x.cierra(); }
+    };
+    recorre_niveles(art, ART_TAMANO, AL_ABRIR, [&](long propio, int) {
         bytes_art r;
-        lee_registro(art, n, r.data(), r.size(), __LINE__);
+        lee_registro(art, propio, r.data(), r.size(), __LINE__);
         const art_dta a = decodifica_art(r);
-        n = a.her;
         if (es_borrado(a) && !ver_borrados)
-            continue;
+            return nodo_visto{a.her, -1, false, 0};   // a deleted node's sibling is followed too
         if (es_division(a)) {
             x.abre(XML_DIV);
             x.atributo(XML_NOMBRE, a.nombre);
             x.atributo_entero(XML_CLAVE, a.clave);
-            if (a.hij != -1)
-                niveles.push_back(a.hij);   // n is not used past this point
-            else
+            if (a.hij == -1)
                 x.cierra();
-            continue;
+            return nodo_visto{a.her, a.hij, true, TECLA_NINGUNA};
         }
         if (!enlace_al_dia(cost, a.hij, COST_TAMANO)) {   // an item without its price is left out
             nota_xml(x, FMT_ENLACE_MALO, ARCH_COST, a.hij);
-            continue;
+            return nodo_visto{a.her, -1, true, TECLA_NINGUNA};
         }
         bytes_cost rc;
         lee_registro(cost, a.hij, rc.data(), rc.size(), __LINE__);
@@ -321,7 +307,8 @@ static void escribe_catalogo(xml_en_flujo& x, archivo_datos& art, archivo_datos&
         x.atributo_decimal(XML_PRECIO, precio_de_lista(c, lista), 2);
         x.atributo_decimal(XML_PORC_IMPUESTO, c.porc_impuesto / 100.0, 2);
         x.cierra();
-    }
+        return nodo_visto{a.her, -1, true, TECLA_NINGUNA};
+    }, notas_catalogo{x});
 }
 
 void catalogo_xml(FILE* salida)

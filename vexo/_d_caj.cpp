@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include "cajas.h"
 #include "comun.h"
 #include "datos.h"
 #include "estado.h"
@@ -45,55 +46,43 @@ static void lista_incompleta(FILE* salida, const archivo_datos& caw)
     fprintf(salida, FMT_LISTA_INCOMPLETA, caw.nombre);
 }
 
-/// One item's line, and the node it is bound to when its name is not the item's.
-static void linea_item(FILE* salida, const bytes_item& it, archivo_datos& art)
+/// One item's line, and what is wrong with its link into art.dta.
+static void linea_item(FILE* salida, const item_caja& it)
 {
-    char nombre[ITEM_LARGO_NOMBRE + 1];
-    campo_texto<ITEM_NOMBRE, ITEM_LARGO_NOMBRE>(it, nombre);
-    const int32_t enlace = campo_i32<ITEM_ART>(it);
-    fprintf(salida, FMT_ITEM, nombre, static_cast<long>(enlace), campo_f64<ITEM_VALOR_1>(it),
-            campo_f64<ITEM_VALOR_2>(it));
-    if (enlace == -1)
-        return;
-    if (!enlace_al_dia(art, enlace, ART_TAMANO)) {
+    fprintf(salida, FMT_ITEM, it.nombre, static_cast<long>(it.articulo), it.valor_1, it.valor_2);
+    if (it.estado == ITEM_ENLACE_MALO) {
         fputc('\t', salida);
-        fprintf(salida, FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(enlace));
+        fprintf(salida, FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(it.articulo));
         fputc('\n', salida);
-        return;
+    } else if (it.estado == ITEM_DISTINTO) {
+        fprintf(salida, FMT_ITEM_DISTINTO, it.nombre_articulo, it.nombre);
     }
-    bytes_art r;
-    lee_registro(art, enlace, r.data(), r.size(), __LINE__);
-    const art_dta a = decodifica_art(r);
-    if (strcmp(a.nombre, nombre) != 0)
-        fprintf(salida, FMT_ITEM_DISTINTO, a.nombre, nombre);
 }
 
 void muestra_lista_caja(FILE* salida, int n, const char* titulo, archivo_datos& caw, archivo_datos& art)
 {
-    bytes_caw cabeza;
-    if (!lee_siguiente(caw, cabeza.data(), cabeza.size(), __LINE__)) {
+    cabeza_caja c;
+    if (!lee_cabeza_caja(caw, c)) {
         lista_incompleta(salida, caw);
         return;
     }
-    const int16_t items = campo_i16<CAW_ITEMS>(cabeza);
-    fprintf(salida, FMT_CAJA, n, titulo, items, campo_i16<CAW_COLOR>(cabeza), campo_i16<CAW_PAR_1>(cabeza),
-            campo_i16<CAW_PAR_2>(cabeza));
-    if (items == -1) {   // the articles of a division
-        bytes_clave_caw clave;
-        if (!lee_siguiente(caw, clave.data(), clave.size(), __LINE__)) {
+    fprintf(salida, FMT_CAJA, n, titulo, c.items, c.color, c.par_1, c.par_2);
+    if (c.items == -1) {   // the articles of a division
+        int32_t clave;
+        if (!lee_clave_caja(caw, clave)) {
             lista_incompleta(salida, caw);
             return;
         }
-        fprintf(salida, FMT_CAJA_DIVISION, static_cast<long>(campo_i32<0>(clave)));
+        fprintf(salida, FMT_CAJA_DIVISION, static_cast<long>(clave));
         return;
     }
-    for (int i = 0; i < items; ++i) {
-        bytes_item it;
-        if (!lee_siguiente(caw, it.data(), it.size(), __LINE__)) {
+    for (int i = 0; i < c.items; ++i) {
+        item_caja it;
+        if (!lee_item_caja(caw, art, AL_DIA, it)) {
             lista_incompleta(salida, caw);
             return;
         }
-        linea_item(salida, it, art);
+        linea_item(salida, it);
     }
 }
 

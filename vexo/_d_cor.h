@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdio>
 #include "datos.h"
+#include "escritor.h"
 #include "qvkrnl32.h"
 #include "registros.h"
 
@@ -25,20 +26,20 @@ bool par_visible(const par_corte& p);
 
 /// The line that says that the two names differ from their second byte on, or that the node is
 /// missing; nothing when they agree.
-void revisa_nombres(FILE* salida, const par_corte& p);
+void revisa_nombres(escritor& salida, const par_corte& p);
 
 /// "Diario: <name> <quantity> $<amount>", the quantity with `decimales_cant` decimals.
-void linea_diario(FILE* salida, const acumula& a, short decimales_cant);
+void linea_diario(escritor& salida, const acumula& a, short decimales_cant);
 
 /// The links line with the kind.
-void linea_enlaces_corte(FILE* salida, const par_corte& p);
+void linea_enlaces_corte(escritor& salida, const par_corte& p);
 
 /// prec and cant through verifica_double, in the decoded record and in its bytes.
 void normaliza_par(par_corte& p);
 
 /// After F1 to F10: "\tDiario\n", the editor, and the record written back at its own offset
 /// (nothing written when the editor was cancelled). The pair then holds what was written.
-void corrige_par(FILE* salida, archivo_datos& ven, par_corte& p, int linea);
+void corrige_par(escritor& salida, archivo_datos& ven, par_corte& p, int linea);
 
 /// Opens "<station>.ven" (its name into `nombre`, which must outlive the file) and "art.dta" for
 /// the view `fuente`; true when both are open.

@@ -50,23 +50,23 @@ static const char* desde_segundo(const char* nombre)
     return nombre[0] ? nombre + 1 : nombre;
 }
 
-void revisa_nombres(FILE* salida, const par_corte& p)
+void revisa_nombres(escritor& salida, const par_corte& p)
 {
     if (!p.hay_nodo)
-        fprintf(salida, FMT_SIN_ARTICULO, p.desplazamiento, p.a.noma);
+        salida.imprime(FMT_SIN_ARTICULO, p.desplazamiento, p.a.noma);
     else if (strcmp(desde_segundo(p.a.noma), desde_segundo(p.nodo.nombre)) != 0)
-        fprintf(salida, FMT_NOMBRES_DISTINTOS, p.desplazamiento, p.a.noma, p.nodo.nombre);
+        salida.imprime(FMT_NOMBRES_DISTINTOS, p.desplazamiento, p.a.noma, p.nodo.nombre);
 }
 
-void linea_diario(FILE* salida, const acumula& a, short decimales_cant)
+void linea_diario(escritor& salida, const acumula& a, short decimales_cant)
 {
     char cantidad[100], importe[100];
-    fprintf(salida, FMT_DIARIO, a.noma, texto_decimal(cantidad, a.cant, decimales_cant), texto_dinero(importe, a.prec));
+    salida.imprime(FMT_DIARIO, a.noma, texto_decimal(cantidad, a.cant, decimales_cant), texto_dinero(importe, a.prec));
 }
 
-void linea_enlaces_corte(FILE* salida, const par_corte& p)
+void linea_enlaces_corte(escritor& salida, const par_corte& p)
 {
-    fprintf(salida, FMT_ENLACES_TERM, p.desplazamiento, static_cast<long>(p.a.apad), static_cast<long>(p.a.aher),
+    salida.imprime(FMT_ENLACES_TERM, p.desplazamiento, static_cast<long>(p.a.apad), static_cast<long>(p.a.aher),
             static_cast<long>(p.a.ahij), p.a.term);
 }
 
@@ -74,15 +74,16 @@ void normaliza_par(par_corte& p)
 {
     verifica_double(&p.a.prec);
     verifica_double(&p.a.cant);
-    pon_f64<VEN_PREC>(p.bytes, p.a.prec);
-    pon_f64<VEN_CANT>(p.bytes, p.a.cant);
+    pon_campo<campos_ven::prec>(p.bytes, p.a.prec);
+    pon_campo<campos_ven::cant>(p.bytes, p.a.cant);
 }
 
-void corrige_par(FILE* salida, archivo_datos& ven, par_corte& p, int linea)
+void corrige_par(escritor& salida, archivo_datos& ven, par_corte& p, int linea)
 {
-    fputs(TXT_EDITA_DIARIO, salida);
+    salida.texto(TXT_EDITA_DIARIO);
+    salida.vacia();   // the editor writes to the stream itself
     bytes_ven nuevo = p.bytes;
-    if (!edita_acumula(salida, nuevo))
+    if (!edita_acumula(salida.destino(), nuevo))
         return;
     escribe_registro(ven, p.desplazamiento, nuevo.data(), p.leidos.data(), nuevo.size(), linea);
     p.leidos = nuevo;
@@ -92,16 +93,13 @@ void corrige_par(FILE* salida, archivo_datos& ven, par_corte& p, int linea)
 
 bool edita_acumula(FILE* salida, bytes_ven& r)
 {
-    static const campo_editable campos[] = {
-        {IND_NOMA, VEN_NOMA, CAMPO_TEXTO, VEN_LARGO_NOMA, VEN_LARGO_NOMA},
-        {IND_APAD, VEN_APAD, CAMPO_I32, 0, 100},
-        {IND_AHER, VEN_AHER, CAMPO_I32, 0, 100},
-        {IND_AHIJ, VEN_AHIJ, CAMPO_I32, 0, 100},
-        {IND_TERM, VEN_TERM, CAMPO_I16, 0, 100},
-        {IND_PREC, VEN_PREC, CAMPO_F64, 0, 100},
-        {IND_CANT, VEN_CANT, CAMPO_F64, 0, 100},
+    static const campo_editable<VEN_TAMANO> campos[] = {
+        editable<campos_ven::noma>(IND_NOMA, VEN_LARGO_NOMA), editable<campos_ven::apad>(IND_APAD),
+        editable<campos_ven::aher>(IND_AHER),                 editable<campos_ven::ahij>(IND_AHIJ),
+        editable<campos_ven::term>(IND_TERM),                 editable<campos_ven::prec>(IND_PREC),
+        editable<campos_ven::cant>(IND_CANT),
     };
-    return edita_campos(salida, r.data(), r.size(), campos, sizeof campos / sizeof campos[0]);
+    return edita_campos(salida, r, campos);
 }
 
 // ------------------------------------------------------------------------------- the tree
@@ -119,7 +117,7 @@ static par_corte lee_par(archivo_datos& ven, archivo_datos& art, long desplazami
     return arma_par(desplazamiento, r, &nodo);
 }
 
-static double recorre(FILE* salida, archivo_datos& ven, archivo_datos& art)
+static double recorre(escritor& salida, archivo_datos& ven, archivo_datos& art)
 {
     double total = 0;
     recorre_arbol_vista(salida, ven, VEN_TAMANO, true, [&](long propio, int sangria) {
@@ -127,7 +125,7 @@ static double recorre(FILE* salida, archivo_datos& ven, archivo_datos& art)
         if (!par_visible(p))
             return nodo_visto{p.a.aher, -1, false, 0};   // a deleted accumulator's sibling is followed too
         revisa_nombres(salida, p);
-        fprintf(salida, "%*s", sangria, "");
+        salida.repite(' ', sangria);
         linea_diario(salida, p.a, DECIMALES_CANT_ARBOL);
         if (modo_debug)
             linea_enlaces_corte(salida, p);
@@ -147,7 +145,8 @@ double recorre_cortes_arbol(FILE* salida, archivo_datos& ven, archivo_datos& art
     if (ven.tamano < static_cast<long>(VEN_TAMANO))   // no sales yet: not even the root
         return 0;
     try {
-        return recorre(salida, ven, art);
+        escritor e(salida);
+        return recorre(e, ven, art);
     } catch (const std::bad_alloc&) {
         falla(ERR_MEMORIA, FUENTE, __LINE__);
     }

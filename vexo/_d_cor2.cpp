@@ -20,8 +20,9 @@ static const short DECIMALES_CANT_DISCO = 2;
 
 // ------------------------------------------------------------------------------- file order
 
-void muestra_cortes_disco(FILE* salida, archivo_datos& ven, archivo_datos& art)
+void muestra_cortes_disco(FILE* salida_archivo, archivo_datos& ven, archivo_datos& art)
 {
+    escritor salida(salida_archivo);
     double total = 0;
     long desplazamiento = 0;
     int tecla = 0;
@@ -56,10 +57,10 @@ void muestra_cortes_disco(FILE* salida, archivo_datos& ven, archivo_datos& art)
     bytes_ven resto_ven;
     bytes_art resto_art;
     if (!fin_ven && lee_siguiente(ven, resto_ven.data(), resto_ven.size(), __LINE__))
-        fputs(TXT_DIARIO_SIN_FIN, salida);
+        salida.texto(TXT_DIARIO_SIN_FIN);
     if (!fin_art && lee_siguiente(art, resto_art.data(), resto_art.size(), __LINE__))
-        fputs(TXT_ARTICULOS_SIN_FIN, salida);
-    fprintf(salida, FMT_TOTAL_DIARIO, total);
+        salida.texto(TXT_ARTICULOS_SIN_FIN);
+    salida.imprime(FMT_TOTAL_DIARIO, total);
 }
 
 void vista_cortes_disco(FILE* salida)

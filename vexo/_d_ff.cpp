@@ -45,14 +45,13 @@ static void nombre_ligado(archivo_datos& art, const tecla_ff& t, char (&nombre)[
 /// The key's fields asked for one by one; the key written back at `posicion` unless cancelled.
 static void corrige_tecla(FILE* salida, archivo_datos& ff, long posicion, const bytes_ff& leida)
 {
-    static const campo_editable campos[] = {
-        {IND_TIPO, FF_TIPO, CAMPO_I16, 0, 100},  {IND_SCAN, FF_SCAN, CAMPO_U8, 0, 100},
-        {IND_FLAGS, FF_FLAGS, CAMPO_U8, 0, 100}, {IND_NIVEL, FF_NIVEL, CAMPO_I16, 0, 100},
-        {IND_DIRA, FF_DIRA, CAMPO_I32, 0, 100},  {IND_X, FF_X, CAMPO_I16, 0, 100},
-        {IND_Y, FF_Y, CAMPO_I16, 0, 100},
+    static const campo_editable<FF_TAMANO> campos[] = {
+        editable<campos_ff::tipo>(IND_TIPO),   editable<campos_ff::scan>(IND_SCAN), editable<campos_ff::flags>(IND_FLAGS),
+        editable<campos_ff::nivel>(IND_NIVEL), editable<campos_ff::dira>(IND_DIRA), editable<campos_ff::x>(IND_X),
+        editable<campos_ff::y>(IND_Y),
     };
     bytes_ff nueva = leida;
-    if (!edita_campos(salida, nueva.data(), nueva.size(), campos, sizeof campos / sizeof campos[0]))
+    if (!edita_campos(salida, nueva, campos))
         return;
     escribe_registro(ff, posicion, nueva.data(), leida.data(), nueva.size(), __LINE__);
 }

@@ -26,20 +26,20 @@ std::string archivo_inventario()
     return nombre;
 }
 
-bool avisa_version(FILE* salida, const inventario& v)
+bool avisa_version(escritor& salida, const inventario& v)
 {
     if (v.marca_version == INV_VERSION_ACTUAL)
         return false;
-    fprintf(salida, FMT_VERSION_EQUIVOCADA, v.marca_version);
+    salida.imprime(FMT_VERSION_EQUIVOCADA, v.marca_version);
     pausa_registro(salida);
     return true;
 }
 
-void linea_item_inv(FILE* salida, const char* formato, const inventario& v)
+void linea_item_inv(escritor& salida, const char* formato, const inventario& v)
 {
     char costo[100];
-    fprintf(salida, formato, v.nombre, texto_dinero(costo, v.costo), v.unidad, static_cast<long>(v.numero));
-    fputc('\n', salida);
+    salida.imprime(formato, v.nombre, texto_dinero(costo, v.costo), v.unidad, static_cast<long>(v.numero));
+    salida.caracter('\n');
 }
 
 void muestra_inv_disco(FILE* salida)
@@ -65,19 +65,20 @@ void recorre_inv_disco(FILE* salida, archivo_datos& jnv)
 {
     const long largo = tamano_inventario();
     std::vector<unsigned char> registro = registro_de(largo);
+    escritor e(salida);
     recorre_en_orden(jnv, registro.data(), registro.size(), __LINE__, [&](long propio) -> int {
         bytes_inv b;
         memcpy(b.data(), registro.data(), b.size());
         const inventario v = decodifica_inv(b);
         if (es_borrado(v) && !ver_borrados)
             return TECLA_NINGUNA;
-        avisa_version(salida, v);
+        avisa_version(e, v);
         if (es_item(v))
-            linea_item_inv(salida, FMT_INV_DISCO_ITEM, v);
+            linea_item_inv(e, FMT_INV_DISCO_ITEM, v);
         else
-            fprintf(salida, FMT_INV_DISCO_DIV, v.nombre);
+            e.imprime(FMT_INV_DISCO_DIV, v.nombre);
         if (modo_debug)
-            linea_enlaces(salida, propio, v.pad, v.her, v.hij);
-        return pausa_registro(salida);
+            linea_enlaces(e, propio, v.pad, v.her, v.hij);
+        return pausa_registro(e);
     });
 }

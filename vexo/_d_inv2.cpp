@@ -15,7 +15,7 @@
 static const char FUENTE[] = "_d_inv2";
 
 /// The walk from the root; the file holds at least one record of `largo` bytes.
-static void recorre_arbol(FILE* salida, archivo_datos& jnv, long largo)
+static void recorre_arbol(escritor& salida, archivo_datos& jnv, long largo)
 {
     recorre_arbol_vista(salida, jnv, static_cast<size_t>(largo), true, [&](long propio, int sangria) {
         bytes_inv b;
@@ -27,11 +27,11 @@ static void recorre_arbol(FILE* salida, archivo_datos& jnv, long largo)
             v.hij = -1;
             v.her = -1;
         }
-        fprintf(salida, "%*s", sangria, "");
+        salida.repite(' ', sangria);
         if (es_item(v))
             linea_item_inv(salida, FMT_INV_ARBOL_ITEM, v);
         else
-            fprintf(salida, FMT_INV_ARBOL_DIV, v.nombre);
+            salida.imprime(FMT_INV_ARBOL_DIV, v.nombre);
         if (modo_debug)
             linea_enlaces(salida, propio, v.pad, v.her, v.hij);
         return nodo_visto{v.her, v.hij, true, pausa_registro(salida)};
@@ -46,7 +46,8 @@ void muestra_arbol_inv(FILE* salida, archivo_datos& jnv)
         return;
     }
     try {
-        recorre_arbol(salida, jnv, largo);
+        escritor e(salida);
+        recorre_arbol(e, jnv, largo);
     } catch (const std::bad_alloc&) {
         falla(ERR_MEMORIA, FUENTE, __LINE__);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 #include "comun.h"
 #include "datos.h"
+#include "documentos.h"
 #include "plataforma.h"
 #include "textos.h"
 #include "vistas.h"
@@ -61,47 +62,36 @@ void escoge_documento(const char* patron, char* resultado, size_t tamano)
 }
 
 /// One detail line: a physical inventory's counts, or an item with its quantity and amounts.
-static void linea_renglon(FILE* salida, const bytes_renglon& r, int tipo)
+static void linea_renglon(FILE* salida, const renglon_documento& r, int tipo)
 {
-    const long item = campo_i32<RENGLON_ITEM>(r);
+    const long item = r.item;
     if (tipo == TRN_TIPO_INVFIS) {
-        fprintf(salida, FMT_INVFIS, item, campo_f64<INVFIS_TOTAL>(r));
-        const double conteos[] = {campo_f64<INVFIS_CONTEOS>(r), campo_f64<INVFIS_CONTEOS + 8>(r),
-                                  campo_f64<INVFIS_CONTEOS + 16>(r), campo_f64<INVFIS_CONTEOS + 24>(r),
-                                  campo_f64<INVFIS_CONTEOS + 32>(r)};
-        static_assert(sizeof conteos / sizeof conteos[0] == INVFIS_NUM_CONTEOS, "the five partial counts");
-        for (double conteo : conteos)
+        fprintf(salida, FMT_INVFIS, item, r.total_contado);
+        for (double conteo : r.conteos)
             fprintf(salida, FMT_INVFIS_CONTEO, conteo);
         fputc('\n', salida);
         return;
     }
-    char unidad[RENGLON_LARGO_UNIDAD + 1];
-    campo_texto<RENGLON_UNIDAD, RENGLON_LARGO_UNIDAD>(r, unidad);
-    fprintf(salida, FMT_RENGLON, item, campo_f64<RENGLON_CANTIDAD>(r), unidad, campo_f64<RENGLON_PRECIO>(r),
-            campo_f64<RENGLON_IMPUESTO>(r) * 100, campo_f64<RENGLON_DESC>(r));
+    fprintf(salida, FMT_RENGLON, item, r.cantidad, r.unidad, r.precio, r.impuesto * 100, r.desc);
 }
 
 void muestra_documento(FILE* salida, archivo_datos& documento)
 {
-    bytes_trn h;
-    if (!lee_siguiente(documento, h.data(), h.size(), __LINE__)) {
+    cabeza_documento h;
+    if (!lee_cabeza_documento(documento, h)) {
         fprintf(salida, FMT_TRN_SIN_CABEZA, documento.nombre);
         return;
     }
-    int tipo = campo_i16<TRN_TIPO>(h);
+    int tipo = h.tipo;
     tipo = tipo < 0 ? 0 : tipo > TRN_TIPO_INVFIS ? TRN_TIPO_SIN_NOMBRE : tipo;
-    fprintf(salida, FMT_TRN_CABEZA, ETIQUETAS_TRN[tipo], static_cast<long>(campo_i32<TRN_NUMERO>(h)),
-            static_cast<long>(campo_i32<TRN_SEGUNDO>(h)), h[TRN_DIA], h[TRN_MES], campo_i16<TRN_ANIO>(h), h[TRN_HORA],
-            h[TRN_MINUTO], campo_i16<TRN_DE>(h), campo_i16<TRN_A>(h));
-    fprintf(salida, FMT_TRN_IMPORTES, campo_f64<TRN_SUBTOTAL>(h), campo_f64<TRN_IMPUESTO>(h),
-            campo_f64<TRN_IMPUESTO_ESP>(h), campo_f64<TRN_TOTAL>(h));
-    fprintf(salida, FMT_TRN_DESCUENTO, campo_f64<TRN_DESC>(h) * 100, campo_f64<TRN_DESC_CANT>(h));
-    long renglones = campo_i16<TRN_RENGLONES>(h);
-    if (renglones == 0)   // as many as the file holds
-        renglones = (documento.tamano - static_cast<long>(TRN_CABEZA)) / static_cast<long>(RENGLON_TAMANO);
+    fprintf(salida, FMT_TRN_CABEZA, ETIQUETAS_TRN[tipo], static_cast<long>(h.numero), static_cast<long>(h.segundo),
+            h.dia, h.mes, h.anio, h.hora, h.minuto, h.de, h.a);
+    fprintf(salida, FMT_TRN_IMPORTES, h.subtotal, h.impuesto, h.impuesto_esp, h.total);
+    fprintf(salida, FMT_TRN_DESCUENTO, h.desc * 100, h.desc_cant);
+    const long renglones = renglones_documento(documento, h);
     for (long i = 0; i < renglones; ++i) {
-        bytes_renglon r;
-        if (!lee_siguiente(documento, r.data(), r.size(), __LINE__)) {
+        renglon_documento r;
+        if (!lee_renglon_documento(documento, r)) {
             fprintf(salida, FMT_TRN_FALTAN, renglones - i, renglones);
             return;
         }

@@ -262,5 +262,3 @@ bool lee_vacio(archivo_datos& a, int32_t& vacio, int linea)
     vacio = campo_i32<0>(r);
     return true;
 }
-
-/// One level of a tree walk: where it goes on, its indentation and the last key read on it.

@@ -70,6 +70,19 @@ bool enlace_al_dia(archivo_datos& a, long desplazamiento, size_t largo);
 /// enlace_al_dia for a file whose records follow a header of `cabecera` bytes.
 bool enlace_al_dia(archivo_datos& a, long desplazamiento, size_t largo, size_t cabecera);
 
+/// How a link is checked: against the size the file had when it was opened (the export and the
+/// catalogue, which read a file from end to end at once), or against the file as it is now (the
+/// views on the screen, while the point of sale goes on writing).
+enum medida_enlace { AL_ABRIR, AL_DIA };
+
+/// enlace_valido or enlace_al_dia, as `medida` says.
+inline bool enlace_medido(archivo_datos& a, long desplazamiento, size_t largo, medida_enlace medida,
+                          size_t cabecera = 0)
+{
+    return medida == AL_DIA ? enlace_al_dia(a, desplazamiento, largo, cabecera)
+                            : enlace_valido(a, desplazamiento, largo, cabecera);
+}
+
 /// Records that the file holds whole.
 inline long registros_en(const archivo_datos& a, size_t largo)
 {

@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 #include "exporta.h"
+#include "cajas.h"
 #include "comun.h"
 #include "datos.h"
+#include "documentos.h"
 #include "estado.h"
 #include "plataforma.h"
 #include "recorridos.h"
@@ -28,115 +30,6 @@
 #include "vistas.h"
 
 static const char FUENTE[] = "_exporta";
-
-// ------------------------------------------------------------------------------- the CSV table
-
-/// Windows-1252 bytes 0x80 to 0x9F as Unicode (the five unassigned ones as the C1 controls, as
-/// Windows maps them).
-static const unsigned short CP1252_ALTO[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-tabla_csv::tabla_csv(escritor& e, std::initializer_list<const char*> columnas)
-    : e_(e), columnas_(static_cast<int>(columnas.size()))
-{
-    for (const char* c : columnas)
-        texto(c);
-    fin();
-}
-
-void tabla_csv::separa()
-{
-    if (campos_++)
-        e_.caracter(',');
-}
-
-void tabla_csv::texto(const char* s)
-{
-    separa();
-    // Most fields are plain ASCII that needs no quotes: those go as they are, in one copy.
-    const char* q = s;
-    while (static_cast<unsigned char>(*q) - 1u < 0x7Fu && *q != ',' && *q != '"' && *q != '\r' && *q != '\n')
-        ++q;
-    if (!*q) {
-        e_.bytes(s, static_cast<size_t>(q - s));
-        return;
-    }
-    bool comillas = false;
-    for (const char* p = s; *p; ++p)
-        comillas = comillas || *p == ',' || *p == '"' || *p == '\r' || *p == '\n';
-    if (comillas)
-        e_.caracter('"');
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
-        const unsigned c = *p < 0x80 ? *p : *p < 0xA0 ? CP1252_ALTO[*p - 0x80] : *p;
-        if (c == '"')
-            e_.caracter('"');
-        if (c < 0x80) {
-            e_.caracter(static_cast<char>(c));
-        } else if (c < 0x800) {
-            e_.caracter(static_cast<char>(0xC0 | (c >> 6)));
-            e_.caracter(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            e_.caracter(static_cast<char>(0xE0 | (c >> 12)));
-            e_.caracter(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            e_.caracter(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    if (comillas)
-        e_.caracter('"');
-}
-
-void tabla_csv::entero(long long v)
-{
-    separa();
-    e_.entero(v);
-}
-
-void tabla_csv::decimal(double v, int decimales)
-{
-    separa();
-    e_.decimal(v, decimales);
-}
-
-void tabla_csv::dinero(double v)
-{
-    char t[100];
-    texto(texto_dinero(t, v));
-}
-
-void tabla_csv::breve(double v)
-{
-    char t[40];
-    const std::to_chars_result r = std::to_chars(t, t + sizeof t - 1, v);
-    *r.ptr = '\0';
-    texto(t);
-}
-
-void tabla_csv::vacio()
-{
-    separa();
-}
-
-void tabla_csv::vacios(int n)
-{
-    for (int i = 0; i < n; ++i)
-        separa();
-}
-
-void tabla_csv::ultimo(const char* s)
-{
-    vacios(columnas_ - 1 - campos_);
-    texto(s);
-    fin();
-}
-
-void tabla_csv::fin()
-{
-    vacios(columnas_ - campos_);   // a row never has fewer fields than the header
-    e_.bytes("\r\n", 2);
-    campos_ = 0;
-}
 
 // ------------------------------------------------------------------------------- what a row says
 
@@ -629,56 +522,44 @@ resumen_exporta exporta_caja(escritor& e, archivo_datos& caw, const char* titulo
                     "valor_2", "errores"});
     resumen_exporta r;
     errores_fila err;
-    bytes_caw cabeza;
-    if (!lee_siguiente(caw, cabeza.data(), cabeza.size(), __LINE__)) {
+    cabeza_caja c;
+    if (!lee_cabeza_caja(caw, c)) {
         sobrante(caw, r, 0L);
         r.faltantes = 1;   // not even the header
         return r;
     }
-    const int16_t items = campo_i16<CAW_ITEMS>(cabeza);
     t.entero(0);
     t.texto(titulo);
-    t.entero(items);
-    t.entero(campo_i16<CAW_COLOR>(cabeza));
-    t.entero(campo_i16<CAW_PAR_1>(cabeza));
-    t.entero(campo_i16<CAW_PAR_2>(cabeza));
-    if (items == -1) {   // the articles of a division: its key follows the header
-        bytes_clave_caw clave;
-        if (lee_siguiente(caw, clave.data(), clave.size(), __LINE__))
-            t.entero(campo_i32<0>(clave));
+    t.entero(c.items);
+    t.entero(c.color);
+    t.entero(c.par_1);
+    t.entero(c.par_2);
+    if (c.items == -1) {   // the articles of a division: its key follows the header
+        int32_t clave;
+        if (lee_clave_caja(caw, clave))
+            t.entero(clave);
         else
             r.faltantes = 1;
     }
     err.cierra(t, r);
     long fin = caw.posicion;
-    for (int i = 0; i < items; ++i) {
-        const long posicion = caw.posicion;
-        bytes_item it;
-        if (!lee_siguiente(caw, it.data(), it.size(), __LINE__)) {
-            r.faltantes = items - i;
+    for (int i = 0; i < c.items; ++i) {
+        item_caja it;
+        if (!lee_item_caja(caw, art, AL_ABRIR, it)) {
+            r.faltantes = c.items - i;
             break;
         }
         fin = caw.posicion;
-        char nombre[ITEM_LARGO_NOMBRE + 1];
-        campo_texto<ITEM_NOMBRE, ITEM_LARGO_NOMBRE>(it, nombre);
-        const int32_t enlace = campo_i32<ITEM_ART>(it);
-        t.entero(posicion);
+        t.entero(it.posicion);
         t.vacios(6);
-        t.texto(nombre);
-        t.entero(enlace);
-        t.decimal(campo_f64<ITEM_VALOR_1>(it), 3);
-        t.decimal(campo_f64<ITEM_VALOR_2>(it), 3);
-        if (enlace != -1 && esta_abierto(art)) {
-            if (!enlace_valido(art, enlace, ART_TAMANO)) {
-                err.anota(FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(enlace));
-            } else {
-                bytes_art n;
-                lee_registro(art, enlace, n.data(), n.size(), __LINE__);
-                const art_dta a = decodifica_art(n);
-                if (strcmp(a.nombre, nombre) != 0)
-                    err.anota(FMT_CSV_ITEM_DISTINTO, a.nombre, nombre);
-            }
-        }
+        t.texto(it.nombre);
+        t.entero(it.articulo);
+        t.decimal(it.valor_1, 3);
+        t.decimal(it.valor_2, 3);
+        if (it.estado == ITEM_ENLACE_MALO)
+            err.anota(FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(it.articulo));
+        else if (it.estado == ITEM_DISTINTO)
+            err.anota(FMT_CSV_ITEM_DISTINTO, it.nombre_articulo, it.nombre);
         err.cierra(t, r);
     }
     sobrante(caw, r, fin);
@@ -722,68 +603,61 @@ resumen_exporta exporta_documento(escritor& e, archivo_datos& documento)
                     "total", "desc", "desc_cant", "renglones", "de", "a", "item", "cantidad", "unidad", "precio",
                     "impuesto_renglon", "descuento", "total_contado", "conteos"});
     resumen_exporta r;
-    bytes_trn h;
-    if (!lee_siguiente(documento, h.data(), h.size(), __LINE__)) {
+    cabeza_documento h;
+    if (!lee_cabeza_documento(documento, h)) {
         sobrante(documento, r, 0L);
         r.faltantes = 1;   // not even the header
         return r;
     }
-    const int tipo = campo_i16<TRN_TIPO>(h);
     char fecha[40], hora[20];
-    snprintf(fecha, sizeof fecha, "%02i/%02i/%02i", h[TRN_DIA], h[TRN_MES], campo_i16<TRN_ANIO>(h));
-    snprintf(hora, sizeof hora, "%02i:%02i", h[TRN_HORA], h[TRN_MINUTO]);
+    snprintf(fecha, sizeof fecha, "%02i/%02i/%02i", h.dia, h.mes, h.anio);
+    snprintf(hora, sizeof hora, "%02i:%02i", h.hora, h.minuto);
     t.entero(0);
-    t.entero(tipo);
-    t.entero(campo_i32<TRN_NUMERO>(h));
-    t.entero(campo_i32<TRN_SEGUNDO>(h));
+    t.entero(h.tipo);
+    t.entero(h.numero);
+    t.entero(h.segundo);
     t.texto(fecha);
     t.texto(hora);
-    t.decimal(campo_f64<TRN_SUBTOTAL>(h), 2);
-    t.decimal(campo_f64<TRN_IMPUESTO>(h), 2);
-    t.decimal(campo_f64<TRN_IMPUESTO_ESP>(h), 2);
-    t.decimal(campo_f64<TRN_TOTAL>(h), 2);
-    t.decimal(campo_f64<TRN_DESC>(h) * 100, 2);
-    t.decimal(campo_f64<TRN_DESC_CANT>(h), 2);
-    const long anunciados = campo_i16<TRN_RENGLONES>(h);
-    t.entero(anunciados);
-    t.entero(campo_i16<TRN_DE>(h));
-    t.entero(campo_i16<TRN_A>(h));
+    t.decimal(h.subtotal, 2);
+    t.decimal(h.impuesto, 2);
+    t.decimal(h.impuesto_esp, 2);
+    t.decimal(h.total, 2);
+    t.decimal(h.desc * 100, 2);
+    t.decimal(h.desc_cant, 2);
+    t.entero(h.renglones);
+    t.entero(h.de);
+    t.entero(h.a);
     t.fin();
     ++r.registros;
-    const long renglones = anunciados != 0 ? anunciados : registros_en(documento, RENGLON_TAMANO, TRN_CABEZA);
+    const long renglones = renglones_documento(documento, h);
     long fin = documento.posicion;
     for (long i = 0; i < renglones; ++i) {
-        const long posicion = documento.posicion;
-        bytes_renglon b;
-        if (!lee_siguiente(documento, b.data(), b.size(), __LINE__)) {
+        renglon_documento b;
+        if (!lee_renglon_documento(documento, b)) {
             r.faltantes = renglones - i;
             break;
         }
         fin = documento.posicion;
-        t.entero(posicion);
+        t.entero(b.posicion);
         t.vacios(14);
-        t.entero(campo_i32<RENGLON_ITEM>(b));
-        if (tipo == TRN_TIPO_INVFIS) {
+        t.entero(b.item);
+        if (h.tipo == TRN_TIPO_INVFIS) {
             t.vacios(5);
-            t.decimal(campo_f64<INVFIS_TOTAL>(b), 2);
+            t.decimal(b.total_contado, 2);
             std::string conteos;
             for (size_t k = 0; k < INVFIS_NUM_CONTEOS; ++k) {
-                double c;
-                memcpy(&c, b.data() + INVFIS_CONTEOS + 8 * k, sizeof c);   // little-endian, as every target of vexo
                 char n[escritor::TEXTO_DECIMAL];
                 if (k)
                     conteos.push_back(' ');
-                conteos.append(n, escritor::texto_decimal(n, c, 2));
+                conteos.append(n, escritor::texto_decimal(n, b.conteos[k], 2));
             }
             t.texto(conteos.c_str());
         } else {
-            char unidad[RENGLON_LARGO_UNIDAD + 1];
-            campo_texto<RENGLON_UNIDAD, RENGLON_LARGO_UNIDAD>(b, unidad);
-            t.decimal(campo_f64<RENGLON_CANTIDAD>(b), 2);
-            t.texto(unidad);
-            t.decimal(campo_f64<RENGLON_PRECIO>(b), 2);
-            t.decimal(campo_f64<RENGLON_IMPUESTO>(b) * 100, 2);
-            t.decimal(campo_f64<RENGLON_DESC>(b), 2);
+            t.decimal(b.cantidad, 2);
+            t.texto(b.unidad);
+            t.decimal(b.precio, 2);
+            t.decimal(b.impuesto * 100, 2);
+            t.decimal(b.desc, 2);
         }
         t.fin();
         ++r.registros;

@@ -1,38 +1,11 @@
 // vexo: the export of the data files as CSV (switch /E), one function per family over its open
 // files; exporta.cpp says what the files hold.
 #pragma once
-#include <initializer_list>
 #include <string>
 #include "escritor.h"
+#include "tabla_csv.h"
 #include "datos.h"
 #include "registros.h"
-
-/// One CSV table written through an escritor: the header row when it is made, then each row's
-/// fields in order. Texts are Windows-1252 and are written as UTF-8, quoted when they need it.
-class tabla_csv {
-public:
-    tabla_csv(escritor& e, std::initializer_list<const char*> columnas);
-    void texto(const char* s);
-    void entero(long long v);
-    /// The number with `decimales` decimals ("%.*f").
-    void decimal(double v, int decimales);
-    /// A money amount as the views print it.
-    void dinero(double v);
-    /// The shortest text that reads back as the same number (fields no view prints).
-    void breve(double v);
-    void vacio();
-    void vacios(int n);
-    /// The last column, after empty fields for those not given; ends the row.
-    void ultimo(const char* s);
-    /// Ends the row (empty fields for those not given).
-    void fin();
-
-private:
-    void separa();
-    escritor& e_;
-    int columnas_;
-    int campos_ = 0;
-};
 
 /// What the export of one data file did.
 struct resumen_exporta {

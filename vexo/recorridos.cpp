@@ -1,7 +1,6 @@
 // vexo: the walks of the views over the links of a data file, and the lines that say where a
 // walk could not go on.
 #include "recorridos.h"
-#include <vector>
 #include "datos.h"
 #include "plataforma.h"
 #include "textos.h"
@@ -44,66 +43,21 @@ bool sigue_cadena(FILE* salida, cadena& c, long desplazamiento)
     return true;
 }
 
-struct nivel_arbol {
-    long desplazamiento;
-    int sangria;
-    int ultima_tecla;
-};
-
-/// Indentation before a line of a tree.
-static void sangria(FILE* salida, int n)
-{
-    fprintf(salida, "%*s", n, "");
-}
-
-static void sangria(escritor& salida, int n)
-{
-    salida.repite(' ', n);
-}
-
-template <typename S>
-static void recorre_arbol_en(S& salida, archivo_datos& a, size_t largo, bool sangra,
-                             const std::function<nodo_visto(long, int)>& visita)
-{
-    long visitados = 0;
-    std::vector<nivel_arbol> niveles = {{0, 0, 0}};
-    while (!niveles.empty()) {
-        nivel_arbol& n = niveles.back();
-        if (n.desplazamiento == -1 || n.ultima_tecla == TECLA_ESC) {
-            niveles.pop_back();
-            continue;
-        }
-        if (!enlace_al_dia(a, n.desplazamiento, largo)) {
-            if (sangra)
-                sangria(salida, n.sangria);
-            linea_enlace_malo(salida, a.nombre, n.desplazamiento);
-            niveles.pop_back();
-            continue;
-        }
-        if (visitados >= registros_en(a, largo)) {   // the file as it is now
-            linea_ciclo(salida, a.nombre, visitados);
-            return;
-        }
-        ++visitados;
-        const int sangria = n.sangria;
-        const nodo_visto v = visita(n.desplazamiento, sangria);
-        n.desplazamiento = v.her;
-        if (v.tecla_leida)
-            n.ultima_tecla = v.tecla;
-        if (v.tecla_leida && v.tecla != TECLA_ESC && v.hijos != -1)
-            niveles.push_back({v.hijos, sangria + 2, 0});   // n is not used past this point
-    }
-}
-
-void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sangra,
-                         const std::function<nodo_visto(long, int)>& visita)
-{
-    FILE* s = salida;
-    recorre_arbol_en(s, a, largo, sangra, visita);
-}
-
 void recorre_arbol_vista(escritor& salida, archivo_datos& a, size_t largo, bool sangra,
                          const std::function<nodo_visto(long, int)>& visita)
 {
-    recorre_arbol_en(salida, a, largo, sangra, visita);
+    struct lineas_vista {
+        escritor& salida;
+        archivo_datos& a;
+        bool sangra;
+        void enlace_malo(long desplazamiento, int sangria)
+        {
+            if (sangra)
+                salida.repite(' ', sangria);
+            linea_enlace_malo(salida, a.nombre, desplazamiento);
+        }
+        void ciclo(long visitados) { linea_ciclo(salida, a.nombre, visitados); }
+        void fin_de_nivel() {}
+    };
+    recorre_niveles(a, largo, AL_DIA, visita, lineas_vista{salida, a, sangra});
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <vector>
 #include "datos.h"
 #include "escritor.h"
 #include "plataforma.h"
@@ -39,17 +40,60 @@ struct nodo_visto {
     int tecla;          ///< ...and this was the key
 };
 
+/// One level of a tree walk: where it goes on, its indentation and the last key read on it.
+struct nivel_arbol {
+    long desplazamiento;
+    int sangria;
+    int ultima_tecla;
+};
+
 /// Walks the tree of `largo`-byte records of `a` from its root at offset 0, level by level with a
 /// stack of its own, so that no depth of the tree can exhaust the program's stack (out of memory:
-/// std::bad_alloc). `visita(offset, indentation)` reads the node there and shows it. A level ends
-/// at -1 or once the key read on one of its nodes was Esc; an Esc ends that level only. The
-/// links come from a file that may be damaged: a link that reads no record (enlace_al_dia: the
-/// file as it is now) ends its level with one line that says so (indented when `sangra`), and
-/// once the walk has visited as many nodes as the file holds records it stops with one line (more
-/// would mean that the links form a cycle).
-void recorre_arbol_vista(FILE* salida, archivo_datos& a, size_t largo, bool sangra,
-                         const std::function<nodo_visto(long, int)>& visita);
-/// The same walk for a view that prints through an escritor (the walk's own lines go there too).
+/// std::bad_alloc). `visita(offset, indentation)` reads the node there, shows it and says what it
+/// did (nodo_visto). A level ends at -1 or once the key read on one of its nodes was Esc (an Esc
+/// ends that level only), and `avisos.fin_de_nivel()` is called as each level ends, the root's
+/// too. The links come from a file that may be damaged, and are measured as `medida` says: a
+/// link that reads no record ends its level after `avisos.enlace_malo(offset, indentation)`, and
+/// once the walk has visited as many nodes as the file holds records (more would mean that the
+/// links form a cycle) it stops after `avisos.ciclo(visited)`, leaving the levels it was in.
+template <typename V, typename A>
+void recorre_niveles(archivo_datos& a, size_t largo, medida_enlace medida, V&& visita, A&& avisos)
+{
+    long visitados = 0;
+    std::vector<nivel_arbol> niveles = {{0, 0, 0}};
+    while (!niveles.empty()) {
+        nivel_arbol& n = niveles.back();
+        if (n.desplazamiento == -1 || n.ultima_tecla == TECLA_ESC) {
+            niveles.pop_back();
+            avisos.fin_de_nivel();
+            continue;
+        }
+        if (!enlace_medido(a, n.desplazamiento, largo, medida)) {
+            avisos.enlace_malo(n.desplazamiento, n.sangria);
+            niveles.pop_back();
+            avisos.fin_de_nivel();
+            continue;
+        }
+        // The file measured now, which may have shrunk since the walk began: never fewer visits
+        // than the records it holds, however it changed.
+        if (visitados >= registros_en(a, largo)) {
+            avisos.ciclo(visitados);
+            return;
+        }
+        ++visitados;
+        const int sangria = n.sangria;
+        const nodo_visto v = visita(n.desplazamiento, sangria);
+        n.desplazamiento = v.her;
+        if (v.tecla_leida)
+            n.ultima_tecla = v.tecla;
+        if (v.tecla_leida && v.tecla != TECLA_ESC && v.hijos != -1)
+            niveles.push_back({v.hijos, sangria + 2, 0});   // n is not used past this point
+    }
+}
+
+/// The walk of a tree view, which prints through an escritor: a link that reads no record (the
+/// file as it is now) ends its level with one line that says so (indented when `sangra`), a
+/// cycle stops the walk with one line.
 void recorre_arbol_vista(escritor& salida, archivo_datos& a, size_t largo, bool sangra,
                          const std::function<nodo_visto(long, int)>& visita);
 

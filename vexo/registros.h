@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // ------------------------------------------------------------------------------- field readers
 
@@ -59,6 +60,62 @@ inline void campo_texto(const bytes_registro<N>& r, char (&destino)[LARGO + 1])
     for (; i < LARGO && r[OFF + i] != 0; ++i)
         destino[i] = static_cast<char>(r[OFF + i]);
     destino[i] = '\0';
+}
+
+// ------------------------------------------------------------------------------- typed fields
+// A field as a type: what it holds and where, in a record of how many bytes. The readers and
+// writers below take it from the type, so a field's kind is said once, where it is declared, and
+// that it lies inside its record is proved there at compile time. The decoders and the field
+// editor (editor.h) both go through them.
+
+/// A text field of `LARGO` bytes (NUL-terminated inside it, or filling it).
+template <size_t LARGO>
+struct texto_campo {
+    static constexpr size_t largo = LARGO;
+};
+
+template <typename T>
+struct ancho_campo {
+    static_assert(std::is_same_v<T, uint8_t> || std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t> ||
+                      std::is_same_v<T, double>,
+                  "a field holds uint8_t, int16_t, int32_t, double or a text");
+    static constexpr size_t valor = sizeof(T);
+};
+template <size_t LARGO>
+struct ancho_campo<texto_campo<LARGO>> {
+    static constexpr size_t valor = LARGO;
+};
+
+/// The field of kind `T` at `OFF` of a record of `N` bytes.
+template <typename T, size_t OFF, size_t N>
+struct campo {
+    using tipo = T;
+    static constexpr size_t desplazamiento = OFF;
+    static constexpr size_t registro = N;
+    static constexpr size_t ancho = ancho_campo<T>::valor;
+    static_assert(OFF + ancho <= N, "the field lies inside its record");
+};
+
+/// The value of the numeric field `C` of `r`.
+template <typename C>
+inline typename C::tipo lee_campo(const bytes_registro<C::registro>& r)
+{
+    using T = typename C::tipo;
+    if constexpr (std::is_same_v<T, int32_t>)
+        return campo_i32<C::desplazamiento>(r);
+    else if constexpr (std::is_same_v<T, int16_t>)
+        return campo_i16<C::desplazamiento>(r);
+    else if constexpr (std::is_same_v<T, uint8_t>)
+        return r[C::desplazamiento];
+    else
+        return campo_f64<C::desplazamiento>(r);
+}
+
+/// The text field `C` of `r` into `destino`, always terminated.
+template <typename C>
+inline void lee_texto(const bytes_registro<C::registro>& r, char (&destino)[C::ancho + 1])
+{
+    campo_texto<C::desplazamiento, C::ancho>(r, destino);
 }
 
 // ------------------------------------------------------------------------------- art.dta
@@ -487,6 +544,32 @@ inline void pon_f64(bytes_registro<N>& r, double d)
         r[OFF + i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
 }
 
+/// `v` written into the numeric field `C` of `r` (an integer field keeps its low bytes).
+template <typename C>
+inline void pon_campo(bytes_registro<C::registro>& r, typename C::tipo v)
+{
+    using T = typename C::tipo;
+    if constexpr (std::is_same_v<T, int32_t>)
+        pon_i32<C::desplazamiento>(r, v);
+    else if constexpr (std::is_same_v<T, int16_t>)
+        pon_i16<C::desplazamiento>(r, v);
+    else if constexpr (std::is_same_v<T, uint8_t>)
+        r[C::desplazamiento] = v;
+    else
+        pon_f64<C::desplazamiento>(r, v);
+}
+
+/// The text `t` into the text field `C` of `r`: as much of it as leaves room for the terminator
+/// when it does not fit, the rest of the field zeros.
+template <typename C>
+inline void pon_texto(bytes_registro<C::registro>& r, const char* t)
+{
+    const size_t largo = strlen(t);
+    const size_t n = largo < C::ancho ? largo : C::ancho - 1;
+    memset(r.data() + C::desplazamiento, 0, C::ancho);
+    memcpy(r.data() + C::desplazamiento, t, n);
+}
+
 // ------------------------------------------------------------------------------- %s.ven
 
 /// "<station>.ven": the day's sales per node of "art.dta", record for record: the accumulator at
@@ -511,6 +594,17 @@ static_assert(VEN_TAMANO == 2 * ART_TAMANO, "the sales file mirrors art.dta");
 
 using bytes_ven = bytes_registro<VEN_TAMANO>;
 
+/// The fields of an accumulator as the decoder reads them and the editor corrects them.
+namespace campos_ven {
+using noma = campo<texto_campo<VEN_LARGO_NOMA>, VEN_NOMA, VEN_TAMANO>;
+using apad = campo<int32_t, VEN_APAD, VEN_TAMANO>;
+using aher = campo<int32_t, VEN_AHER, VEN_TAMANO>;
+using ahij = campo<int32_t, VEN_AHIJ, VEN_TAMANO>;
+using term = campo<int16_t, VEN_TERM, VEN_TAMANO>;
+using prec = campo<double, VEN_PREC, VEN_TAMANO>;
+using cant = campo<double, VEN_CANT, VEN_TAMANO>;
+}   // namespace campos_ven
+
 /// One accumulator, decoded.
 struct acumula {
     char noma[VEN_LARGO_NOMA + 1];
@@ -522,13 +616,13 @@ struct acumula {
 inline acumula decodifica_acumula(const bytes_ven& r)
 {
     acumula a;
-    campo_texto<VEN_NOMA, VEN_LARGO_NOMA>(r, a.noma);
-    a.apad = campo_i32<VEN_APAD>(r);
-    a.aher = campo_i32<VEN_AHER>(r);
-    a.ahij = campo_i32<VEN_AHIJ>(r);
-    a.term = campo_i16<VEN_TERM>(r);
-    a.prec = campo_f64<VEN_PREC>(r);
-    a.cant = campo_f64<VEN_CANT>(r);
+    lee_texto<campos_ven::noma>(r, a.noma);
+    a.apad = lee_campo<campos_ven::apad>(r);
+    a.aher = lee_campo<campos_ven::aher>(r);
+    a.ahij = lee_campo<campos_ven::ahij>(r);
+    a.term = lee_campo<campos_ven::term>(r);
+    a.prec = lee_campo<campos_ven::prec>(r);
+    a.cant = lee_campo<campos_ven::cant>(r);
     return a;
 }
 
@@ -601,6 +695,17 @@ static_assert(FF_TIPO + 2 <= FF_SCAN && FF_SCAN + 1 <= FF_FLAGS && FF_FLAGS + 1 
 
 using bytes_ff = bytes_registro<FF_TAMANO>;
 
+/// The fields of a key as the decoder reads them and the editor corrects them.
+namespace campos_ff {
+using tipo = campo<int16_t, FF_TIPO, FF_TAMANO>;
+using scan = campo<uint8_t, FF_SCAN, FF_TAMANO>;
+using flags = campo<uint8_t, FF_FLAGS, FF_TAMANO>;
+using nivel = campo<int16_t, FF_NIVEL, FF_TAMANO>;
+using dira = campo<int32_t, FF_DIRA, FF_TAMANO>;
+using x = campo<int16_t, FF_X, FF_TAMANO>;
+using y = campo<int16_t, FF_Y, FF_TAMANO>;
+}   // namespace campos_ff
+
 /// One key, decoded.
 struct tecla_ff {
     int16_t tipo;
@@ -613,13 +718,13 @@ struct tecla_ff {
 inline tecla_ff decodifica_tecla(const bytes_ff& r)
 {
     tecla_ff t;
-    t.tipo = campo_i16<FF_TIPO>(r);
-    t.scan_code = r[FF_SCAN];
-    t.flags = r[FF_FLAGS];
-    t.nivel = campo_i16<FF_NIVEL>(r);
-    t.dira = campo_i32<FF_DIRA>(r);
-    t.coord_x = campo_i16<FF_X>(r);
-    t.coord_y = campo_i16<FF_Y>(r);
+    t.tipo = lee_campo<campos_ff::tipo>(r);
+    t.scan_code = lee_campo<campos_ff::scan>(r);
+    t.flags = lee_campo<campos_ff::flags>(r);
+    t.nivel = lee_campo<campos_ff::nivel>(r);
+    t.dira = lee_campo<campos_ff::dira>(r);
+    t.coord_x = lee_campo<campos_ff::x>(r);
+    t.coord_y = lee_campo<campos_ff::y>(r);
     return t;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "datos.h"
+#include "escritor.h"
 #include "registros.h"
 
 // ------------------------------------------------------------------------------- articles
@@ -65,10 +66,10 @@ std::string archivo_inventario();
 
 /// When the layout mark of an inventory record is not the current one: says so and waits for a
 /// key, which is not kept. True when it said so.
-bool avisa_version(FILE* salida, const inventario& v);
+bool avisa_version(escritor& salida, const inventario& v);
 
 /// An inventory item's line in `formato` (name, cost, unit, number), with its line end.
-void linea_item_inv(FILE* salida, const char* formato, const inventario& v);
+void linea_item_inv(escritor& salida, const char* formato, const inventario& v);
 
 /// The inventory in file order (_d_inv1). Menu 40006.
 void muestra_inv_disco(FILE* salida);

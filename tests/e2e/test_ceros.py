@@ -2,9 +2,9 @@
 scrambled databases: the outside commands in their order through the stand-ins' invocation log,
 the databases read back with the database tool. The rest of their order and texts is tested in
 one process (tests/unit/recupera/paquetes_test.cpp) and the cut itself in tests/unit/qvdb."""
-from apoyo_recupera import EXTERNOS, Sesion, basedatos, diario, pos, sql  # noqa: F401 (pos: a fixture)
-from conftest import ruta_windows
-from test_paquetes import avanzadas, sin_mayusculas
+from pruebas.apoyo_recupera import EXTERNOS, Sesion, basedatos, diario, pos, sql  # noqa: F401 (pos: a fixture)
+from pruebas.wine import ruta_windows
+from pruebas.apoyo_recupera import avanzadas, sin_mayusculas
 
 
 def test_regresar_caja_a_ceros(wine, pos):

@@ -4,7 +4,7 @@ import time
 
 import pexpect
 
-from conftest import ruta_windows
+from pruebas.wine import espera_archivo, ruta_windows
 
 PRESIONE = b"Presione cualquier tecla para continuar.\r\n"
 YA_CORRE = (b"El programa ya se esta ejecutando.\r\nEspere a que termine antes de ejecutarlo de nuevo.\r\n\r\n"
@@ -82,16 +82,6 @@ def test_unicmd_una_vez_por_directorio(wine, tmp_path):
         assert primero.wait(timeout=30) == 0
     # gone with the first one
     assert wine.run("unicmd", "echo", "hola", cwd=uno).returncode == 0
-
-
-def espera_archivo(ruta, contiene=None, segundos=60):
-    """Waits until the file exists (and holds `contiene`): the program under test got there."""
-    limite = time.time() + segundos
-    while time.time() < limite:
-        if ruta.exists() and (contiene is None or contiene in ruta.read_bytes()):
-            return
-        time.sleep(0.1)
-    raise AssertionError(f"{ruta} no llegó a {contiene!r}")
 
 
 def clave(wine, tmp_path, esperada, teclas):

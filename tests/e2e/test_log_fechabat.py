@@ -48,8 +48,8 @@ def test_log_archivo_ya_de_solo_lectura(wine, tmp_path):
 
 
 def test_log_ocho_procesos_a_la_vez_no_pierden_ni_mezclan_lineas(wine, tmp_path):
-    # log always ends with 0: an end with 1 before it said anything is Wine's, and wine.run starts
-    # that run again once, with a warning (conftest's NUNCA_CALLAN); any other end fails the test.
+    # Any end other than 0 fails the test (wine.run starts again only a run that Wine itself ended
+    # before it began, saying so).
     procesos, lineas = 8, 200
 
     def escritor(n):

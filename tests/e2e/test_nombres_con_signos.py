@@ -11,7 +11,7 @@ from pathlib import Path
 
 import pytest
 
-from apoyo_recupera import CLAVE, construye, diario, instalacion, paquete, recupera
+from pruebas.apoyo_recupera import CLAVE, construye, diario, instalacion, paquete, recupera
 
 
 @pytest.fixture

@@ -1,25 +1,31 @@
-"""tests/otra_vez.py, the wrapper CTest starts the GoogleTest programs with: only an end with 1
-and nothing said goes again, and whatever the run ends with reaches CTest as it was (a wrapper
-that lost an exit code would make every failing program pass)."""
+"""tests/otra_vez.py, the wrapper CTest starts the GoogleTest programs with (and the suite's
+wine.run): only an end with 1 that carries Wine's own line, with nothing on standard output, goes
+again, and whatever the run ends with reaches CTest as it was (a wrapper that lost an exit code
+would make every failing program pass)."""
 import os
 import subprocess
 import sys
 
 import pytest
 
-from conftest import RAIZ, ruta_windows
+from pruebas.wine import RAIZ, ruta_windows
 
-OTRA_VEZ = os.path.join(RAIZ, "tests", "otra_vez.py")
+OTRA_VEZ = os.path.join(RAIZ, "pruebas", "otra_vez.py")
+
+
+WINE = "echo 'err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018' >&2"
 
 
 @pytest.mark.parametrize("primera,segunda,codigo,salida,corridas", [
-    ("exit 1", "echo bien; exit 0", 0, "bien\n", 2),           # Wine's end: the second run counts
-    ("exit 1", "exit 1", 1, "", 2),                            # an end that lasts is reported
+    (WINE + "; exit 1", "echo bien; exit 0", 0, "bien\n", 2),   # Wine's end: the second run counts
+    (WINE + "; exit 1", WINE + "; exit 1", 1, "", 2),           # an end that lasts is reported
+    ("exit 1", "echo bien; exit 0", 1, "", 1),                  # silent, but not Wine's word: reported
+    ("echo '[ inicio ] pruebas'; " + WINE + "; exit 1", "exit 0", 1, "[ inicio ] pruebas\n", 1),  # it began
     ("echo 'fallo: x'; exit 1", "exit 0", 1, "fallo: x\n", 1),  # a failure that says why: never again
     ("echo 'sin stdout' >&2; exit 1", "exit 0", 1, "", 1),
-    ("echo bien; exit 3", "exit 0", 3, "bien\n", 1),            # other codes as they are
-], ids=["de Wine", "dura", "dice por que", "dice en stderr", "otro codigo"])
-def test_solo_un_fin_callado_con_1_va_otra_vez(tmp_path, primera, segunda, codigo, salida, corridas):
+    (WINE + "; echo bien; exit 3", "exit 0", 3, "bien\n", 1),   # other codes as they are
+], ids=["de Wine", "dura", "callado", "ya empezo", "dice por que", "dice en stderr", "otro codigo"])
+def test_solo_un_fin_de_wine_va_otra_vez(tmp_path, primera, segunda, codigo, salida, corridas):
     cuenta, avisos = tmp_path / "cuenta", tmp_path / "avisos.txt"
     guion = (f'echo x >> "{cuenta}"; if [ "$(wc -l < "{cuenta}")" -eq 1 ]; then {primera}; '
              f'else {segunda}; fi')

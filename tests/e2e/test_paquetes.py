@@ -8,9 +8,9 @@ import zipfile
 
 import pytest
 
-from apoyo_recupera import (CLAVE, EXTERNOS, Sesion, construye, diario, instalacion, nombre_del_paquete,  # noqa: F401
-                            paquete, pos, recupera)  # (pos: a fixture)
-from conftest import ruta_windows
+from pruebas.apoyo_recupera import (CLAVE, EXTERNOS, Sesion, avanzadas, construye, diario, instalacion,  # noqa: F401
+                                    nombre_del_paquete, paquete, pos, recupera, sin_mayusculas)  # (pos: a fixture)
+from pruebas.wine import ruta_windows
 
 
 def miembros(archivo):
@@ -156,11 +156,6 @@ def test_zip_todos_la_clave_no_queda_en_ningun_archivo(wine, tmp_path):
     assert d[1:11] == hechos + [f"copiando {n} a {ruta_windows(destino)}", "Copiar ZIPs a directorio"]
 
 
-def sin_mayusculas(carpeta):
-    """The names in `carpeta` in lower case (Windows names are not case-sensitive)."""
-    return {n.lower() for n in os.listdir(carpeta)}
-
-
 def test_respaldar_dos_veces_no_deja_nada_del_primero(wine, pos):
     (pos / "viejo.txt").write_bytes(b"solo en el primer respaldo")
     construye(wine, pos, 40003, [True])
@@ -175,14 +170,6 @@ def test_respaldar_dos_veces_no_deja_nada_del_primero(wine, pos):
     sello = (respaldo / "respaldo.txt").read_bytes()
     assert len(sello) == 16 and datetime.datetime.strptime(sello.decode(), "%d/%m/%Y %H:%M")
     assert diario(pos).count("Copiar Todo a Respaldo") == 2
-
-
-def avanzadas(s):
-    """Shows the advanced options: the authorization of the demo's manager (user 1, key 1234)."""
-    s.elige(40018)
-    for paso in (("escribe", "1001", "1"), ("escribe", "1002", "1234"), ("boton", "1")):
-        assert s.ctl("espera", "#32770", "Opciones avanzadas", "30").returncode == 0
-        assert s.ctl(paso[0], "#32770", "Opciones avanzadas", *paso[1:]).returncode == 0
 
 
 @pytest.mark.parametrize("danada,dice,anotado", [

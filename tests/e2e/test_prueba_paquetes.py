@@ -12,7 +12,7 @@ import zipfile
 
 import pytest
 
-from apoyo_recupera import CLAVE, construye, diario, instalacion, nombre_del_paquete, paquete, recupera
+from pruebas.apoyo_recupera import CLAVE, construye, diario, instalacion, nombre_del_paquete, paquete, recupera
 
 REGISTRO = "HKCU\\Software\\Zolmet\\QV\\Paquetes"
 SUMAS = "sumas.sha256"

@@ -6,14 +6,13 @@ import os
 import shutil
 import struct
 import subprocess
-import warnings
 import zipfile
 
 import pytest
 
-from apoyo_recupera import (DIALOGO, HERRAMIENTAS, SIN_CONFIG, TITULO, Sesion, copia_programas,  # noqa: F401
+from pruebas.apoyo_recupera import (DIALOGO, HERRAMIENTAS, SIN_CONFIG, TITULO, Sesion, copia_programas,  # noqa: F401
                             diario, folios, instalacion, pos, recupera, sesion, sql, winctl)  # (pos, sesion: fixtures)
-from conftest import ruta_windows
+from pruebas.wine import ruta_windows
 
 # ---------------------------------------------------------------------------------------------
 # Switches
@@ -226,10 +225,7 @@ def test_paquetes_por_opcion_tienen_solo_lo_de_ahora(wine, pos):
         assert not (pos / resto).exists(), resto
 
 
-# What the archiver's translator says when the system would not start ZAPAKC for a cause other
-# than a missing program or memory.
-NO_ARRANCO = "The following command could not be executed:"
-# Wine's own error lines about starting programs, on standard error.
+# Wine's own error lines about starting programs, on standard error: a failure says who failed.
 WINE_DICE_POR_QUE = {"WINEDEBUG": "-all,err+process,err+module,err+virtual"}
 
 
@@ -241,16 +237,6 @@ def test_cuatro_corridas_a_la_vez_cada_una_hace_su_paquete(wine, pos, opcion):
     for p in procesos:
         salida, errores = p.communicate(timeout=300)
         texto = salida.decode("cp1252") + errores.decode("cp1252", "replace")
-        if p.returncode != 0 and NO_ARRANCO in texto:
-            # Wine, with a dozen or more programs starting at once on a busy machine, once in a while
-            # fails to start one (seen once in five loaded runs of the suite: the translator could
-            # not start ZAPAKC). recupera said the package was not made and ended with 1; that run
-            # goes again, alone, once, and the test says so.
-            assert p.returncode == 1 and "No se genero" in texto, texto
-            warnings.warn(f"Wine no arranco el archivador en una de las cuatro corridas; se corrio otra vez:\n{texto}")
-            otra = wine.run(exe, opcion, cwd=pos, timeout=300)
-            assert otra.returncode == 0, otra.stdout.decode("cp1252")
-            continue
         assert p.returncode == 0, texto
     with zipfile.ZipFile(pos / ("LOGS.ZIP" if opcion == "/Z" else "dats.zip")) as z:
         z.setpassword(b"Z1987M4410")

@@ -10,11 +10,10 @@ import time
 
 import pytest
 
-from conftest import BUILD, RAIZ, ruta_windows
-from entorno_wine import WINE64
+from pruebas.wine import BUILD, RAIZ, espera_archivo, ruta_windows
+from pruebas.entorno_wine import WINE64
 
-sys.path.insert(0, os.path.join(RAIZ, "standins", "instalacion"))
-import crea_instalacion  # noqa: E402
+from pruebas import crea_instalacion
 
 EXTERNOS = os.path.join(BUILD, "tests", "externos")
 DIALOGO = "#32770"
@@ -58,16 +57,6 @@ def dialogo(wine, cwd, titulo, *bibliotecas_args, pasos=()):
         if p.poll() is None:
             p.kill()
     return valores(salida)
-
-
-def espera_texto(archivo, texto, segundos=20):
-    """Waits until `archivo` holds `texto` (the program is then waiting for keys)."""
-    limite = time.time() + segundos
-    while time.time() < limite:
-        if archivo.exists() and texto in archivo.read_bytes():
-            return
-        time.sleep(0.1)
-    raise AssertionError(f"{archivo} no llego a tener {texto!r}")
 
 
 @pytest.fixture
@@ -171,7 +160,7 @@ def test_caja_sin_elementos_no_muestra_nada(wine, tmp_path):
 def test_lee_string_desde_la_consola(wine, tmp_path, teclas, largo, resultado, texto):
     salida = tmp_path / "salida.txt"
     p = wine.pty("bibliotecas", "lee_string", largo, "Directorio de destino: ", cwd=tmp_path, salida=salida)
-    espera_texto(salida, b"Directorio de destino: ")
+    espera_archivo(salida, b"Directorio de destino: ")
     time.sleep(0.5)   # the console takes the terminal's keys only once it reads
     for t in teclas:
         p.send(t)
@@ -338,7 +327,7 @@ def test_externo_termina_con_el_codigo_pedido(wine, tmp_path):
 
 def test_instalacion_de_demostracion_completa_y_coherente(wine, tmp_path):
     destino = tmp_path / "pos"
-    r = subprocess.run([sys.executable, os.path.join(RAIZ, "standins", "instalacion", "crea_instalacion.py"),
+    r = subprocess.run([sys.executable, os.path.join(RAIZ, "pruebas", "crea_instalacion.py"),
                         str(destino)], capture_output=True)
     assert r.returncode == 0, r.stderr
     tamanos = {"art.dta": 64, "cost.dta": 74, "rela.dta": 28, "CAJA1.ven": 128, "CAJA1.jnv": 320 + 308 * 3,
@@ -370,7 +359,7 @@ def test_instalacion_de_demostracion_completa_y_coherente(wine, tmp_path):
 def test_instalacion_con_clave_no_numerica_se_rechaza_claramente(tmp_path):
     descripcion = tmp_path / "mala.json"
     descripcion.write_text('{"estacion": "CAJA1", "usuarios": [{"numero": 1, "nombre": "X", "clave": "12ab"}]}')
-    r = subprocess.run([sys.executable, os.path.join(RAIZ, "standins", "instalacion", "crea_instalacion.py"),
+    r = subprocess.run([sys.executable, os.path.join(RAIZ, "pruebas", "crea_instalacion.py"),
                         str(tmp_path / "pos"), str(descripcion)], capture_output=True)
     assert r.returncode == 1
     assert b"no se pudo crear la instalacion: la clave debe ser un numero de hasta 15 digitos: '12ab'" in r.stderr

@@ -6,18 +6,14 @@ import os
 import re
 import signal
 import subprocess
-import sys
 import time
 
 import pytest
 
-from apoyo_recupera import EXTERNOS, Sesion, pos  # noqa: F401 (pos: the fixture)
-from conftest import RAIZ, Terminal, ruta_windows
+from pruebas.apoyo_recupera import EXTERNOS, Sesion, pos  # noqa: F401 (pos: the fixture)
+from pruebas.wine import Terminal, ruta_windows
 
-sys.path.insert(0, os.path.join(RAIZ, "tools"))
-sys.path.insert(0, os.path.join(RAIZ, "tests"))
-import ajustes_subida  # noqa: E402
-from servidor_respaldos import ServidorRespaldos  # noqa: E402
+from pruebas.servidor_respaldos import SECCION, ServidorRespaldos, ajustes_para
 
 CLAVE = "Clave-De-Prueba-91c4"
 GUID = r"[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"
@@ -30,7 +26,7 @@ def paquete_de_hoy():
 def con_ajustes(wine, tmp_path, s):
     """The settings of the test's Wine prefix pointing at the service `s`."""
     reg = tmp_path / "subida.reg"
-    reg.write_text(ajustes_subida.archivo_reg(f"subezip -u {s.url}/subir -k {CLAVE} -q %s", s.url, s.url))
+    reg.write_text(ajustes_para(s, f"subezip -u {s.url}/subir -k {CLAVE} -q %s"))
     r = wine.run("reg", "import", ruta_windows(reg), cwd=tmp_path)
     assert r.returncode == 0, r.stderr
     return s
@@ -38,10 +34,16 @@ def con_ajustes(wine, tmp_path, s):
 
 def quita_ajustes(wine, tmp_path):
     """The upload settings out of the prefix again: it is the whole suite's, and a later test
-    must not send to a service that is gone."""
-    seccion = ajustes_subida.CLAVE.replace("HKEY_CURRENT_USER", "HKCU")
-    for valor in ("ComandoSubida", "ServidorAvisos", "ServidorListado", "SerieInstalacion"):
-        wine.run("reg", "delete", seccion, "/v", valor, "/f", cwd=tmp_path)
+    must not send to a service that is gone. Every value the settings file set goes (each setting
+    is a row of values <name>00, <name>01, ...); the serial number the suite's environment set for
+    every test (pruebas/entorno_wine.py) stays, as these settings do not carry one."""
+    puestos = re.findall(r'^"([^"]+)"=dword:', (tmp_path / "subida.reg").read_text(), flags=re.M)
+    assert puestos and "SerieInstalacion" not in puestos
+    for valor in puestos:
+        assert wine.run("reg", "delete", SECCION, "/v", valor, "/f", cwd=tmp_path).returncode == 0, valor
+    quedan = wine.run("reg", "query", SECCION, cwd=tmp_path).stdout.decode("cp1252", "replace")
+    assert not re.search(r"ComandoSubida|ServidorAvisos|ServidorListado", quedan), quedan
+    assert "SerieInstalacion" in quedan
 
 
 @pytest.fixture

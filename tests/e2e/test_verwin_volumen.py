@@ -1,7 +1,7 @@
 """verwin, flush and eject under Wine: what Wine can show (the rest is checked as functions)."""
 import re
 
-from conftest import ruta_windows
+from pruebas.wine import ruta_windows
 
 LINEA = re.compile(rb"(\d+)\.(\d+)\.(\d+),([^,]*),SP(\d+)\.(\d+)\(([^)]*)\),(\d+)\((32s|9x|NT|\?)\),"
                    rb"([0-9a-f]+)\(([^)]*)\),(\d+)\((WORKSTATION|DOMAIN CONTROLLER|SERVER|\?)\),(64|32|\?) bits\r\n\Z")

@@ -17,10 +17,10 @@ import xml.etree.ElementTree as ET
 import pexpect
 import pytest
 
-from conftest import BUILD, RAIZ, Terminal
+from pruebas.wine import BUILD, RAIZ, Terminal
 
-sys.path.insert(0, os.path.join(RAIZ, "standins", "instalacion"))
-import crea_instalacion  # noqa: E402
+from pruebas import crea_instalacion
+from pruebas.esperados import texto_esperado
 
 BIN = os.path.join(BUILD, "bin")
 PROGRAMAS = ["vexo.exe", "qvkrnl32.dll", "qvuser32.dll", "zolmet32.dll", "gardo32.dll"]
@@ -64,25 +64,8 @@ def crlf(texto):
 
 # The fixture's tree as the dumps give it: deleted records shown, no decimals (the
 # configuration is not read).
-ARBOL = crlf(
-    "BEBIDAS               1 100\n"
-    "  CALIENTES             2 110\n"
-    "    CAFE                 $         26 TZA 16.00%  3 111\n"
-    "    @TE                  $         18 TZA 16.00%  4 112\n"
-    "    CHOCOLATE            $         32 TZA 16.50%  5 113\n"
-    "  @FRIAS                6 120\n"
-    "    JUGO                 $         30 VSO 16.00%  7 121\n"
-    "  AGUA                 $         12 BOT 0.00%  8 130\n"
-    "POSTRES               9 200\n"
-    "PAN & <MIEL>         $    1234568 PZA 8.00% 10 300\n")
-
-CLAVES = crlf(
-    "CAFE                \t111\t1001\n"
-    "@TE                 \t112\t1002\n"
-    "CHOCOLATE           \t113\t1003\n"
-    "JUGO                \t121\t1201\n"
-    "AGUA                \t130\t1301\n"
-    "PAN & <MIEL>        \t300\t3000\n")
+ARBOL = crlf(texto_esperado("arbol_volcado"))
+CLAVES = crlf(texto_esperado("claves"))
 
 
 @pytest.mark.parametrize("args,esperado,linea", [
@@ -177,10 +160,20 @@ def test_catalogos_danados_terminan(wine, pos):
     assert r.stdout.endswith(b"  BEBIDAS               1 100\r\n    CALIENTES             2 110\r\n"
                              b"Enlaces en ciclo en art.dta: recorrido detenido tras 10 nodos\r\n")
     (pos / "art.dta").write_bytes(bytes(art[:600]))   # cut inside the last record, too
-    (pos / "cost.dta").write_bytes(os.urandom(300))
+    # The prices: CAFE's, @TE's and CHOCOLATE's whole, JUGO's record (at 222) bytes 0, 1, ..., 73
+    # (its public key, bytes 8-15, a double near 2e-252), AGUA's (at 296) cut after 4 bytes.
+    precios = (pos / "cost.dta").read_bytes()
+    (pos / "cost.dta").write_bytes(precios[:222] + bytes(range(78)))
     r = vexo(wine, pos, "/C")
     assert r.returncode == 0, r.stderr
     assert r.stderr == b""
+    assert r.stdout == crlf(
+        "CAFE                \t111\t1001\n"
+        "@TE                 \t112\t1002\n"
+        "CHOCOLATE           \t113\t1003\n"
+        "JUGO                \t121\t0\n"
+        "AGUA                 Enlace no valido a cost.dta: 296\n"
+        "Enlaces en ciclo en art.dta: recorrido detenido tras 9 nodos\n")   # PAN, cut, never reached
 
 
 # ---------------------------------------------------------------------------------------------
@@ -241,25 +234,11 @@ def test_sesion_del_menu(wine, pos):
     assert s.salida.read_bytes() == crlf(
         "Utileria que despliega los archivos de : CAJA1 (arin = 1244)\n"
         "Version 20.15.20.0 (qvkrnl32)\n"
-        "BEBIDAS               1 100\n"
-        "  CALIENTES             2 110\n"
-        "    CAFE                 $      25.50 TZA 16.00%  3 111\n"
-        "    CHOCOLATE            $      32.00 TZA 16.50%  5 113\n"
-        "  AGUA                 $      12.00 BOT 0.00%  8 130\n"
-        "POSTRES               9 200\n"
-        "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n"
+        + texto_esperado("arbol") +
         "\n\nFin, presione <ENTER>\n"
         "\a"
         "\n\nFin, presione <ENTER>\n"
-        "\n\nDesplegando articulos en orden del archivo\n\n"
-        "Div : BEBIDAS               1 100\n"
-        "Div : CALIENTES             2 110\n"
-        "Art : CAFE                 costo : $      25.50 TZA 16.00%  3 111\n"
-        "Art : CHOCOLATE            costo : $      32.00 TZA 16.50%  5 113\n"
-        "Art : JUGO                 costo : $      30.00 VSO 16.00%  7 121\n"
-        "Art : AGUA                 costo : $      12.00 BOT 0.00%  8 130\n"
-        "Div : POSTRES               9 200\n"
-        "Art : PAN & <MIEL>         costo : $ 1234567.89 PZA 8.00% 10 300\n"
+        + texto_esperado("disco") +
         "\n\nFin, presione <ENTER>\n")
     assert diario(pos) == ["Entrando a VEXO", "Articulos arbol 0", "Articulos arbol ", "Articulos disco 0", "Salir"]
 
@@ -447,20 +426,7 @@ def test_sesion_de_cuentas_inventario_y_recetas(wine, tmp_path):
         "\nversion equivocada (9)\n"
         "VIEJOS               $       0.00     0\n" + fin +
         # Recetas
-        "receta de : [64] CAFE                 - 2.000\n"
-        "\t[000000] Inv:       18.00(2)$      2.70 CAFE GRANO           [001244]\n"
-        "\t[000028] Inv:        0.25(7)$      2.75 LECHE                [003732]\n"
-        "\t[000056] Art:        1.00               AZUCAR               [000128]\n"
-        "\tFin de receta\n"
-        "receta de : [128] AZUCAR               - 1.000\n"
-        "\tError NO HAY receta de AZUCAR.\n"
-        "\tFin de receta\n"
-        "receta de : [256] CAPUCHINO            - 4.000\n"
-        "\t[000112] Inv:        1.00(1)$      5.50 LECHE                [003732]\n"
-        "\tFin de receta\n"
-        "receta de : [320] TE                   - 0.000\n"
-        "\t[000140] Inv:        1.00(0)$    300.00 CAFE GRANO           [001244]\n"
-        "\tFin de receta\n" + fin)
+        texto_esperado("recetas") + fin)
     assert diario(pos) == ["Entrando a VEXO", "Cuentas arch", "Cuentas arbol", "Inv arch CAJA1 0", "Inv arbol CAJA1 0",
                            "Recetas", "Recetas", "Salir"]
 
@@ -468,7 +434,7 @@ def test_sesion_de_cuentas_inventario_y_recetas(wine, tmp_path):
 def test_el_creador_de_instalaciones_rechaza_una_cuenta_sin_cubeta(tmp_path):
     descripcion = tmp_path / "mala.json"
     descripcion.write_text('{"estacion": "CAJA1", "cuentas": [{"cuenta": -5}]}')
-    r = subprocess.run([sys.executable, os.path.join(RAIZ, "standins", "instalacion", "crea_instalacion.py"),
+    r = subprocess.run([sys.executable, os.path.join(RAIZ, "pruebas", "crea_instalacion.py"),
                         str(tmp_path / "pos"), str(descripcion)], capture_output=True)
     assert r.returncode == 1
     assert b"no se pudo crear la instalacion: la cuenta -5 no cae en una cubeta de 0 a 999" in r.stderr

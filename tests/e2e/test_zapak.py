@@ -9,7 +9,7 @@ import time
 
 import pytest
 
-from conftest import ruta_windows
+from pruebas.wine import ruta_windows
 
 BANNER_ZAPAK = (b"ZAPAK(R) 4.00 FAST! Command Translation Utility for Windows\n")
 BANNER_UNZAPAK = (b"UNZAPAK(R) 4.00 FAST! Command Translation Utility for Windows\n")
@@ -164,14 +164,28 @@ def test_sin_zapakc_falla_el_lanzamiento(wine, tmp_path, prog, banner, nombre):
 
 
 def _ayuda(wine, tmp_path, prog, args, teclas):
+    """Runs a help screen in a terminal and types `teclas`, each once the previous one was taken:
+    every key either draws another screen or ends the help."""
     salida = tmp_path / "salida.txt"
     p = wine.pty(prog, *args, cwd=tmp_path, salida=salida)
-    time.sleep(1.5)
+    assert p.waitnoecho(timeout=30)   # Wine's console has the terminal: keys reach the program
+    largo = _espera_que_crezca(salida, 0, p)
     for t in teclas:
         p.send(t)
-        time.sleep(0.3)
+        largo = _espera_que_crezca(salida, largo, p)
     p.expect(r"codigo=(\d+)")
     return int(p.match.group(1)), salida.read_bytes().replace(b"\r\n", b"\n")
+
+
+def _espera_que_crezca(salida, largo, p, segundos=30):
+    """Waits until the program wrote more than `largo` bytes to `salida` or ended; the new size."""
+    limite = time.time() + segundos
+    while time.time() < limite:
+        ahora = salida.stat().st_size if salida.exists() else 0
+        if ahora > largo or not p.isalive():
+            return ahora
+        time.sleep(0.05)
+    raise AssertionError(f"{salida} no crecio de {largo} bytes en {segundos} s")
 
 
 def _posiciones(texto, marcas):

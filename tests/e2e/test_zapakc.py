@@ -4,12 +4,11 @@ corrupt and damaged archives, wrong passwords, unreadable list files, unsafe mem
 import os
 import shutil
 import subprocess
-import time
 import zipfile
 
 import pytest
 
-from conftest import ruta_windows
+from pruebas.wine import ruta_windows
 
 ARCHIVOS = {
     "art.dat": b"articulo 1\r\narticulo 2\r\n" * 50,
@@ -190,13 +189,15 @@ def test_miembros_con_clave(wine, pos):
 def test_clave_pedida_en_la_consola(wine, pos):
     salida = pos / "salida.txt"
     p = wine.pty("zapak", "pide.zip", "leeme.txt", "-s", cwd=pos, salida=salida, env=_con_zapakc(wine))
-    for _ in range(2):   # "Contraseña: " and "Repita la contraseña: " on the console
-        time.sleep(1.5)
+    pantalla = b""
+    for pregunta in (rb"Contrase", rb"Repita la contrase"):   # on the console, stdout is a file
+        p.expect(pregunta, timeout=60)
+        pantalla += p.before + p.after
         p.send("Clave7\r")
     p.expect(r"codigo=(\d+)")
+    pantalla += p.before
     assert p.match.group(1) == b"0"
-    assert b"Repita la contrase" in p.before.replace(b"\x1b[", b"")
-    assert b"Clave7" not in p.before and b"Clave7" not in salida.read_bytes()
+    assert b"Clave7" not in pantalla and b"Clave7" not in salida.read_bytes()
     assert contenido(pos / "pide.zip", "leeme.txt", "Clave7") == ARCHIVOS["leeme.txt"]
 
 

@@ -21,17 +21,31 @@
 #include "vistas.h"
 
 /// The article tree of the fixture with deleted records, as the dumps give it (no decimals).
-inline constexpr char ARBOL_VOLCADO[] =
-    "BEBIDAS               1 100\n"
-    "  CALIENTES             2 110\n"
-    "    CAFE                 $         26 TZA 16.00%  3 111\n"
-    "    @TE                  $         18 TZA 16.00%  4 112\n"
-    "    CHOCOLATE            $         32 TZA 16.50%  5 113\n"
-    "  @FRIAS                6 120\n"
-    "    JUGO                 $         30 VSO 16.00%  7 121\n"
-    "  AGUA                 $         12 BOT 0.00%  8 130\n"
-    "POSTRES               9 200\n"
-    "PAN & <MIEL>         $    1234568 PZA 8.00% 10 300\n";
+/// An expected text of tests/fixtures/vexo/vistas.txt (the end-to-end tests compare with the
+/// same file): the text after the line "@@ nombre" up to the next "@@" line. A text that is not
+/// there ends the program: no test could mean anything without it.
+inline std::string texto_esperado(const char* nombre)
+{
+    std::string todo;
+    if (FILE* f = fopen(TEXTOS_VEXO, "rb")) {
+        char b[4096];
+        for (size_t n; (n = fread(b, 1, sizeof b, f)) > 0;)
+            todo.append(b, n);
+        fclose(f);
+    }
+    const std::string marca = std::string("\n@@ ") + nombre + "\n";
+    const size_t inicio = todo.find(marca);
+    if (inicio == std::string::npos) {
+        fprintf(stderr, "no esta el texto esperado \"%s\" en %s\n", nombre, TEXTOS_VEXO);
+        exit(3);
+    }
+    const size_t desde = inicio + marca.size();
+    const size_t hasta = todo.find("\n@@ ", desde - 1);
+    return todo.substr(desde, hasta == std::string::npos ? std::string::npos : hasta + 1 - desde);
+}
+
+/// The article tree of the fixture with deleted records, as the dumps give it (no decimals).
+inline const std::string ARBOL_VOLCADO = texto_esperado("arbol_volcado");
 
 struct guion_vexo {
     std::deque<int> teclas;        ///< key codes as _getch gives them; none left: Enter

@@ -10,26 +10,17 @@
 
 static const char FIN[] = "\n\nFin, presione <ENTER>\n";
 
-/// The banner of the fixture's station with `nombre`.
+/// The banner of the fixture's station with `nombre` (the library's version as the stand-in of
+/// qvkrnl32 gives it).
 static std::string banner(const std::string& nombre, int arin = 1244)
 {
     return "Utileria que despliega los archivos de : " + nombre + " (arin = " + std::to_string(arin) + ")\n" +
-           "Version " + str_version_long(0) + "\n";
+           "Version 20.15.20.0 (qvkrnl32)\n";
 }
 
 /// The articles in file order with the deleted ones, without links.
-static const char DISCO_CON_BORRADOS[] =
-    "\n\nDesplegando articulos en orden del archivo\n\n"
-    "Div : BEBIDAS               1 100\n"
-    "Div : CALIENTES             2 110\n"
-    "Art : CAFE                 costo : $      25.50 TZA 16.00%  3 111\n"
-    "Art : @TE                  costo : $      18.00 TZA 16.00%  4 112\n"
-    "Art : CHOCOLATE            costo : $      32.00 TZA 16.50%  5 113\n"
-    "Div : @FRIAS                6 120\n"
-    "Art : JUGO                 costo : $      30.00 VSO 16.00%  7 121\n"
-    "Art : AGUA                 costo : $      12.00 BOT 0.00%  8 130\n"
-    "Div : POSTRES               9 200\n"
-    "Art : PAN & <MIEL>         costo : $ 1234567.89 PZA 8.00% 10 300\n";
+static const std::string DISCO_CON_BORRADOS = texto_esperado("disco_con_borrados");
+static const std::string CLAVES = texto_esperado("claves");
 
 class Arranque : public EnVexo {
 protected:
@@ -119,17 +110,11 @@ TEST_F(Arranque, VolcadosDeUnaVez)
 {
     struct caso { std::vector<std::string> argumentos; const char* esperado; const char* diario; };
     const caso casos[] = {
-        {{"/A"}, ARBOL_VOLCADO, "Articulos arbol "},
-        {{"/A", "/Z"}, ARBOL_VOLCADO, "Articulos arbol "},   // the unknown switch is never reached
-        {{"/Z", "/A"}, ARBOL_VOLCADO, "Articulos arbol "},   // /A acts before the usage error
-        {{"/a", "/S"}, ARBOL_VOLCADO, "Articulos arbol "},
-        {{"/c"}, "CAFE                \t111\t1001\n"
-                 "@TE                 \t112\t1002\n"
-                 "CHOCOLATE           \t113\t1003\n"
-                 "JUGO                \t121\t1201\n"
-                 "AGUA                \t130\t1301\n"
-                 "PAN & <MIEL>        \t300\t3000\n",
-         "Articulos arbol Clave"},
+        {{"/A"}, ARBOL_VOLCADO.c_str(), "Articulos arbol "},
+        {{"/A", "/Z"}, ARBOL_VOLCADO.c_str(), "Articulos arbol "},   // the unknown switch is never reached
+        {{"/Z", "/A"}, ARBOL_VOLCADO.c_str(), "Articulos arbol "},   // /A acts before the usage error
+        {{"/a", "/S"}, ARBOL_VOLCADO.c_str(), "Articulos arbol "},
+        {{"/c"}, CLAVES.c_str(), "Articulos arbol Clave"},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.argumentos[0] + (c.argumentos.size() > 1 ? " " + c.argumentos[1] : ""));

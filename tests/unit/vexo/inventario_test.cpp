@@ -263,21 +263,7 @@ TEST_F(Inventario, ElArbolConEnlacesDanados)
 
 // ------------------------------------------------------------------------------- recipes
 
-static const char RECETAS[] =
-    "receta de : [64] CAFE                 - 2.000\n"
-    "\t[000000] Inv:       18.00(2)$      2.70 CAFE GRANO           [001244]\n"
-    "\t[000028] Inv:        0.25(7)$      2.75 LECHE                [003732]\n"
-    "\t[000056] Art:        1.00               AZUCAR               [000128]\n"
-    "\tFin de receta\n"
-    "receta de : [128] AZUCAR               - 1.000\n"
-    "\tError NO HAY receta de AZUCAR.\n"
-    "\tFin de receta\n"
-    "receta de : [256] CAPUCHINO            - 4.000\n"
-    "\t[000112] Inv:        1.00(1)$      5.50 LECHE                [003732]\n"
-    "\tFin de receta\n"
-    "receta de : [320] TE                   - 0.000\n"
-    "\t[000140] Inv:        1.00(0)$    300.00 CAFE GRANO           [001244]\n"
-    "\tFin de receta\n";
+static const std::string RECETAS = texto_esperado("recetas");
 
 TEST_F(Inventario, LasRecetas)
 {

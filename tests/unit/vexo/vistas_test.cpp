@@ -139,16 +139,7 @@ TEST(Registros, LosEnterosSonLittleEndianConSigno)
 
 // ------------------------------------------------------------------------------- file order
 
-static const char DISCO[] =
-    "\n\nDesplegando articulos en orden del archivo\n\n"
-    "Div : BEBIDAS               1 100\n"
-    "Div : CALIENTES             2 110\n"
-    "Art : CAFE                 costo : $      25.50 TZA 16.00%  3 111\n"
-    "Art : CHOCOLATE            costo : $      32.00 TZA 16.50%  5 113\n"
-    "Art : JUGO                 costo : $      30.00 VSO 16.00%  7 121\n"
-    "Art : AGUA                 costo : $      12.00 BOT 0.00%  8 130\n"
-    "Div : POSTRES               9 200\n"
-    "Art : PAN & <MIEL>         costo : $ 1234567.89 PZA 8.00% 10 300\n";
+static const std::string DISCO = texto_esperado("disco");
 
 static const char DISCO_TODO[] =
     "\n\nDesplegando articulos en orden del archivo\n\n"
@@ -177,7 +168,7 @@ TEST_F(Vistas, EnOrdenDelArchivo)
 {
     struct caso { short borrados; int debug; const char* esperado; int teclas; };
     const caso casos[] = {
-        {0, 0, DISCO, 8},        // the deleted ones skipped without a key
+        {0, 0, DISCO.c_str(), 8},        // the deleted ones skipped without a key
         {1, 1, DISCO_TODO, 10},  // every record with its links line
     };
     for (const caso& c : casos) {
@@ -218,14 +209,7 @@ TEST_F(Vistas, EnOrdenDelArchivoSinArchivosNoDiceNada)
 
 // ------------------------------------------------------------------------------- the tree
 
-static const char ARBOL[] =
-    "BEBIDAS               1 100\n"
-    "  CALIENTES             2 110\n"
-    "    CAFE                 $      25.50 TZA 16.00%  3 111\n"
-    "    CHOCOLATE            $      32.00 TZA 16.50%  5 113\n"
-    "  AGUA                 $      12.00 BOT 0.00%  8 130\n"
-    "POSTRES               9 200\n"
-    "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n";
+static const std::string ARBOL = texto_esperado("arbol");
 
 static const char ARBOL_ENLACES[] =
     "BEBIDAS               1 100\n"
@@ -249,13 +233,7 @@ static const char ARBOL_ENLACES[] =
     "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n"
     "\t\t[   576]      pad:    -1  her:    -1 hij:   370\n";
 
-static const char CLAVES[] =
-    "CAFE                \t111\t1001\n"
-    "@TE                 \t112\t1002\n"
-    "CHOCOLATE           \t113\t1003\n"
-    "JUGO                \t121\t1201\n"
-    "AGUA                \t130\t1301\n"
-    "PAN & <MIEL>        \t300\t3000\n";
+static const std::string CLAVES = texto_esperado("claves");
 
 TEST_F(Vistas, ElArbolEnSusTresModos)
 {
@@ -263,11 +241,11 @@ TEST_F(Vistas, ElArbolEnSusTresModos)
     const caso casos[] = {
         // A deleted division is not descended, but its sibling follows; a deleted article
         // reads no key.
-        {0, 0, 2, ARBOL, 7, "Articulos arbol "},
+        {0, 0, 2, ARBOL.c_str(), 7, "Articulos arbol "},
         {1, 1, 2, ARBOL_ENLACES, 10, "Articulos arbol Dir"},
         // Divisions print nothing in the key list, but still read their key.
-        {2, 1, 2, CLAVES, 10, "Articulos arbol Clave"},
-        {0, 1, 0, ARBOL_VOLCADO, 10, "Articulos arbol "},
+        {2, 1, 2, CLAVES.c_str(), 10, "Articulos arbol Clave"},
+        {0, 1, 0, ARBOL_VOLCADO.c_str(), 10, "Articulos arbol "},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.modo);
@@ -300,7 +278,7 @@ TEST_F(Vistas, EscEnElArbolTerminaSoloSuNivel)
          "POSTRES               9 200\n"
          "PAN & <MIEL>         $ 1234567.89 PZA 8.00% 10 300\n"},
         {"Esc en la raiz: termina todo", {27}, "BEBIDAS               1 100\n"},
-        {"otras teclas siguen; una gris da dos codigos", {'a', 224, 72, 0, 59, 13, 13}, ARBOL},
+        {"otras teclas siguen; una gris da dos codigos", {'a', 224, 72, 0, 59, 13, 13}, ARBOL.c_str()},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);

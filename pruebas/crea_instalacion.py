@@ -5,7 +5,7 @@ the tests and the demo. Not shipped.
     crea_instalacion.py DESTINO [DESCRIPCION.json]
 
 DESTINO is created when missing; the files named below are written over. Without DESCRIPCION the
-demo of demo.json (beside this script) is written. From Python: crea(destino, descripcion).
+demo of standins/instalacion/demo.json is written. From Python: crea(destino, descripcion).
 
 What it writes:
   config.dta        the installation's configuration (text "clave=valor", see escribe_config)
@@ -44,6 +44,9 @@ import math
 import os
 import struct
 import sys
+
+RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DEMO = os.path.join(RAIZ, "standins", "instalacion", "demo.json")   # the demo installation's description
 
 ITERACIONES = 20000
 LARGO_USUARIO = 768
@@ -405,7 +408,7 @@ def main(argv):
     if len(argv) not in (2, 3):
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
-    fuente = argv[2] if len(argv) == 3 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "demo.json")
+    fuente = argv[2] if len(argv) == 3 else DEMO
     try:
         with open(fuente, encoding="utf-8") as f:
             descripcion = json.load(f)
@@ -426,8 +429,7 @@ def crea_bases(destino, ejecuta):
     the database tool basedatos.exe.
     `ejecuta(argumentos, carpeta)` runs basedatos with those arguments in that folder (under Wine
     on Linux); it must raise when the tool fails."""
-    fijos = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
-                         "tests", "fixtures")
+    fijos = os.path.join(RAIZ, "tests", "fixtures")
     os.makedirs(os.path.join(destino, "_"), exist_ok=True)
     for base in ("qvcore", "qvdomi"):
         for viejo in (f"{base}.dta", f"{base}.dta-journal"):

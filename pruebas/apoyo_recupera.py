@@ -5,14 +5,12 @@ import datetime
 import os
 import shutil
 import subprocess
-import sys
 
 import pytest
 
-from conftest import BUILD, RAIZ, ruta_windows
+from pruebas.wine import BUILD, RAIZ, ruta_windows
 
-sys.path.insert(0, os.path.join(RAIZ, "standins", "instalacion"))
-import crea_instalacion  # noqa: E402
+from pruebas import crea_instalacion
 
 BIN = os.path.join(BUILD, "bin")
 HERRAMIENTAS = os.path.join(BUILD, "tests", "tools")
@@ -190,3 +188,16 @@ def nombre_del_paquete(carpeta):
 def paquete(carpeta, ext):
     """The day's package of the menu with extension `ext` ("zid", "zil"...)."""
     return carpeta / "ZIP" / f"{nombre_del_paquete(carpeta)}.{ext}"   # "zip" is made as "ZIP"
+
+
+def sin_mayusculas(carpeta):
+    """The names in `carpeta` in lower case (Windows names are not case-sensitive)."""
+    return {n.lower() for n in os.listdir(carpeta)}
+
+
+def avanzadas(s):
+    """Shows the advanced options: the authorization of the demo's manager (user 1, key 1234)."""
+    s.elige(40018)
+    for paso in (("escribe", "1001", "1"), ("escribe", "1002", "1234"), ("boton", "1")):
+        assert s.ctl("espera", "#32770", "Opciones avanzadas", "30").returncode == 0
+        assert s.ctl(paso[0], "#32770", "Opciones avanzadas", *paso[1:]).returncode == 0

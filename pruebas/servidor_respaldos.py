@@ -13,15 +13,31 @@ With retiene=True it is a slow service: every upload, once its body is read, wai
 until suelta() is called (`esperando` is set while one waits); leaving the "with" block lets every
 waiting one go.
 
+ajustes_para(servicio, comando) gives the registry file of recupera's upload settings pointing at
+a service, made by the technicians' own tool (tools/ajustes_subida.py, run as they run it).
+
 As a program (for the demo): servidor_respaldos.py --clave K --carpeta DIR [--puerto N] keeps
 the files in DIR, writes every request to DIR/pedidos.txt and prints "puerto N" once listening.
 """
 import argparse
 import http.server
 import os
+import subprocess
 import sys
 import threading
 import urllib.parse
+
+RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+AJUSTES_SUBIDA = os.path.join(RAIZ, "tools", "ajustes_subida.py")
+SECCION = r"HKCU\Software\Zolmet\QV\Paquetes"   # where recupera reads them
+
+
+def ajustes_para(servicio, comando, serie=None):
+    """The .reg text that sets the upload `comando` and both addresses to `servicio`'s."""
+    orden = [sys.executable, AJUSTES_SUBIDA, "--comando", comando, "--avisos", servicio.url, "--listado", servicio.url]
+    if serie is not None:
+        orden += ["--serie", str(serie)]
+    return subprocess.run(orden, check=True, capture_output=True, text=True).stdout
 
 
 class ServidorRespaldos:

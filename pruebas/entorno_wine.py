@@ -5,6 +5,7 @@ its own Xvfb on a free display, and everything stopped (wineserver included) at 
         subprocess.run([WINE64, "prog.exe"], env=env)
 """
 import contextlib
+import ctypes
 import os
 import shutil
 import subprocess
@@ -16,6 +17,28 @@ RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ESCRITORIO = os.path.join(os.environ.get("RECUPERA_BUILD", os.path.join(RAIZ, "build", "win64")),
                           "tests", "tools", "escritorio.exe")
 WINESERVER = shutil.which("wineserver") or "/usr/bin/wineserver"
+
+
+# Debian's wine64 8.0 starts without Wine's preloader, so nothing reserves the low addresses
+# Windows programs expect before Linux lays out the loader's own heap. With address-space
+# randomisation that heap starts anywhere in the gigabyte above the loader (0x7d005000 +
+# random), and about one start in 6,000 it lies over 0x7ffe0000, the page Wine must map for
+# the shared user data: the program ends with 1 before it runs ("err:virtual:
+# virtual_alloc_first_teb wine: failed to map the shared user data: c0000018" when the err
+# channel is on, nothing under WINEDEBUG=-all). Without randomisation the heap starts right
+# above the loader, far below that page. The setting is a personality flag of this process:
+# every program started from here on (CTest, pytest, wine64, the wineserver) inherits it.
+# The err channel of "virtual" stays on so that, should such an end come back, Wine's line shows
+# it (tests/otra_vez.py runs only such an end again).
+_SIN_ALEATORIO = 0x0040000  # ADDR_NO_RANDOMIZE
+
+
+def sin_direcciones_aleatorias():
+    libc = ctypes.CDLL(None, use_errno=True)
+    actual = libc.personality(0xffffffff)
+    if actual != -1 and not actual & _SIN_ALEATORIO:
+        if libc.personality(actual | _SIN_ALEATORIO) == -1:
+            raise OSError(ctypes.get_errno(), "no se pudo quitar la aleatoriedad de direcciones para Wine")
 
 
 def _inicia_xvfb(tmp):
@@ -35,9 +58,10 @@ def _inicia_xvfb(tmp):
 
 @contextlib.contextmanager
 def entorno_wine():
+    sin_direcciones_aleatorias()
     tmp = tempfile.mkdtemp(prefix="recupera-wine-")
     env = dict(os.environ)
-    env.update(WINEPREFIX=os.path.join(tmp, "prefix"), WINEDEBUG="-all", WINEARCH="win64",
+    env.update(WINEPREFIX=os.path.join(tmp, "prefix"), WINEDEBUG="-all,err+virtual", WINEARCH="win64",
                WINEDLLOVERRIDES="mscoree,mshtml=", RECUPERA_WINE_LISTO="1")
     xvfb, display = _inicia_xvfb(tmp)
     env["DISPLAY"] = display
