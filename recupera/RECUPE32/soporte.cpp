@@ -10,6 +10,7 @@
 #include "diario.h"
 #include "estado.h"
 #include "qvkrnl32.h"
+#include "soporte.h"
 #include "trabajos.h"
 #include "zolmet32.h"
 

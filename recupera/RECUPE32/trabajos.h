@@ -23,10 +23,7 @@ void trabajo_borra_impresiones(estado_menu& estado, fin_comando& fin);
 void trabajo_ruteador_linksys(estado_menu& estado, fin_comando& fin);
 void trabajo_ruteador_edgerouter(estado_menu& estado, fin_comando& fin);
 
-// soporte.cpp
-/// Start of the menu loop: whether the command prompt is unlocked today, the journal line
-/// "Entrando a recupera", and the lock when it is not.
-void prepara_bloqueo(estado_menu& estado);
+// soporte.cpp (prepara_bloqueo, which the menu loop runs first, in soporte.h)
 void trabajo_soporte_remoto(estado_menu& estado, fin_comando& fin);   ///< the circuit number, RSUPX, RSUPB
 void trabajo_msdos_activar(estado_menu& estado, fin_comando& fin);    ///< unlocks and opens, or locks
 void trabajo_msdos(estado_menu& estado, fin_comando& fin);            ///< opens the prompt when unlocked
