@@ -1,5 +1,6 @@
 """Builds everything, creates a demo POS directory (build/demo/POS) and runs the maintenance
-programs there under wine64, showing what a technician would see.
+programs there under wine64, showing what a technician would see. The programs see the directory
+as a store's installation, C:\\Pos (a link in the Wine prefix's drive C).
 
 The programs put into the directory are the 64-bit test build (this machine cannot run 32-bit
 code); a store gets the 32-bit release build from build/win32/bin or the ZIP package."""
@@ -40,8 +41,8 @@ paso(f"Instalación de demostración en {POS}")
 shutil.rmtree(POS, ignore_errors=True)
 with open(os.path.join(RAIZ, "standins", "instalacion", "demo.json"), encoding="utf-8") as f:
     descripcion = json.load(f)
-descripcion["unidad"] = "Z"   # the Unix file system is drive Z: under Wine
-descripcion["ruta"] = POS.replace("/", "\\")
+descripcion["unidad"] = "C"   # as on a store PC: C:\Pos
+descripcion["ruta"] = "\\Pos"
 crea_instalacion.crea(POS, descripcion)
 for programa in glob.glob(os.path.join(BIN, "*.exe")) + glob.glob(os.path.join(BIN, "*.dll")):
     if not os.path.basename(programa).startswith(("prueba_", "bench_")):
@@ -79,6 +80,11 @@ def png_de_bmp(bmp, png):
 
 
 with entorno_wine() as env:
+    # C:\Pos is a link in the prefix's drive C to build/demo/POS. Wine takes a program's current
+    # directory from PWD when PWD names the directory it starts in: so every program starts in C:\Pos.
+    os.symlink(POS, os.path.join(env["WINEPREFIX"], "drive_c", "Pos"))
+    env["PWD"] = os.path.join(env["WINEPREFIX"], "drive_c", "Pos")
+
     def basedatos(argumentos, carpeta):
         subprocess.run([WINE64, os.path.join(HERRAMIENTAS, "basedatos.exe"), *argumentos], cwd=carpeta,
                        env=env, check=True)
@@ -239,6 +245,17 @@ with entorno_wine() as env:
     programa(env, "vexo.exe", "/A")
     programa(env, "vexo.exe", "/C")
     programa(env, "vexo.exe", "/X")
+
+    paso("vexo: cada archivo de datos exportado como CSV (/E) en exporta")
+    programa(env, "vexo.exe", "/E")
+    for raiz, _, archivos in sorted(os.walk(os.path.join(POS, "exporta"))):
+        for nombre in sorted(archivos):
+            with open(os.path.join(raiz, nombre), "rb") as f:
+                lineas = f.read().decode("cp1252").splitlines()
+            relativa = os.path.relpath(os.path.join(raiz, nombre), POS).replace("/", "\\")
+            print(f"{relativa}: {len(lineas) - 1} filas; {lineas[0] if lineas else '(vacío)'}")
+    with open(os.path.join(POS, "exporta", "art.csv"), "rb") as f:
+        print("\nexporta\\art.csv:\n" + f.read().decode("cp1252").replace("\r", ""), flush=True)
 
     paso("vexo: la ventana tras la autorización (captura en build/demo/vexo-ventana.png)")
     sesion = subprocess.Popen([WINE64, "vexo.exe"], cwd=POS, env=env, stdout=subprocess.DEVNULL,

@@ -70,6 +70,9 @@ static HANDLE ejecuta(const char* verbo, int mostrar, const char* programa, cons
 
 extern "C" HANDLE RunElevated(const char* programa, const char* parametros)
 {
+    // Wine asks no one: the tests stand for a user who says No to the elevation prompt this way.
+    if (getenv("ZOLMET_ELEVAR_NEGADO"))
+        return NULL;
     char propio[MAX_PATH] = "";
     if (!programa || !*programa) {
         GetModuleFileNameA(NULL, propio, sizeof propio);

@@ -3,6 +3,7 @@ the start-up, the command interpreter and the main window (driven by winctl from
 process). What runs in one process (the command table, the menu loop, the runner's journal) is
 tested in tests/unit/recupera."""
 import os
+import pathlib
 import shutil
 import struct
 import subprocess
@@ -10,8 +11,9 @@ import zipfile
 
 import pytest
 
-from pruebas.apoyo_recupera import (DIALOGO, HERRAMIENTAS, SIN_CONFIG, TITULO, Sesion, copia_programas,  # noqa: F401
-                            diario, folios, instalacion, pos, recupera, sesion, sql, winctl)  # (pos, sesion: fixtures)
+from pruebas.apoyo_recupera import (DIALOGO, HERRAMIENTAS, SIN_CONFIG, TITULO, Sesion, basedatos,  # noqa: F401
+                                    copia_programas, diario, folios, instalacion, pos, recupera, sesion, sql,
+                                    winctl)  # (pos, sesion: fixtures)
 from pruebas.wine import ruta_windows
 
 # ---------------------------------------------------------------------------------------------
@@ -511,3 +513,101 @@ def test_opcion_c_tras_una_corrida_interrumpida_termina_igual(wine, pos, deja, a
     d = diario(pos)[anotado:]
     assert d[:2] == ["INICIO /c poner corte en ceros", aviso]
     assert d[-3:] == ["FIN OK /c poner corte en ceros", "folio folcuenta = 1255", "Delta auto"]
+
+
+# ---------------------------------------------------------------------------------------------
+# Menu commands in a terminal (the pause after each reads a key)
+
+
+def _archivos(carpeta):
+    """The plain files directly in `carpeta`, lower-case name to bytes."""
+    return {n.lower(): (carpeta / n).read_bytes() for n in os.listdir(carpeta) if (carpeta / n).is_file()}
+
+
+# What every session writes in the installation: both journals (they grow after a command) and
+# the answers file of the start-up.
+DIARIOS = ("recupera.log", "qv.log")
+DE_LA_SESION = DIARIOS + ("y.txt",)
+
+
+def _termina_con_tecla(s):
+    s.espera_texto("Presione cualquier tecla")
+    s.p.send("x")
+
+
+def test_respaldar_en_c_cambia_el_respaldo_por_la_instalacion_y_sus_bases(wine, pos):
+    from test_subida import EnTerminal
+    mirvo = os.path.join(wine.env["WINEPREFIX"], "drive_c", "mirvo")
+    respaldo = os.path.join(mirvo, "respaldo")
+    shutil.rmtree(mirvo, ignore_errors=True)
+    os.makedirs(respaldo)
+    with open(os.path.join(respaldo, "viejo.txt"), "wb") as f:
+        f.write(b"del respaldo anterior")
+    cuentas = "SELECT cu_id, cu_mesa, ifnull(cu_pagada, 'abierta') FROM cuenta ORDER BY 1"
+    try:
+        s = EnTerminal(wine, pos)
+        try:
+            # Twice, as day after day: the second replaces the first, whose journal is read-only.
+            s.elige(40019)
+            s.contesta(True)     # ¿ Copiar TODO a RESPALDO en C ?
+            _termina_con_tecla(s)
+            (pos / "nuevo.txt").write_bytes(b"despues del primero")
+            s.elige(40019)
+            s.contesta(True)
+            _termina_con_tecla(s)
+            assert s.sale() == 0
+        finally:
+            s.cierra()
+        instalacion = _archivos(pos)
+        copia = _archivos(pathlib.Path(respaldo))
+        # Every plain file of the installation (the journal as it was then), the snapshots of both
+        # databases, and nothing of the previous backup; no stamp on drive C.
+        assert sorted(copia) == sorted(list(instalacion) + ["qvcore.rec", "qvdomi.rec"])
+        for nombre, datos in instalacion.items():
+            if nombre in DIARIOS:
+                assert datos.startswith(copia[nombre]), nombre
+            else:
+                assert copia[nombre] == datos, nombre
+        rec, = [n for n in os.listdir(respaldo) if n.lower() == "qvcore.rec"]
+        en_c = "C:\\mirvo\\respaldo\\" + rec
+        assert basedatos(wine, [en_c, cuentas], pos).stdout == basedatos(wine, ["_\\qvcore.dta", cuentas], pos).stdout
+        assert basedatos(wine, [en_c, "SELECT in_value FROM info WHERE in_name = 'backupOrigen'"],
+                         pos).stdout.strip() == b"recupera"
+        assert basedatos(wine, [en_c, "PRAGMA integrity_check"], pos).stdout.strip() == b"ok"
+        assert sorted(os.listdir(mirvo)) == ["respaldo"]   # no working copy left beside it
+        assert not [n for n in os.listdir(pos) if n.lower().endswith(".rec")]   # the snapshots went
+        assert copia["nuevo.txt"] == b"despues del primero"
+        assert diario(pos) == ["Entrando a recupera", "Copiar Todo a Respaldo C", "Copiar Todo a Respaldo C",
+                               "Saliendo de recupera"]
+        assert "ERROR" not in s.texto()
+    finally:
+        shutil.rmtree(mirvo, ignore_errors=True)
+
+
+def test_borrar_proveedores_y_clientes_deja_lo_demas(wine, pos):
+    from test_subida import EnTerminal, avanzadas
+    for nombre, datos in (("prov.dta", b"proveedores"), ("PROVEEDOR.IDX", b"indice"), ("clientes.dta", b"clientes"),
+                          ("restofol.dta", b"folios"), ("aprov.txt", b"queda"), ("restofol.bak", b"queda")):
+        (pos / nombre).write_bytes(datos)
+    (pos / "sub").mkdir()
+    (pos / "sub" / "prov.dta").write_bytes(b"en otra carpeta")
+    antes = _archivos(pos)
+    s = EnTerminal(wine, pos)
+    try:
+        avanzadas(s)
+        s.elige(40039)
+        s.contesta(True)     # ¿ Borrar proveedores/clientes ?
+        _termina_con_tecla(s)
+        assert s.sale() == 0
+    finally:
+        s.cierra()
+    despues = _archivos(pos)
+    se_van = {n for n in antes if n.startswith(("prov", "clie")) or n == "restofol.dta"}
+    assert {"prov.dta", "proveedor.idx", "clientes.dta", "cliente.dta", "restofol.dta"} <= se_van
+    assert set(despues) - set(DE_LA_SESION) == set(antes) - se_van
+    for nombre in despues:
+        if nombre not in DE_LA_SESION:
+            assert despues[nombre] == antes[nombre], nombre
+    assert (pos / "sub" / "prov.dta").read_bytes() == b"en otra carpeta"
+    assert diario(pos) == ["Entrando a recupera", "Entrando a opciones avanzadas", "Borrar personas",
+                           "Saliendo de recupera"]
