@@ -11,14 +11,11 @@ static void escribe(const char* texto)
     fputs(texto, stdout);
 }
 
-/// One key without echo; a function or cursor key (two codes) as 0x100 + its second code.
+/// One code of a key without echo (_getch): a function or cursor key gives two.
 static int tecla()
 {
     fflush(stdout);
-    const int k = _getch();
-    if (k == 0 || k == 0xE0)
-        return 0x100 + _getch();
-    return k;
+    return _getch();
 }
 
 static bool existe(const std::string& ruta)
@@ -39,10 +36,11 @@ static unsigned long lanza(const std::string& linea, unsigned long* codigo)
     return busca_y_lanza(linea, getenv("PATH"), existe, arranca, codigo);
 }
 
+const plataforma plataforma_windows = {.escribe = escribe, .tecla = tecla, .lanza = lanza};
+
 int corre_en_consola(const traductor& t, int argc, char** argv)
 {
-    const plataforma p = {escribe, tecla, lanza};
-    const int codigo = corre_traductor(t, argc - 1, argv + 1, p);
+    const int codigo = corre_traductor(t, argc - 1, argv + 1, plataforma_windows);
     fflush(stdout);
     return codigo;
 }

@@ -61,7 +61,7 @@ void muestra_ayuda(const traductor& t, int pantalla, const plataforma& p)
     p.escribe(x.banner);
     p.escribe(x.pantallas[pantalla]);
     for (;;) {
-        const int k = p.tecla();
+        const int k = lee_codigo(p);
         if (k == '1') {
             p.escribe(x.banner);
             p.escribe(x.pantallas[1]);

@@ -3,11 +3,13 @@
 // Each program is a record `traductor` (its option table, its exit-code map and its texts) run by
 // `corre_traductor`: scan the DOS-style arguments into ZAPAKC's argument list, show help, report an
 // unknown option, or launch ZAPAKC and map its exit code. Everything the console or the system
-// does reaches the core through a `plataforma` record, so the whole run is a plain function.
+// does reaches the core through a `plataforma` record (registro_plataforma.h: escribe, tecla and
+// lanza), so the whole run is a plain function.
 #pragma once
 #include <cstring>
 #include <string>
 #include <vector>
+#include "registro_plataforma.h"
 
 /// ZAPAKC's argument list: element 0 "zapakc", element 1 the command word, then the translated
 /// words and the operands in the order the arguments produced them.
@@ -69,15 +71,6 @@ struct traductor {
     const textos_traductor* textos;
 };
 
-/// The console and the system as the core sees them.
-struct plataforma {
-    void (*escribe)(const char* texto);   // standard output, unchanged
-    int (*tecla)();                       // one key without echo; extended keys as 0x100 + scan code
-    /// Finds and runs ZAPAKC with `linea`, waiting for it. Returns 0 and its exit code in
-    /// `codigo`, or the system error of the failed launch.
-    unsigned long (*lanza)(const std::string& linea, unsigned long* codigo);
-};
-
 /// Result of scanning the arguments.
 struct escaneo {
     enum { LANZA, AYUDA, ILEGAL } fin = LANZA;
@@ -100,7 +93,8 @@ void muestra_ayuda(const traductor& t, int pantalla, const plataforma& p);
 /// One whole run (argv without the program name): returns the program's exit code.
 int corre_traductor(const traductor& t, int argc, const char* const* argv, const plataforma& p);
 
-/// The run in this process's console with _getch, CreateProcessA and the PATH (consola.cpp).
+/// The run in this process's console with _getch, CreateProcessA and the PATH (consola.cpp,
+/// plataforma_windows).
 int corre_en_consola(const traductor& t, int argc, char** argv);
 
 // Helpers shared by the two option tables.

@@ -20,7 +20,7 @@ static void corrige_folio(FILE* salida, archivo_datos& folios, long posicion, co
 {
     fflush(salida);
     char linea[LARGO_LINEA_FOLIO + 1] = "";
-    if (!plat_vexo().linea(IND_NUEVO_FOLIO, linea, LARGO_LINEA_FOLIO)) {
+    if (!plat().linea(IND_NUEVO_FOLIO, linea, LARGO_LINEA_FOLIO)) {
         fputs(TXT_EDICION_CANCELADA, salida);
         return;
     }

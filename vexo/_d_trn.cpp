@@ -53,7 +53,7 @@ void escoge_documento(const char* patron, char* resultado, size_t tamano)
     datos.cuantos = static_cast<short>(nombres.size());
     datos.textos = textos.data();
     datos.titulo = TXT_ESCOJA_DOCUMENTO;
-    const int elegido = plat_vexo().escoge(&datos);
+    const int elegido = plat().escoge(&datos);
     if (elegido < 0 || static_cast<size_t>(elegido) >= nombres.size())
         return;
     const char* barra = strrchr(patron, '\\');
@@ -110,7 +110,7 @@ void muestra_transacciones(FILE* salida)
             archivo_datos documento;
             if (!abre_lectura(documento, ruta, FUENTE))
                 continue;   // the list again
-            plat_vexo().sistema(ORDEN_BORRA_PANTALLA);
+            plat().sistema(ORDEN_BORRA_PANTALLA);
             muestra_documento(salida, documento);
         }
         fputs(TXT_FIN_VISTA, salida);

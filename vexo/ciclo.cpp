@@ -116,7 +116,7 @@ static int despacha(int r, const char* estacion, FILE* salida)
 {
     if (r == CMD_SALIR) {
         fflush(salida);
-        if (!plat_vexo().confirma(TITULO_VEXO, TXT_SEGURO_SALIR))
+        if (!plat().confirma(TITULO_VEXO, TXT_SEGURO_SALIR))
             return 0;
         anota_vexo("%s", DIA_SALIR);
         return CMD_SALIR;
@@ -150,12 +150,12 @@ void ciclo_vexo(int pedido_sin_espera, const char* estacion, FILE* salida)
     int r;
     do {
         fflush(salida);
-        r = plat_vexo().ventana();
+        r = plat().ventana(nullptr);
         if (r == -1) {   // no window, nothing to choose from: the loop would never end
             fputs(TXT_SIN_VENTANA, salida);
             return;
         }
-        plat_vexo().sistema(ORDEN_BORRA_PANTALLA);
+        plat().sistema(ORDEN_BORRA_PANTALLA);
         if (pedido_sin_espera)
             sin_espera = 1;
         r = despacha(r, estacion, salida);

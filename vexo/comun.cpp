@@ -66,8 +66,3 @@ void anota_vexo(const char* formato, ...)
     bitacora_arch(DIARIO_VEXO, "%s", linea);
 }
 
-void falla(const char* mensaje, const char* fuente, int linea)
-{
-    throw falla_vexo{mensaje, fuente, linea};
-}
-

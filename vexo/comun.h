@@ -1,12 +1,13 @@
 // vexo: what every view shares in what it prints (comun.cpp): the pause after a record, the
 // links line, number and money texts, the journal; and the fatal failures. Views print to the
 // FILE* (or the escritor) they are given. A fatal failure inside a view travels out as a
-// falla_vexo (closing the files on its way) and is reported through the maker's fault reporter
-// at the top (arranca_vexo).
+// falla_fatal (falla_fatal.h, closing the files on its way) and is reported through the maker's
+// fault reporter at the top (arranca_vexo, con_reporte_de_fallas).
 #pragma once
 #include <cstdio>
 #include <string>
 #include "escritor.h"
+#include "falla_fatal.h"
 
 /// After a record: what was printed reaches the screen, then one key (convention 1).
 int pausa_registro(FILE* salida);
@@ -29,11 +30,9 @@ void anota_vexo(const char* formato, ...);
 
 // ------------------------------------------------------------------------------- fatal failures
 
-struct falla_vexo {
-    std::string mensaje;
-    const char* fuente;   ///< the view's source name: "_d_art1", "_d_art2", ...
-    int linea;
-};
-
-/// Raises the fatal failure `mensaje` of `fuente` at `linea`; does not return.
-[[noreturn]] void falla(const char* mensaje, const char* fuente, int linea);
+/// Raises the fatal failure `mensaje` of the view `fuente` ("_d_art1", "_d_art2", ...) at `linea`
+/// (termina); does not return.
+[[noreturn]] inline void falla(const char* mensaje, const char* fuente, int linea)
+{
+    termina(mensaje, fuente, linea);
+}

@@ -44,7 +44,7 @@ bool pide_linea(FILE* salida, char* linea, int largo_linea)
 {
     fflush(salida);
     const int largo = largo_linea < LINEA_EDITOR ? largo_linea : LINEA_EDITOR;
-    if (!plat_vexo().linea("", linea, largo)) {
+    if (!plat().linea("", linea, largo)) {
         fputs(TXT_EDICION_CANCELADA, salida);
         return false;
     }

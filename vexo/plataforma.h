@@ -1,46 +1,15 @@
 // vexo: the record of console functions, and the key reader of the views.
 //
-// Everything vexo asks of the console and of the system goes through one record of functions,
-// `plataforma_vexo`: one key as the console gives it, a command of the interpreter, the Yes/No
-// box, the menu window and the authorization. The program runs with the real record
-// (plataforma_windows.cpp); the unit tests put a scripted one in its place, so that the
-// start-up, the menu loop and every view run in one process. Views read their keys through
-// lee_tecla_ext (teclado.cpp).
+// Everything vexo asks of the console and of the system goes through the record of functions
+// `plataforma` (registro_plataforma.h): one key as the console gives it, a command of the
+// interpreter, the Yes/No box, the menu window, the authorization, line input and the choice box.
+// The program runs with the real record (plataforma_windows.cpp); the unit tests put a scripted
+// one in its place (usa_plataforma), so that the start-up, the menu loop and every view run in
+// one process. Views read their keys through lee_tecla_ext (teclado.cpp).
 #pragma once
 #include <windows.h>
+#include "registro_plataforma.h"
 #include "qvuser32.h"
-
-struct plataforma_vexo {
-    /// One code of a key without echo, as the C library's _getch gives it: 0 or 224 announce a
-    /// second code that the next call returns. Enter (13) when there is no console to read.
-    int (*tecla)();
-    /// The C library's system() ("cls").
-    int (*sistema)(const char* orden);
-    /// Yes/No box with a question icon owned by the console window; true for Yes (the same
-    /// order of arguments as recupera's).
-    bool (*confirma)(const char* titulo, const char* pregunta);
-    /// The menu window (dialog 102) over the console: the chosen command, -1 when it could not
-    /// be shown.
-    int (*ventana)();
-    /// verifica_autorizacion with the console window, the configuration, an empty rectangle,
-    /// -1, level 406 and an empty title; true when granted.
-    bool (*autoriza)();
-    /// lee_string: one line typed into `buffer` (at most `largo` - 1 characters) after
-    /// `indicacion`; non-zero when confirmed, 0 when cancelled (buffer empty).
-    int (*linea)(const char* indicacion, char* buffer, int largo);
-    /// caja with the console window as owner: the 0-based index of the chosen item, negative
-    /// when none.
-    int (*escoge)(cajadlg* datos);
-};
-
-/// The real console, dialogs and authorization.
-extern const plataforma_vexo plataforma_vexo_windows;
-
-/// The record in use (plataforma_vexo_windows unless a test put another one).
-const plataforma_vexo& plat_vexo();
-
-/// Puts `p` in use; null puts plataforma_vexo_windows back.
-void usa_plataforma_vexo(const plataforma_vexo* p);
 
 // ------------------------------------------------------------------------------- keys
 

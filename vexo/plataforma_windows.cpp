@@ -68,21 +68,21 @@ static bool confirma_windows(const char* titulo, const char* pregunta)
     return MessageBoxA(GetConsoleWindow(), pregunta, titulo, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-static int ventana_windows()
+static int ventana_windows(estado_menu*)
 {
     return muestra_menu_vexo(GetConsoleWindow());
 }
 
-static bool autoriza_windows()
+static bool autoriza_windows(const char* titulo)
 {
     const RECT vacio = {0, 0, 0, 0};
-    return verifica_autorizacion(GetConsoleWindow(), &config_vexo, &vacio, -1, NIVEL_VEXO, "") != 0;
+    return verifica_autorizacion(GetConsoleWindow(), &config_vexo, &vacio, -1, NIVEL_VEXO, titulo) != 0;
 }
 
-static int linea_windows(const char* indicacion, char* buffer, int largo)
+static bool linea_windows(const char* indicacion, char* buffer, int largo)
 {
     fflush(stdout);
-    return lee_string(indicacion, buffer, largo);
+    return lee_string(indicacion, buffer, largo) != 0;
 }
 
 static int escoge_windows(cajadlg* datos)
@@ -90,6 +90,12 @@ static int escoge_windows(cajadlg* datos)
     return caja(GetConsoleWindow(), datos);
 }
 
-const plataforma_vexo plataforma_vexo_windows = {
-    tecla_windows, sistema_windows, confirma_windows, ventana_windows, autoriza_windows, linea_windows, escoge_windows,
+const plataforma plataforma_windows = {
+    .tecla = tecla_windows,
+    .confirma = confirma_windows,
+    .linea = linea_windows,
+    .autoriza = autoriza_windows,
+    .escoge = escoge_windows,
+    .ventana = ventana_windows,
+    .sistema = sistema_windows,
 };

@@ -1,4 +1,4 @@
-// vexo: the record of console functions in use, the key reader of the views, and the codes of a console key as the C library's _getch
+// vexo: the key reader of the views, and the codes of a console key as the C library's _getch
 // gives them on Windows.
 //
 // The keys are read from the console's input events rather than through _getch, so that the
@@ -10,25 +10,13 @@
 #include "plataforma.h"
 #include "codigo_extendido.h"
 
-static const plataforma_vexo* en_uso = &plataforma_vexo_windows;
-
-const plataforma_vexo& plat_vexo()
-{
-    return *en_uso;
-}
-
-void usa_plataforma_vexo(const plataforma_vexo* p)
-{
-    en_uso = p ? p : &plataforma_vexo_windows;
-}
-
 short lee_tecla_ext()
 {
     if (sin_espera)
         return TECLA_ENTER;
-    const int primero = plat_vexo().tecla();
+    const int primero = plat().tecla();
     if (primero == 0)
-        return static_cast<short>(codigo_extendido(plat_vexo().tecla()));
+        return static_cast<short>(codigo_extendido(plat().tecla()));
     return static_cast<signed char>(primero);
 }
 

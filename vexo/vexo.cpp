@@ -181,25 +181,30 @@ static int corrida(int argc, char** argv, FILE* salida)
         fputs(TXT_COMENTARIO_EXTENDIDO, salida);
     anota_vexo("%s", DIA_ENTRANDO);
     fflush(salida);
-    if (plat_vexo().autoriza())
+    if (plat().autoriza(""))
         ciclo_vexo(pedido_sin_espera, nombre_estacion, salida);
     else
         anota_vexo("%s", DIA_ERROR_CLAVE);
     return 0;
 }
 
+struct argumentos {
+    int argc;
+    char** argv;
+    FILE* salida;
+};
+
 int arranca_vexo(int argc, char** argv, FILE* salida)
 {
     init_bfl_st();
     reinicia_estado();
-    int codigo = 0;
-    try {
-        codigo = corrida(argc, argv, salida);
-    } catch (const falla_vexo& f) {
-        fflush(salida);
-        __werr2__(f.mensaje.c_str(), f.fuente, f.linea, 1);
-        codigo = CODIGO_FALLA;   // not reached: the report ends the program
-    }
+    argumentos a = {argc, argv, salida};
+    const int codigo = con_reporte_de_fallas(
+        [](void* dato) {
+            const argumentos& a = *static_cast<const argumentos*>(dato);
+            return corrida(a.argc, a.argv, a.salida);
+        },
+        &a, salida, nullptr);
     fflush(salida);
     free_bfl_st();
     return codigo;

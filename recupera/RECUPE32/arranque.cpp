@@ -34,6 +34,7 @@
 #include "qvdbcor.h"
 #include "qvkrnl32.h"
 #include "respaldo.h"
+#include "subida.h"
 #include "zolmet32.h"
 
 // Texts of the start-up and the switches.
@@ -76,8 +77,6 @@ static const char DELTA_SIN_BASE[] = "No se cambio el folio porque no existe _\\
 static const char DELTA_BASE_ANTIGUA[] = "No se cambio el folio porque no existe _\\qvcore.dta "
                                          "(.\\qvcore.dta esta junto a los programas)\n";
 static const char ENTRAR[] = "Entrar";
-static const char NO_ELEVA[] = "No se pudo correr DORODEVO con derechos de administrador.\n"
-                               "Continuando ejecucion con derechos limitados.";
 
 static const char DIARIO_COMANDOS[] = "mysystem.log";
 static const char BASE_VIVA[] = "_\\qvcore.dta";
@@ -376,6 +375,15 @@ static bool opcion_f(const char* valor)
     return hecho;
 }
 
+/// /V: the proof of `paquete` under the installation's password, read once the package is named.
+static bool prueba_con_clave(const char* paquete)
+{
+    if (!*paquete)
+        return opcion_v(paquete, nullptr);   // says that the name is missing
+    const std::string clave = clave_paquete();
+    return opcion_v(paquete, clave.empty() ? nullptr : clave.c_str());
+}
+
 int corre_opciones(int argc, char** argv)
 {
     int codigo = 0;
@@ -392,7 +400,7 @@ int corre_opciones(int argc, char** argv)
             if (plat().autoriza(ENTRAR))
                 inicia_menu();
             break;
-        case 'V': codigo = opcion_v(a + 2) ? codigo : 1; break;
+        case 'V': codigo = prueba_con_clave(a + 2) ? codigo : 1; break;
         case 'Z': codigo = opcion_z() ? codigo : 1; break;
         default: break;
         }
@@ -450,18 +458,6 @@ void inicia_menu()
     }
     SetConsoleTitleA(titulo_recupera());
     ciclo_menu();
-}
-
-void eleva()
-{
-    if (IsUserAdmin())
-        return;
-    if (HANDLE copia = RunElevated(nullptr, "")) {
-        CloseHandle(copia);
-        fflush(stdout);
-        ExitProcess(0);
-    }
-    plat().aviso(GetDesktopWindow(), NO_ELEVA, "", MB_OK);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,4 @@
-// recupera: start-up, command-line switches, the interactive session, the restart with
-// administrator rights and the end of the program.
+// recupera: start-up, command-line switches, the interactive session and the end of the program.
 #pragma once
 
 /// The whole program: start-up, the session or the switches, the end. Returns the exit code
@@ -18,8 +17,4 @@ int corre_opciones(int argc, char** argv);
 /// The interactive session: red console without administrator rights, "y.txt", the path check,
 /// the console title, then the menu loop until the user leaves.
 void inicia_menu();
-
-/// Restarts recupera with administrator rights when it has none: this process then ends with
-/// exit code 0. A refused restart says so in a message box and returns.
-void eleva();
 

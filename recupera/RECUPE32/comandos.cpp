@@ -1,7 +1,7 @@
 // recupera: the command table. One row per menu command, in menu order; ciclo_menu (menu.cpp)
 // reads each row: who may run it, the question asked first, the journal lines around the work.
 #include <cstdio>
-#include "arranque.h"
+#include "consola.h"
 #include "qvdbcor.h"
 #include "recursos.h"
 #include "trabajos.h"

@@ -76,7 +76,3 @@ bool ejecuta_comando(int id, grupo_comando grupo, estado_menu& estado);
 /// The menu loop: shows the window, runs the chosen command in the console, until the user
 /// leaves; then "START QVCORE" when a package closed the point-of-sale program.
 void ciclo_menu();
-
-/// Start of the menu loop: whether the command prompt is unlocked today, the journal line
-/// "Entrando a recupera", and the lock when it is not.
-void prepara_bloqueo(estado_menu& estado);

@@ -1,4 +1,4 @@
-// recupera: archive packages.
+// recupera: the five package kinds of the menu.
 //
 // Every package is rebuilt from nothing in "zip" under today's name: its file is deleted, the
 // archiver builds it through zapak in the installation directory, and the one check is whether
@@ -10,7 +10,6 @@
 #include "paquetes.h"
 #include <algorithm>
 #include <cctype>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,38 +20,15 @@
 #include "consola.h"
 #include "corre.h"
 #include "estado.h"
-#include "fecha_empacada.h"
 #include "prueba_paquete.h"
 #include "qvdb.h"
 #include "qvkrnl32.h"
 #include "recursos.h"
+#include "subida.h"
 #include "trabajos.h"
 #include "zolmet32.h"
 
-static const char* const INCLUDE[] = {
-    "art.*", "cost.*", "mods.*", "*.ca?", "*.jnv", "*.rin", "config.dta", "*.txt", "rela.*", "*.bat", "*.cmd",
-    "prov*.dta", "prov*.idx", "*.ven", "*.rve", "*.ff?", "*.cfg", "*.fol", "fol*.*", "userqv*.*", "ven*.dta",
-    "ven*.dtr", "cliente.dta", "*.cue", "*.cr", "*.frm", "qvcore.rec", "unid.*", "c:\\config.sys",
-    "c:\\autoexec.bat",
-};
-static const char* const EXCLUDE[] = {
-    "*.exe", "*.o*", "*.log", "*.wks", "*.ima", "*.bak", "*.zip", "*.dll", "*.msi", "tel*.*", "qvdomi.rec",
-    "*.scr", "*.sys", "*.sym", "*.lst", "*.s__", "c0*.txt", "*.tmp", "*.ima", "*.com", "*.kao", "*.ca!",
-    "*.fon", "*.hlp", "nuevo.txt", "instala.txt", "c0*.txt", "*.ne?", "!!LCD!!", "*.dxx", "tmp*",
-};
-static const char* const INCLUDEL[] = {
-    "qv*.log", "corte*.log", "enviox.log", "error.log", "audit.log", "visita.log", "qv.dir", "extrep.rpt",
-    "version.txt", "crit*.log", "crash.htm", "info*.log",
-};
-
 // Texts.
-static const char VERIFICAR[] = "Verificar";
-static const char ANTIVIRUS[] = "No se pudo grabar correctamente el respaldo.\n"
-                                "Probablemente es problema causado por antivirus.\n\n";
-static const char CIERRA_AVISO[] = "Para respaldar hay que cerrar QVCORE.\nAl salir de recupera se va a volver a abrir\n"
-                                   "Presione cualquier tecla para continuar...\n";
-static const char CIERRA_PREGUNTA[] = "¿ CERRAR QVCORE ?";
-static const char ESPERANDO[] = "Esperando a que cierre QVCORE...\n";
 static const char SIN_CLIENTES[] = "No hay datos de clientes";
 static const char CONSULT_AVISO[] = "\n\nSe van a respaldar y *BORRAR* los archivos del subdirectorio CONSULT\n"
                                     "Presione cualquier tecla para continuar\n";
@@ -64,9 +40,6 @@ static const char CONSULT_NO_BORRADO[] = "No se borro %s: cambio despues de empa
 static const char CONSULT_NO_SE_BORRA[] = "ERROR! No se borro %s (%s): queda en CONSULT y en el paquete\n";
 static const char CONSULT_SE_AGREGA[] = "Se agrega a %s, que ya guarda archivos de CONSULT de hoy\n";
 static const char NO_SE_PREPARA[] = "ERROR! No se pudo preparar %s (%s)\n";
-
-static const char CLAVE_MALA[] = "El ajuste %s de la seccion Paquetes no es valido: no se genera el paquete.\n";
-
 static const char ERROR_DATOS[] = "Error al generar ZIP datos\n";
 static const char LINEA_DATOS[] = "Generar ZIP datos ERROR!";
 static const char ERROR_LOGS[] = "Error al generar ZIP logs\n";
@@ -77,225 +50,9 @@ static const char ERROR_CLIENTES[] = "Error al generar ZIP clientes\n";
 static const char LINEA_CLIENTES[] = "Generar ZIP clientes ERROR!";
 static const char ERROR_CONSULTORIA[] = "Error al generar ZIP consultoria\n";
 static const char LINEA_CONSULTORIA[] = "Generar ZIP consultoria ERROR!";
-
-static const char SECCION_CLAVE[] = "Paquetes";
-static const char DIARIO_ARCHIVADOR[] = "zapak.log";
-static const char CLASE_QVCORE[] = "QvCoreWClass";
 static const char BASE_CORE[] = "qvcore.dta";
 static const char BASE_DOMI[] = "qvdomi.dta";
 static const long long CONSULT_MAXIMO = 10485760;   // 10 MiB, itself allowed
-
-// ---------------------------------------------------------------------------------------------
-// Names, lists, listings, password
-
-std::string nombre_paquete()
-{
-    const fecha_hora hoy = desempaca(getdate(), 0);
-    char nombre[16];
-    snprintf(nombre, sizeof nombre, "%c%c%02i%02i%02i", nombre_estacion[0], nombre_estacion[1], hoy.anio % 100,
-             hoy.mes, hoy.dia);
-    return nombre;
-}
-
-std::string archivo_paquete(const char* ext)
-{
-    return std::string("zip\\") + nombre_paquete() + "." + ext + ".";
-}
-
-/// Writes `lineas` (and `ultima` when given) one per line into `nombre`; false when it could not.
-template <size_t N>
-static bool escribe_lista(const char* nombre, const char* const (&lineas)[N], const char* ultima = nullptr)
-{
-    std::string texto;
-    for (const char* l : lineas)
-        texto += std::string(l) + "\r\n";
-    if (ultima)
-        texto += std::string(ultima) + "\r\n";
-    return arch().escribe(nombre, texto.data(), static_cast<DWORD>(texto.size())) != 0;
-}
-
-bool escribe_include_lst()
-{
-    const std::string ini = std::string(dir_windows) + "qv.ini";
-    return escribe_lista("include.lst", INCLUDE, ini.c_str());
-}
-
-bool escribe_exclude_lst()
-{
-    return escribe_lista("exclude.lst", EXCLUDE);
-}
-
-bool escribe_includel_lst()
-{
-    return escribe_lista("includel.lst", INCLUDEL);
-}
-
-/// The second piece of `linea` split at blanks and slashes (empty pieces skipped), or null.
-static const char* segunda_pieza(char* linea)
-{
-    static const char SEPARA[] = " /";
-    char* p = linea + strspn(linea, SEPARA);
-    if (!*p)
-        return nullptr;
-    p += strcspn(p, SEPARA);
-    p += strspn(p, SEPARA);
-    if (!*p)
-        return nullptr;
-    p[strcspn(p, SEPARA)] = '\0';
-    return p;
-}
-
-bool windows_95_o_mayor()
-{
-    FILE* f = fopen("version.txt", "rt");
-    if (!f)
-        return false;
-    bool resultado = false;
-    char linea[100];
-    while (fgets(linea, sizeof linea, f)) {
-        if (!strstr(linea, "Windows"))
-            continue;
-        if (const char* segunda = segunda_pieza(linea))
-            resultado = atof(segunda) >= 3.95;
-    }
-    fclose(f);
-    return resultado;
-}
-
-void lista_diagnostico()
-{
-    if (windows_95_o_mayor())
-        corre_comando("extrep /v > extrep.rpt");
-    corre_comando("dir /ogen /s > qv.dir");
-    corre_comando("dir \\trash\\* /ogen /s >> qv.dir");
-    if (dir_programa_distinto) {
-        // Quoted: a directory such as "C:\\R&D Pos" must neither split nor run anything.
-        corre_comando(arma_linea("dir %q /ogen /s >> qv.dir", {dir_programa}));
-    }
-    corre_comando("dir %SYSTEMROOT%\\memory.dmp >> qv.dir");
-    corre_comando("dir %SYSTEMROOT%\\minidump /od >> qv.dir");
-    corre_comando("dir %LOCALAPPDATA%\\crashdumps /od >> qv.dir");
-}
-
-long long tamano_arbol(const char* directorio)
-{
-    std::string base = directorio;
-    if (base.empty() || base.back() != '\\')
-        base += '\\';
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((base + "*.*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE)
-        return 0;
-    long long total = 0;
-    do {
-        const std::string nombre = base + d.cFileName;
-        if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && d.cFileName[0] != '.') {
-            total += tamano_arbol(nombre.c_str());
-        } else {
-            printf("%s\n", nombre.c_str());
-            if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                total += static_cast<long long>(d.nFileSizeHigh) << 32 | d.nFileSizeLow;
-        }
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
-    return total;
-}
-
-const char* clave_paquete()
-{
-    static char clave[100] = "";
-    if (clave[0])
-        return clave;
-    static const struct { const char* nombre; int omision; bool letra; } AJUSTES[] = {
-        {"ClaveLetra1", 'Z', true}, {"ClaveNumero1", 1987, false},
-        {"ClaveLetra2", 'M', true}, {"ClaveNumero2", 4410, false},
-    };
-    char pieza[4][12];
-    for (int i = 0; i < 4; ++i) {
-        const int v = GetRegInt(SECCION_CLAVE, AJUSTES[i].nombre, AJUSTES[i].omision);
-        const bool bien = AJUSTES[i].letra ? (v >= '0' && v <= '9') || (v >= 'A' && v <= 'Z') || (v >= 'a' && v <= 'z')
-                                           : v >= 0;
-        if (!bien) {
-            SecureZeroMemory(pieza, sizeof pieza);
-            printf(CLAVE_MALA, AJUSTES[i].nombre);
-            return nullptr;
-        }
-        snprintf(pieza[i], sizeof pieza[i], AJUSTES[i].letra ? "%c" : "%i", v);
-    }
-    snprintf(clave, sizeof clave, "%s%s%s%s", pieza[0], pieza[1], pieza[2], pieza[3]);
-    SecureZeroMemory(pieza, sizeof pieza);
-    return clave;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Steps shared by the packages
-
-int zip_anotado(const linea_cmd& linea)
-{
-    if (linea.vale())
-        bitacora_arch(DIARIO_ARCHIVADOR, "%s", sin_clave(linea.texto().c_str()).c_str());
-    return corre_comando(linea);
-}
-
-int zip_anotado(orden_fija linea)
-{
-    bitacora_arch(DIARIO_ARCHIVADOR, "%s", sin_clave(linea.texto).c_str());
-    return corre_comando(linea);
-}
-
-/// zip_anotado of the line arma_linea makes of `formato` and `nombres`.
-static int zip_anotadof(const char* formato, const std::vector<std::string_view>& nombres)
-{
-    return zip_anotado(arma_linea(formato, nombres));
-}
-
-void agrega_manifiesto(const std::string& paquete)
-{
-    DeleteFileA("manifest.txt");
-    const bool listado_bien = corre_comando(arma_linea("unzapak /v %s > MANIFEST.TXT", {paquete})) == 0;
-    const bool agregado_bien = zip_anotadof("zapak %s manifest.txt -s%q", {paquete, clave_paquete()}) == 0;
-    DeleteFileA("manifest.txt");
-    if (!listado_bien || !agregado_bien) {
-        fputs(ANTIVIRUS, stdout);
-        plat().tecla();
-    }
-}
-
-bool cierra_qvcore()
-{
-    if (qvcore_cerrado || !FindWindowA(CLASE_QVCORE, NULL))
-        return true;
-    fputs(CIERRA_AVISO, stdout);
-    plat().tecla();
-    if (!confirma(VERIFICAR, CIERRA_PREGUNTA))
-        return false;
-    sistema("QVCORE /U");
-    do {
-        fputs(ESPERANDO, stdout);
-        fflush(stdout);
-        Sleep(1000);
-    } while (FindWindowA(CLASE_QVCORE, NULL));
-    qvcore_cerrado = true;
-    return true;
-}
-
-bool con_qvcore_cerrado(fin_comando& fin)
-{
-    if (!cierra_qvcore()) {
-        fin.anota = false;
-        return false;
-    }
-    ir_a_instalacion();
-    return true;
-}
-
-void borra_rec(const char* nombre)
-{
-    std::string copia, viva;
-    nombres_rec(nombre, copia, viva);
-    DeleteFileA(copia.c_str());
-    DeleteFileA(ruta_diario(copia).c_str());
-}
 
 static bool existe(const std::string& ruta)
 {
@@ -310,11 +67,12 @@ static void falla_paquete(fin_comando& fin, const char* mensaje, const char* lin
     fin.otra_linea = linea;
 }
 
-/// The password, before a package's first step: without it (a setting unusable, said by
-/// clave_paquete) the package fails at once and no archiver command runs.
-static bool con_clave(fin_comando& fin, const char* mensaje, const char* linea)
+/// The password into `clave`, before a package's first step: without it (a setting unusable, said
+/// by clave_paquete) the package fails at once and no archiver command runs.
+static bool con_clave(fin_comando& fin, std::string& clave, const char* mensaje, const char* linea)
 {
-    if (clave_paquete())
+    clave = clave_paquete();
+    if (!clave.empty())
         return true;
     falla_paquete(fin, mensaje, linea);
     return false;
@@ -331,50 +89,19 @@ static void agrega_dir_programa(const std::string& paquete)
 
 /// The proof of a package just made: when it fails, the package counts as failed (its journal
 /// line `linea`) and stays for inspection.
-static void prueba_o_falla(fin_comando& fin, const std::string& paquete, const char* linea)
+static void prueba_o_falla(fin_comando& fin, const std::string& paquete, const std::string& clave, const char* linea)
 {
-    if (!prueba_paquete_nuevo(paquete, clave_paquete()))
+    if (!prueba_paquete_nuevo(paquete, clave.c_str()))
         fin.otra_linea = linea;
 }
-
-static const char ESPERA_TURNO[] = "Esperando a que termine otro paquete de esta instalacion...\n";
-
-/// The turn to make packages in the current installation: a named mutex per directory, held
-/// from construction to destruction. Waited for with a console line; a killed holder frees it.
-struct turno_paquetes {
-    HANDLE mutex;
-    turno_paquetes()
-    {
-        ir_a_instalacion();
-        char dir[MAX_PATH + 1] = "";
-        GetCurrentDirectoryA(sizeof dir, dir);
-        std::string nombre = std::string("recupera paquetes ") + dir;
-        for (char& c : nombre)
-            c = c == '\\' ? '/' : static_cast<char>(toupper(static_cast<unsigned char>(c)));
-        mutex = CreateMutexA(NULL, FALSE, ("Global\\" + nombre).c_str());
-        if (!mutex)   // no right to the global namespace: the session's
-            mutex = CreateMutexA(NULL, FALSE, nombre.c_str());
-        if (mutex && WaitForSingleObject(mutex, 0) == WAIT_TIMEOUT) {
-            fputs(ESPERA_TURNO, stdout);
-            fflush(stdout);
-            WaitForSingleObject(mutex, INFINITE);
-        }
-    }
-    ~turno_paquetes()
-    {
-        if (mutex) {
-            ReleaseMutex(mutex);
-            CloseHandle(mutex);
-        }
-    }
-};
 
 // ---------------------------------------------------------------------------------------------
 // The five kinds
 
 void trabajo_zip_datos(estado_menu&, fin_comando& fin)
 {
-    if (!con_clave(fin, ERROR_DATOS, LINEA_DATOS))
+    std::string clave;
+    if (!con_clave(fin, clave, ERROR_DATOS, LINEA_DATOS))
         return;
     turno_paquetes turno;
     if (!con_qvcore_cerrado(fin))
@@ -400,13 +127,14 @@ void trabajo_zip_datos(estado_menu&, fin_comando& fin)
     zip_anotadof("zapak %s /m zip\\terms.zip zip\\contrare.zip zip\\recetas.zip", {paquete});
     agrega_dir_programa(paquete);
     zip_anotadof("zapak %s \\config.sys", {paquete});
-    agrega_manifiesto(paquete);
-    prueba_o_falla(fin, paquete, LINEA_DATOS);
+    agrega_manifiesto(paquete, clave.c_str());
+    prueba_o_falla(fin, paquete, clave, LINEA_DATOS);
 }
 
 void trabajo_zip_logs(estado_menu&, fin_comando& fin)
 {
-    if (!con_clave(fin, ERROR_LOGS, LINEA_LOGS))
+    std::string clave;
+    if (!con_clave(fin, clave, ERROR_LOGS, LINEA_LOGS))
         return;
     turno_paquetes turno;
     ir_a_instalacion();
@@ -422,16 +150,17 @@ void trabajo_zip_logs(estado_menu&, fin_comando& fin)
     zip_anotadof("zapak %s version.txt qv.dir extrep.rpt crash.htm *.cfg  c:\\autoexec.bat c:\\config.sys %s",
                  {paquete, std::string(dir_windows) + "qv.ini"});
     zip_anotadof("zapak %s /rp qv.log corte.log error.log", {paquete});
-    zip_anotadof("zapak %s qv100.log -s%q", {paquete, clave_paquete()});
-    agrega_manifiesto(paquete);
+    zip_anotadof("zapak %s qv100.log -s%q", {paquete, clave});
+    agrega_manifiesto(paquete, clave.c_str());
     DeleteFileA("QV.DIR");
     DeleteFileA("QV100.LOG");
-    prueba_o_falla(fin, paquete, LINEA_LOGS);
+    prueba_o_falla(fin, paquete, clave, LINEA_LOGS);
 }
 
 void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
 {
-    if (!con_clave(fin, ERROR_MINIMO, LINEA_MINIMO))
+    std::string clave;
+    if (!con_clave(fin, clave, ERROR_MINIMO, LINEA_MINIMO))
         return;
     turno_paquetes turno;
     if (!con_qvcore_cerrado(fin))
@@ -453,13 +182,14 @@ void trabajo_zip_minimo(estado_menu&, fin_comando& fin)
     zip_anotadof("zapak %s /m zip\\terms.zip", {paquete});
     zip_anotadof("zapak %s \\config.sys", {paquete});
     agrega_dir_programa(paquete);
-    agrega_manifiesto(paquete);
-    prueba_o_falla(fin, paquete, LINEA_MINIMO);
+    agrega_manifiesto(paquete, clave.c_str());
+    prueba_o_falla(fin, paquete, clave, LINEA_MINIMO);
 }
 
 void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
 {
-    if (!con_clave(fin, ERROR_CLIENTES, LINEA_CLIENTES))
+    std::string clave;
+    if (!con_clave(fin, clave, ERROR_CLIENTES, LINEA_CLIENTES))
         return;
     turno_paquetes turno;
     if (!con_qvcore_cerrado(fin))
@@ -478,8 +208,8 @@ void trabajo_zip_clientes(estado_menu&, fin_comando& fin)
     copia.borra();   // the snapshot of live data does not stay behind
     if (!existe(paquete))
         return falla_paquete(fin, ERROR_CLIENTES, LINEA_CLIENTES);
-    agrega_manifiesto(paquete);
-    prueba_o_falla(fin, paquete, LINEA_CLIENTES);
+    agrega_manifiesto(paquete, clave.c_str());
+    prueba_o_falla(fin, paquete, clave, LINEA_CLIENTES);
 }
 
 /// A file of a tree as it was seen: its path, size and time of last write.
@@ -546,7 +276,8 @@ static bool borra_empacados(const std::string& directorio, const std::vector<arc
 
 void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
 {
-    if (!con_clave(fin, ERROR_CONSULTORIA, LINEA_CONSULTORIA))
+    std::string clave;
+    if (!con_clave(fin, clave, ERROR_CONSULTORIA, LINEA_CONSULTORIA))
         return;
     turno_paquetes turno;
     ir_a_instalacion();
@@ -589,109 +320,12 @@ void trabajo_zip_consultoria(estado_menu&, fin_comando& fin)
     const int version = zip_anotadof("zapak %s version.txt", {paquete});
     if (empacado != 0 || (version != 0 && existe("version.txt")) || !existe(paquete))
         return falla_paquete(fin, ERROR_CONSULTORIA, LINEA_CONSULTORIA);
-    agrega_manifiesto(paquete);
-    prueba_o_falla(fin, paquete, LINEA_CONSULTORIA);
+    agrega_manifiesto(paquete, clave.c_str());
+    prueba_o_falla(fin, paquete, clave, LINEA_CONSULTORIA);
     if (fin.otra_linea) {
         printf(CONSULT_QUEDAN, paquete.substr(0, paquete.size() - 1).c_str());   // without the archiver's dot
         return;
     }
     if (!borra_empacados("CONSULT", originales))
         fin.otra_linea = LINEA_CONSULTORIA;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The switches' packages
-
-static const char NO_SE_GENERO[] = "No se genero %s: %s\n";
-static const char TEMPORAL_LOGS[] = "LOGS_NVO.ZIP";
-static const char TEMPORAL_DATS[] = "DATS_NVO.ZIP";
-static const char NO_PROBADO_QUEDA[] = "no paso la prueba; queda %s para revisarlo";
-static const char NO_ESCRIBE_LISTA[] = "no se pudo escribir %s (%s)";
-
-/// The list file a switch package needs could not be written: said with its cause (a full disk
-/// must not reach the archiver as an empty list), and no archiver runs.
-static bool sin_lista(const char* paquete, const char* lista)
-{
-    char razon[100];
-    snprintf(razon, sizeof razon, NO_ESCRIBE_LISTA, lista, causa_de_archivo(GetLastError()));
-    printf(NO_SE_GENERO, paquete, razon);
-    return false;
-}
-
-void copia_diario_qv()
-{
-    std::string diario = bname();
-    if (GetFileSize(diario.c_str()) == 0)
-        diario += ":SummaryInformationA";
-    CopyFileAndDate(diario.c_str(), "QV100.LOG");
-}
-
-/// Deletes the working files of a switch package (a killed run of its kind may have left them).
-static void borra_de_trabajo(std::initializer_list<const char*> nombres)
-{
-    for (const char* n : nombres)
-        DeleteFileA(n);
-}
-
-/// Puts the package built as `temporal` in the place of `paquete` when the archiver ended well
-/// (`codigo` 0), wrote it and the proof (under `clave`) holds; otherwise says why and leaves the
-/// previous package as it was. The working archive is removed, but for one that failed its
-/// proof: that one stays for inspection (until the next run of its kind).
-static bool instala_paquete(const char* temporal, const char* paquete, int codigo, const char* clave)
-{
-    char razon[100] = "";
-    if (codigo != 0)
-        snprintf(razon, sizeof razon, "el archivador termino con el codigo %i", codigo);
-    else if (_access(temporal, 0) != 0)
-        snprintf(razon, sizeof razon, "el archivador no escribio el archivo");
-    else if (!prueba_paquete_nuevo(temporal, clave, paquete)) {
-        snprintf(razon, sizeof razon, NO_PROBADO_QUEDA, temporal);
-        printf(NO_SE_GENERO, paquete, razon);
-        return false;
-    } else if (!arch().mueve(temporal, paquete, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        snprintf(razon, sizeof razon, "no se pudo reemplazar (%s)", causa_de_archivo(GetLastError()));
-    if (!razon[0])
-        return true;
-    DeleteFileA(temporal);
-    printf(NO_SE_GENERO, paquete, razon);
-    return false;
-}
-
-bool opcion_z()
-{
-    turno_paquetes turno;
-    const char* clave = clave_paquete();
-    if (!clave)
-        return false;
-    borra_de_trabajo({TEMPORAL_LOGS, "QV100.LOG", "includel.lst", "QV.DIR"});
-    copia_diario_qv();
-    lista_diagnostico();
-    if (!escribe_includel_lst()) {
-        const DWORD error = GetLastError();
-        borra_de_trabajo({"includel.lst", "QV.DIR", "QV100.LOG"});
-        SetLastError(error);
-        return sin_lista("LOGS.ZIP", "includel.lst");
-    }
-    const int codigo = corre_comando(arma_linea("zapak %s @includel.lst -s%q", {TEMPORAL_LOGS, clave}));
-    borra_de_trabajo({"includel.lst", "QV.DIR", "QV100.LOG"});
-    return instala_paquete(TEMPORAL_LOGS, "LOGS.ZIP", codigo, clave);
-}
-
-bool opcion_p()
-{
-    turno_paquetes turno;
-    borra_de_trabajo({TEMPORAL_DATS, "exclude.lst"});
-    if (!escribe_exclude_lst()) {
-        const DWORD error = GetLastError();
-        borra_de_trabajo({"exclude.lst"});
-        SetLastError(error);
-        return sin_lista("dats.zip", "exclude.lst");
-    }
-    // A snapshot of the live database found here is not this run's (a killed package left it):
-    // this package, made without password, never takes it.
-    const int codigo = corre_comando(arma_linea("zapak /P %s *.* contrare\\*.* recetas\\*.* c:\\autoexec.bat "
-                                                "c:\\config.sys %s -x@exclude.lst -xqvcore.rec",
-                                                {TEMPORAL_DATS, std::string(dir_windows) + "qv.ini"}));
-    DeleteFileA("exclude.lst");
-    return instala_paquete(TEMPORAL_DATS, "dats.zip", codigo, nullptr);   // made without password
 }

@@ -1,49 +1,11 @@
-// recupera: the archive packages: their names, the list files the archiver reads, the
-// diagnostics listings, the archive password, the closing of the point-of-sale program, and the
-// five package kinds of the menu.
+// recupera: the archive packages. The five package kinds of the menu are works of the command
+// table (trabajos.h, paquetes.cpp); the switches' packages are here (paquetes_opciones.cpp). Their
+// pieces: names, list files and listings (listas_paquete.h), the archiver's journaled command lines,
+// the manifest and the turn (archivador.h), QVCORE closed and the snapshots (datos_vivos.h).
 #pragma once
-#include <initializer_list>
-#include <string>
-#include <vector>
-#include "corre.h"
-#include "menu.h"
-#include "qvdb.h"
-
-/// Today's package name: the station name's first two characters, then yymmdd.
-std::string nombre_paquete();
-
-/// "zip\\<package name>.<ext>." (the trailing dot is part of the name the archiver gets).
-std::string archivo_paquete(const char* ext);
-
-/// The list files, written into the current directory (one pattern per line, "\r\n"). False
-/// when the file could not be written whole (the cause in GetLastError): the menu packages go on
-/// without it, the switches' packages stop.
-bool escribe_include_lst();
-bool escribe_exclude_lst();
-bool escribe_includel_lst();
-
-/// Writes the diagnostics listings "extrep.rpt" (Windows 3.95 or later) and "qv.dir".
-void lista_diagnostico();
-
-/// True when the last line of "version.txt" that names Windows shows version 3.95 or later.
-bool windows_95_o_mayor();
-
-/// Total size in bytes of the files under `directorio` (each printed with its full name).
-long long tamano_arbol(const char* directorio);
-
-/// The archive password, built once from the installation's settings (the product's registry
-/// section "Paquetes": ClaveLetra1, ClaveNumero1, ClaveLetra2, ClaveNumero2; our defaults when
-/// a value is missing). Null, the setting at fault named on the console, when a letter setting
-/// is not an ASCII letter or digit or a number setting is negative: then no package is made. It
-/// reaches the archiver only inside "-s" and between quotes, and is never journaled.
-const char* clave_paquete();
-
-/// Journals the archiver command line to "zapak.log" without its password and runs all of it.
-int zip_anotado(orden_fija linea);
-int zip_anotado(const linea_cmd& linea);
-
-/// The copy "QV100.LOG" of the maker's journal (its alternate stream when the file is empty).
-void copia_diario_qv();
+#include "archivador.h"
+#include "datos_vivos.h"
+#include "listas_paquete.h"
 
 /// The switches' packages for the store's batch files: /Z the log archive "LOGS.ZIP" (the
 /// maker's journal and the diagnostics, under password), /P the data archive "dats.zip". Each is
@@ -53,41 +15,3 @@ void copia_diario_qv();
 /// archive that failed its proof stays under its working name, for inspection).
 bool opcion_z();
 bool opcion_p();
-
-/// Adds the package's own listing "manifest.txt" to it, under password; warns when either step
-/// failed.
-void agrega_manifiesto(const std::string& paquete);
-
-/// Closes the point-of-sale program QVCORE when it runs, after asking; true when the work may go
-/// on. Remembered for the run: the menu loop starts it again on leaving.
-bool cierra_qvcore();
-
-/// The start of a job on live data: cierra_qvcore, then the installation as the current
-/// directory. False when the user kept QVCORE open: the job ends without a journal line.
-bool con_qvcore_cerrado(fin_comando& fin);
-
-/// Deletes the snapshot of the database `nombre` (stem.REC).
-void borra_rec(const char* nombre);
-
-/// The snapshots of a job (respalda_rec of each base, in order) for as long as the record lives:
-/// those made are deleted (borra_rec, in the reverse order) by borra or, at the latest, on the way
-/// out, whatever ends the job, so that no copy of live data stays in the installation.
-struct instantaneas {
-    std::vector<const char*> hechas;
-    explicit instantaneas(std::initializer_list<const char*> bases)
-    {
-        for (const char* base : bases) {
-            hechas.push_back(base);   // a half-made copy is deleted too
-            respalda_rec(base);
-        }
-    }
-    void borra()
-    {
-        for (auto b = hechas.rbegin(); b != hechas.rend(); ++b)
-            borra_rec(*b);
-        hechas.clear();
-    }
-    ~instantaneas() { borra(); }
-    instantaneas(const instantaneas&) = delete;
-    instantaneas& operator=(const instantaneas&) = delete;
-};

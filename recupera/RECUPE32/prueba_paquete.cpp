@@ -29,7 +29,6 @@
 #include "corre.h"
 #include "diario.h"
 #include "nombres_utf8.h"
-#include "paquetes.h"
 #include "sha256.h"
 
 // Texts.
@@ -714,14 +713,14 @@ bool prueba_paquete_nuevo(const std::string& paquete, const char* clave, const c
     return informa(como ? como : paquete, prueba_paquete({paquete, clave, true}));
 }
 
-bool opcion_v(const char* paquete)
+bool opcion_v(const char* paquete, const char* clave)
 {
     if (!*paquete) {
         fputs(FALTA_PAQUETE, stdout);
         return false;
     }
     prueba_hecha p;
-    if (const char* clave = clave_paquete())
+    if (clave)
         p = prueba_paquete({paquete, clave, false});
     else
         p.falla_previa = SIN_CLAVE;

@@ -85,6 +85,7 @@ std::string falla_de_base(const std::string& ruta);
 /// before it takes its own). True when it holds; a package that fails stays where it is.
 bool prueba_paquete_nuevo(const std::string& paquete, const char* clave, const char* como = nullptr);
 
-/// /V<package>: the proof of an existing package under the installation's password, one line per
-/// member and the verdict last. True only when everything holds.
-bool opcion_v(const char* paquete);
+/// /V<package>: the proof of an existing package under the installation's password `clave` (null
+/// when its settings are unusable: the proof does not start), one line per member and the verdict
+/// last. True only when everything holds.
+bool opcion_v(const char* paquete, const char* clave);

@@ -10,8 +10,8 @@
 #include "diario.h"
 #include "estado.h"
 #include "qvkrnl32.h"
+#include "soporte.h"
 #include "trabajos.h"
-#include "ventana.h"
 #include "zolmet32.h"
 
 static const char SECCION_BLOQUEO[] = "resto";
@@ -37,13 +37,13 @@ static const int PUERTO_BASE = 5700;
 static void bloquea_prompt()
 {
     WriteRegInt(SECCION_BLOQUEO, VALOR_BLOQUEO, 0);
-    if (!hay_barra_tareas())
+    if (!plat().hay_barra_tareas())
         block_exes(1);
 }
 
 void prepara_bloqueo(estado_menu& estado)
 {
-    estado.msdos_activo = GetRegInt(SECCION_BLOQUEO, VALOR_BLOQUEO, 0) == getdate() || hay_barra_tareas();
+    estado.msdos_activo = GetRegInt(SECCION_BLOQUEO, VALOR_BLOQUEO, 0) == getdate() || plat().hay_barra_tareas();
     anota_recupera(ENTRANDO, false);
     if (estado.msdos_activo)
         return;
@@ -74,7 +74,7 @@ void trabajo_msdos_activar(estado_menu& estado, fin_comando& fin)
     // The row asked for the authorization "MSDOS" already.
     bitacora("%s", ACTIVANDO);
     WriteRegInt(SECCION_BLOQUEO, VALOR_BLOQUEO, getdate());
-    if (!hay_barra_tareas())
+    if (!plat().hay_barra_tareas())
         block_exes(0);
     estado.msdos_activo = 1;
     fin.termina = abre_msdos();

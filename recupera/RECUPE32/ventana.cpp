@@ -42,7 +42,6 @@ static const char FUENTE[] = "RECUPE32";
 
 static const char SERVICIO_WINDOWS_UPDATE[] = "wuauserv";
 static const char ARCHIVO_CONFIG_TERM[] = "term\\config.dta";
-static const char CLASE_BARRA_TAREAS[] = "Shell_TrayWnd";
 static const char CLAVE_INTERFACES[] = "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces";
 
 /// Size of the buffers of the status texts (mode, network summary, account).
@@ -228,12 +227,6 @@ int arranque_servicio(const char* servicio)
     return arranque;
 }
 
-bool hay_barra_tareas()
-{
-    static const bool hay = FindWindowA(CLASE_BARRA_TAREAS, NULL) != NULL;
-    return hay;
-}
-
 // ------------------------------------------------------------------------------- menu
 
 /// Whether "term\\config.dta" exists: -1 not looked at yet, else 0 or 1.
@@ -350,7 +343,7 @@ void arma_menu(HMENU menu, const estado_menu& estado)
         quita_comando(menu, CMD_RESPALDAR_C);
     if (!estado.msdos_activo)
         quita_comando(menu, CMD_MSDOS);
-    else if (hay_barra_tareas())
+    else if (plat().hay_barra_tareas())
         quita_comando(menu, CMD_MSDOS_ACTIVAR);
     else
         renombra_comando(menu, CMD_MSDOS_ACTIVAR, TXT_DESACTIVAR_MSDOS);

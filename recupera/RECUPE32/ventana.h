@@ -37,6 +37,3 @@ std::string texto_red_de(HKEY interfaces, size_t largo);
 
 /// Start type of the Windows service `servicio` (4: disabled); -1 when it cannot be read.
 int arranque_servicio(const char* servicio);
-
-/// True when a window of class "Shell_TrayWnd" exists (looked up once per process).
-bool hay_barra_tareas();

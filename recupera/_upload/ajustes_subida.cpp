@@ -1,5 +1,5 @@
-// recupera: the settings of the upload, kept in the product's registry section "Paquetes" beside
-// the archive password, where no package, backup or journal copies them.
+// recupera: the settings of the upload and the archive password, kept in the product's registry
+// section "Paquetes", where no package, backup or journal copies them.
 //
 // The registry section holds numbers only (GetRegInt), so a setting of bytes is a row of DWORD
 // values "<name>00", "<name>01", ...: each holds four bytes of the setting, the first in its low
@@ -14,6 +14,7 @@ static const char SECCION[] = "Paquetes";
 static const char COMANDO[] = "ComandoSubida";
 static const char AVISOS[] = "ServidorAvisos";
 static const char LISTADO[] = "ServidorListado";
+static const char CLAVE_MALA[] = "El ajuste %s de la seccion Paquetes no es valido: no se genera el paquete.\n";
 
 /// Value `i` of the row `nombre` into `valor`; false when it is not set. GetRegInt gives its
 /// default for a missing value: asked with two defaults, only a missing value gives both.
@@ -75,4 +76,27 @@ std::string servidor_avisos()
 std::string servidor_listado()
 {
     return direccion(LISTADO);
+}
+
+std::string clave_paquete()
+{
+    static const struct { const char* nombre; int omision; bool letra; } AJUSTES[] = {
+        {"ClaveLetra1", 'Z', true}, {"ClaveNumero1", 1987, false},
+        {"ClaveLetra2", 'M', true}, {"ClaveNumero2", 4410, false},
+    };
+    char pieza[4][12];
+    for (int i = 0; i < 4; ++i) {
+        const int v = GetRegInt(SECCION, AJUSTES[i].nombre, AJUSTES[i].omision);
+        const bool bien = AJUSTES[i].letra ? (v >= '0' && v <= '9') || (v >= 'A' && v <= 'Z') || (v >= 'a' && v <= 'z')
+                                           : v >= 0;
+        if (!bien) {
+            SecureZeroMemory(pieza, sizeof pieza);
+            printf(CLAVE_MALA, AJUSTES[i].nombre);
+            return "";
+        }
+        snprintf(pieza[i], sizeof pieza[i], AJUSTES[i].letra ? "%c" : "%i", v);
+    }
+    std::string clave = std::string(pieza[0]) + pieza[1] + pieza[2] + pieza[3];
+    SecureZeroMemory(pieza, sizeof pieza);
+    return clave;
 }

@@ -16,7 +16,7 @@
 #include "diario.h"
 #include "estado.h"
 #include "falla.h"
-#include "paquetes.h"
+#include "listas_paquete.h"
 #include "qvkrnl32.h"
 #include "recursos.h"
 #include "trabajos.h"

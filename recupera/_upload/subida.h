@@ -75,6 +75,14 @@ bool arma_comando_subida(const char* plantilla, const char* ruta, char* comando,
 /// set.
 bool lee_comando_subida(unsigned char (&bloque)[LARGO_COMANDO_SUBIDA]);
 
+/// The archive password from the installation's settings (ClaveLetra1, ClaveNumero1,
+/// ClaveLetra2, ClaveNumero2; our defaults when a value is missing). Empty, the setting at fault
+/// named on the console, when a letter setting is not an ASCII letter or digit or a number
+/// setting is negative: then no package is made. Whoever makes or proves a package reads it once
+/// and hands it on; it reaches the archiver only inside "-s" and between quotes, and is never
+/// journaled.
+std::string clave_paquete();
+
 /// Base address of the batch notifications ("https://host[:port]"), empty when not set.
 std::string servidor_avisos();
 

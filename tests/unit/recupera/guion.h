@@ -55,68 +55,82 @@ inline guion& el_guion()
 inline const plataforma& plataforma_guion()
 {
     static const plataforma p = {
-        [](const char*, const char* pregunta) {
-            el_guion().hechos.push_back(std::string("confirma ") + pregunta);
-            return saca(el_guion().respuestas, false);
-        },
-        [] {
-            el_guion().hechos.push_back("tecla");
-            return saca(el_guion().teclas, -1);
-        },
-        [](const char* programa, const char* argumento) {
-            guion& g = el_guion();
-            g.hechos.push_back(std::string("corre ") + programa + "|" + (argumento ? argumento : "(ninguno)"));
-            char actual[MAX_PATH] = "";
-            GetCurrentDirectoryA(MAX_PATH, actual);
-            g.carpetas.push_back(actual);
-            const std::string diario = lee_archivo("recupera.log");
-            g.lineas_diario.push_back(static_cast<size_t>(std::count(diario.begin(), diario.end(), '\n')));
-            if (g.al_correr && argumento)
-                g.al_correr(argumento);
-            if (g.codigo_de)
-                return g.codigo_de(argumento ? argumento : "");
-            return saca(g.codigos, g.codigo);
-        },
-        [](const char* orden) {
-            el_guion().hechos.push_back(std::string("sistema ") + orden);
-            return 0;
-        },
-        [](HWND, const char* texto, const char*, unsigned) {
-            el_guion().hechos.push_back(std::string("aviso ") + texto);
-            return IDOK;
-        },
-        [](const char* titulo) {
-            el_guion().hechos.push_back(std::string("autoriza ") + titulo);
-            return saca(el_guion().permisos, false);
-        },
-        [](const char* titulo, short, short, short, short, int) {
-            el_guion().hechos.push_back(std::string("numero ") + titulo);
-            return saca(el_guion().numeros, -1.0);
-        },
-        [](const char* indicacion, char* buffer, int largo) {
-            guion& g = el_guion();
-            g.hechos.push_back(std::string("linea ") + indicacion);
-            buffer[0] = '\0';
-            if (g.lineas.empty())
-                return false;
-            snprintf(buffer, static_cast<size_t>(largo), "%s", g.lineas.front().c_str());
-            g.lineas.pop_front();
-            return true;
-        },
-        [](const char* programa, const char* parametros) {
-            el_guion().hechos.push_back(std::string("abre ") + programa + "|" + parametros);
-        },
-        [](estado_menu*) {
-            el_guion().hechos.push_back("ventana");
-            return saca(el_guion().ventanas, -1);
-        },
-        [] { el_guion().hechos.push_back("oculta"); },
-        [](int codigo) {
-            el_guion().hechos.push_back("sale " + std::to_string(codigo));
-            throw programa_terminado{codigo};
-        },
-        [](void (*accion)()) { el_guion().interrupcion = accion; },
-        [] { return el_guion().reloj; },
+        .tecla =
+            [] {
+                el_guion().hechos.push_back("tecla");
+                return saca(el_guion().teclas, -1);
+            },
+        .confirma =
+            [](const char*, const char* pregunta) {
+                el_guion().hechos.push_back(std::string("confirma ") + pregunta);
+                return saca(el_guion().respuestas, false);
+            },
+        .aviso =
+            [](HWND, const char* texto, const char*, unsigned) {
+                el_guion().hechos.push_back(std::string("aviso ") + texto);
+                return IDOK;
+            },
+        .linea =
+            [](const char* indicacion, char* buffer, int largo) {
+                guion& g = el_guion();
+                g.hechos.push_back(std::string("linea ") + indicacion);
+                buffer[0] = '\0';
+                if (g.lineas.empty())
+                    return false;
+                snprintf(buffer, static_cast<size_t>(largo), "%s", g.lineas.front().c_str());
+                g.lineas.pop_front();
+                return true;
+            },
+        .autoriza =
+            [](const char* titulo) {
+                el_guion().hechos.push_back(std::string("autoriza ") + titulo);
+                return saca(el_guion().permisos, false);
+            },
+        .numero =
+            [](const char* titulo, short, short, short, short, int) {
+                el_guion().hechos.push_back(std::string("numero ") + titulo);
+                return saca(el_guion().numeros, -1.0);
+            },
+        .ventana =
+            [](estado_menu*) {
+                el_guion().hechos.push_back("ventana");
+                return saca(el_guion().ventanas, -1);
+            },
+        .oculta_consola = [] { el_guion().hechos.push_back("oculta"); },
+        .corre =
+            [](const char* programa, const char* argumento) {
+                guion& g = el_guion();
+                g.hechos.push_back(std::string("corre ") + programa + "|" + (argumento ? argumento : "(ninguno)"));
+                char actual[MAX_PATH] = "";
+                GetCurrentDirectoryA(MAX_PATH, actual);
+                g.carpetas.push_back(actual);
+                const std::string diario = lee_archivo("recupera.log");
+                g.lineas_diario.push_back(static_cast<size_t>(std::count(diario.begin(), diario.end(), '\n')));
+                if (g.al_correr && argumento)
+                    g.al_correr(argumento);
+                if (g.codigo_de)
+                    return g.codigo_de(argumento ? argumento : "");
+                return saca(g.codigos, g.codigo);
+            },
+        .sistema =
+            [](const char* orden) {
+                el_guion().hechos.push_back(std::string("sistema ") + orden);
+                return 0;
+            },
+        .abre =
+            [](const char* programa, const char* parametros) {
+                el_guion().hechos.push_back(std::string("abre ") + programa + "|" + parametros);
+            },
+        .sale =
+            [](int codigo) {
+                el_guion().hechos.push_back("sale " + std::to_string(codigo));
+                throw programa_terminado{codigo};
+            },
+        .al_interrumpir = [](void (*accion)()) { el_guion().interrupcion = accion; },
+        .milisegundos = [] { return el_guion().reloj; },
+        // The machine's own answers: the restart with administrator rights and the taskbar.
+        .eleva = [] { return plataforma_windows.eleva(); },
+        .hay_barra_tareas = [] { return plataforma_windows.hay_barra_tareas(); },
     };
     return p;
 }

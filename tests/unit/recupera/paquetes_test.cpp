@@ -23,6 +23,7 @@
 #include "prueba_paquete.h"
 #include "recursos.h"
 #include "respaldo.h"
+#include "subida.h"
 #include "trabajos.h"
 #include "zolmet32.h"
 
@@ -535,7 +536,7 @@ TEST_F(Paquetes, OpcionVRevisaLasSumasQueTraeElPaquete)
         archivador(nullptr, c.extraidos);
         g().codigo = c.prueba;
         testing::internal::CaptureStdout();
-        const bool bien = opcion_v("viejo.zid");
+        const bool bien = opcion_v("viejo.zid", clave_paquete().c_str());
         const std::vector<std::string> salida = [] {
             std::vector<std::string> l;
             const std::string t = testing::internal::GetCapturedStdout();
@@ -552,8 +553,8 @@ TEST_F(Paquetes, OpcionVRevisaLasSumasQueTraeElPaquete)
         EXPECT_FALSE(existe(carpeta_de_prueba()));
     }
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(opcion_v(""));
-    EXPECT_FALSE(opcion_v("no_existe.zid"));
+    EXPECT_FALSE(opcion_v("", clave_paquete().c_str()));
+    EXPECT_FALSE(opcion_v("no_existe.zid", clave_paquete().c_str()));
     EXPECT_EQ("Falta el nombre del paquete: /V<paquete>\nPaquete NO verificado: no_existe.zid: no existe\n",
               testing::internal::GetCapturedStdout());
 }
@@ -594,7 +595,7 @@ TEST_F(Paquetes, OpcionVNoExtraeLoQueNoEsPaqueteNiLoQueNoCabe)
         archivador(nullptr);
         escribe_archivo(c.nombre, c.bytes);
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(opcion_v(c.nombre));
+        EXPECT_FALSE(opcion_v(c.nombre, clave_paquete().c_str()));
         const std::string salida = testing::internal::GetCapturedStdout();
         EXPECT_NE(std::string::npos, salida.find("Paquete NO verificado: " + std::string(c.nombre) + ": ")) << salida;
         EXPECT_NE(std::string::npos, salida.find(c.dice)) << salida;
@@ -616,7 +617,7 @@ TEST_F(Paquetes, OpcionVNoDaPorBuenoUnDispositivoQueLaListaNombre)
         archivador(nullptr, {{"config.dta", "abc"},
                              {"sumas.sha256", SUMA_ABC + "  config.dta\n" + SUMA_VACIO + "  " + dispositivo + "\n"}});
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(opcion_v("viejo.zid"));
+        EXPECT_FALSE(opcion_v("viejo.zid", clave_paquete().c_str()));
         const std::string salida = testing::internal::GetCapturedStdout();
         EXPECT_NE(std::string::npos, salida.find(std::string("  MAL  ") + dispositivo + ": no se pudo extraer")) << salida;
     }
@@ -632,7 +633,7 @@ TEST_F(Paquetes, ArchivadorQueNoCorreNoCulpaAlPaquete)
         el_guion() = guion();
         g().codigo = codigo;
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(opcion_v("viejo.zid"));
+        EXPECT_FALSE(opcion_v("viejo.zid", clave_paquete().c_str()));
         const std::string salida = testing::internal::GetCapturedStdout();
         EXPECT_EQ("Paquete NO verificado: viejo.zid: no se pudo correr el archivador (codigo " + std::to_string(codigo) +
                       "): el paquete no se reviso\n",
@@ -661,7 +662,7 @@ TEST_F(Paquetes, LaPruebaQuitaLasCarpetasQueDejoUnaPruebaMuerta)
     escribe_archivo("viejo.zid", ZIP_VACIO);
     archivador(nullptr);
     testing::internal::CaptureStdout();
-    opcion_v("viejo.zid");
+    opcion_v("viejo.zid", clave_paquete().c_str());
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(existe(muerta + ".d"));
     EXPECT_TRUE(existe(viva + ".d\\paquete\\config.dta"));

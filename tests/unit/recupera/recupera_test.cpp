@@ -305,7 +305,7 @@ static bool prompt_bloqueado()
 
 TEST_F(Recupera, ConBarraDeTareasElPromptNuncaSeBloquea)
 {
-    ASSERT_TRUE(hay_barra_tareas()) << "Wine's desktop has a taskbar";
+    ASSERT_TRUE(plataforma_windows.hay_barra_tareas()) << "Wine's desktop has a taskbar";
     block_exes(0);
     WriteRegInt("resto", "TimerDelayNS", 0);
     g().ventanas = {CMD_MSDOS_ACTIVAR, CMD_MSDOS, CMD_SALIR};   // unlocked: 40017 locks, then &MSDOS does nothing
@@ -336,7 +336,7 @@ static int msdos_sin_barra(const std::vector<std::string>& args)
 {
     const std::string nombre = "recupera-sin-barra-" + std::to_string(GetCurrentProcessId());
     HDESK escritorio = CreateDesktopA(nombre.c_str(), NULL, NULL, 0, GENERIC_ALL, NULL);
-    if (!escritorio || !SetThreadDesktop(escritorio) || hay_barra_tareas())
+    if (!escritorio || !SetThreadDesktop(escritorio) || plataforma_windows.hay_barra_tareas())
         return 2;
     SetCurrentDirectoryA(args.at(0).c_str());
     instala_aqui();
@@ -568,12 +568,11 @@ static int interprete_de(const std::vector<std::string>& args)
     _putenv_s("COMSPEC", args.at(0).c_str());
     static std::string programa;
     static const plataforma anota = {
-        nullptr, nullptr,
-        [](const char* p, const char*) {
-            programa = p;
-            return 0;
-        },
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        .corre =
+            [](const char* p, const char*) {
+                programa = p;
+                return 0;
+            },
     };
     usa_plataforma(&anota);
     corre_comando("dir");

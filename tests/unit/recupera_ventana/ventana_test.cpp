@@ -3,8 +3,8 @@
 // allowed then, the network summary over a registry key of the test's own, the service start
 // type, and the window itself, shown modally while a second thread reads it and ends it.
 //
-// The command-prompt item depends on whether a taskbar exists, which is looked up once per
-// process: those cases run in helper processes that make (or not) their own "Shell_TrayWnd".
+// The command-prompt item depends on whether a taskbar exists, a question of the console record:
+// those cases put a record in use that answers it either way.
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include <windows.h>
 #include "apoyo.h"
 #include "arranque.h"
+#include "consola.h"
 #include "menu.h"
 #include "estado.h"
 #include "falla.h"
@@ -327,12 +328,6 @@ TEST_F(Ventana, MenuSinConfiguracionNiConfigDeTerminal)
               "&Salir 40001\n");
 }
 
-// The command-prompt cases, each in a helper process: arguments are the file that receives the
-// menu's description, "1" to make a taskbar window first (else "0": the helper moves to a desktop
-// of its own, which has none), "1" for a configuration read (else "0"). Exit code 0, or
-// SIN_CONDICION when a taskbar was wanted absent but one was there.
-static const int SIN_CONDICION = 3;
-
 static LRESULT CALLBACK procedimiento_vacio(HWND w, UINT m, WPARAM wp, LPARAM lp)
 {
     return DefWindowProcA(w, m, wp, lp);
@@ -349,33 +344,16 @@ static HWND crea_ventana(const char* clase, HWND dueno, int x, int y, int ancho,
     return CreateWindowExA(0, clase, "", WS_POPUP, x, y, ancho, alto, dueno, NULL, GetModuleHandleA(NULL), NULL);
 }
 
-static int menu_con_msdos(const std::vector<std::string>& args)
-{
-    if (args.size() != 3)
-        return 1;
-    const bool barra = args[1] == "1";
-    if (barra) {
-        crea_ventana("Shell_TrayWnd", NULL, 0, 0, 10, 10);
-    } else {
-        // Wine's desktop has a taskbar window; a new desktop gets one only once a window is made.
-        const std::string nombre = "recupera-sin-barra-" + std::to_string(GetCurrentProcessId());
-        HDESK escritorio = CreateDesktopA(nombre.c_str(), NULL, NULL, 0, GENERIC_ALL, NULL);
-        if (!escritorio || !SetThreadDesktop(escritorio))
-            return SIN_CONDICION;
+/// The real console record, but for the taskbar: there is one (con_barra) or none (sin_barra).
+struct con_barra_de_tareas {
+    plataforma registro = plataforma_windows;
+    explicit con_barra_de_tareas(bool hay)
+    {
+        registro.hay_barra_tareas = hay ? +[] { return true; } : +[] { return false; };
+        usa_plataforma(&registro);
     }
-    if (args[2] == "1")
-        instala(UNIDAD_D, "\\QV");
-    else
-        sin_configuracion();
-    no_admin = true;
-    menu_recurso m;
-    arma_menu(m.h, estado_menu{1, 1, 0});
-    // Still none after the menu was made: there was none when it was looked up.
-    if (!barra && FindWindowA("Shell_TrayWnd", NULL))
-        return SIN_CONDICION;
-    escribe_archivo(args[0], describe(m.h));
-    return 0;
-}
+    ~con_barra_de_tareas() { usa_plataforma(nullptr); }
+};
 
 struct caso_msdos {
     const char* nombre;
@@ -408,22 +386,18 @@ TEST_F(Ventana, MenuConElIndicadorDeComandosActivo)
          "&Salir 40001\n"},
     };
     crea_config_term();
-    int sin_probar = 0;
     for (const caso_msdos& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const std::string salida = carpeta + "\\menu.txt";
-        DeleteFileA(salida.c_str());
-        const DWORD codigo =
-            espera_ayudante(lanza_ayudante("menu_msdos", {salida, c.barra ? "1" : "0", c.config ? "1" : "0"}));
-        if (codigo == SIN_CONDICION) {
-            ++sin_probar;
-            continue;
-        }
-        ASSERT_EQ(codigo, 0u);
-        EXPECT_EQ(lee_archivo(salida), c.esperado);
+        con_barra_de_tareas barra(c.barra);
+        if (c.config)
+            instala(UNIDAD_D, "\\QV");
+        else
+            sin_configuracion();
+        no_admin = true;
+        menu_recurso m;
+        arma_menu(m.h, estado_menu{1, 1, 0});
+        EXPECT_EQ(describe(m.h), c.esperado);
     }
-    if (sin_probar)
-        GTEST_SKIP() << sin_probar << " casos sin barra de tareas no se pudieron probar: habia una";
 }
 
 // ------------------------------------------------------------------------------- trimming
@@ -1040,5 +1014,5 @@ TEST_F(Ventana, AvisoDeTeamViewerSoloLaPrimeraVez)
 
 int main(int argc, char** argv)
 {
-    return main_de_pruebas(argc, argv, {{"menu_msdos", menu_con_msdos}});
+    return main_de_pruebas(argc, argv);
 }

@@ -30,7 +30,7 @@ static unsigned long lanza(const std::string& linea, unsigned long* codigo)
     *codigo = codigo_zapakc;
     return error_lanzamiento;
 }
-static const plataforma PRUEBA = {escribe, tecla, lanza};
+static const plataforma PRUEBA = {.escribe = escribe, .tecla = tecla, .lanza = lanza};
 
 /// One run with `args`; the launcher fails with the system error `error`, or else ZAPAKC ends with
 /// `codigo`. An empty `linea_lanzada` afterwards means nothing was launched.
@@ -407,10 +407,11 @@ TEST(Ayuda, TeclasEligenPantallas)
 {
     const auto& p = ZAPAK.textos->pantallas;
     const std::string cierre = ZAPAK.textos->cierre;
-    // "1" repeats the banner; other screens come without it; a cursor key (two codes) ends help.
-    EXPECT_EQ(0, corre(ZAPAK, {"-h3"}, 0, {'2', '1', '4', 0x148}));
+    // "1" repeats the banner; other screens come without it; a function key (two codes: Alt+M is
+    // 0 and then "2") ends help, its second code never read as a screen.
+    EXPECT_EQ(0, corre(ZAPAK, {"-h3"}, 0, {'2', '1', '4', 0, '2'}));
     EXPECT_EQ(BANNER_ZAPAK + p[3] + p[2] + BANNER_ZAPAK + p[1] + p[4] + cierre, salida);
-    EXPECT_EQ(4u, siguiente_tecla);
+    EXPECT_EQ(5u, siguiente_tecla);
     EXPECT_EQ("", linea_lanzada);
 
     // unzapak has two screens: "3" ends help like any other key.

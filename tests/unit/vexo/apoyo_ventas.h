@@ -49,14 +49,14 @@ struct archivo_retenido {
 
 /// The fatal failure `vista` raises (its message empty when it raised none).
 template <typename F>
-inline falla_vexo falla_de(F&& vista)
+inline falla_fatal falla_de(F&& vista)
 {
     try {
         vista();
-    } catch (const falla_vexo& f) {
+    } catch (const falla_fatal& f) {
         return f;
     }
-    return falla_vexo{"", "", 0};
+    return falla_fatal{"", "", 0};
 }
 
 /// A test in its own folder holding the fixture "ventas", station CAJA1, two decimals.

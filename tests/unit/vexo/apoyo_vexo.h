@@ -77,58 +77,65 @@ struct sin_fin : std::runtime_error {
     sin_fin() : std::runtime_error("se leyeron mas teclas que las que caben en el recorrido") {}
 };
 
-inline const plataforma_vexo& plataforma_guion_vexo()
+inline const plataforma& plataforma_guion_vexo()
 {
-    static const plataforma_vexo p = {
-        [] {
-            guion_vexo& g = el_guion_vexo();
-            if (g.antes_de_tecla)
-                g.antes_de_tecla(g.teclas_leidas);
-            if (++g.teclas_leidas > g.limite_teclas)
-                throw sin_fin();
-            return saca(g.teclas, 13);
-        },
-        [](const char* orden) {
-            el_guion_vexo().hechos.push_back(std::string("sistema ") + orden);
-            return 0;
-        },
-        [](const char* titulo, const char* pregunta) {
-            el_guion_vexo().hechos.push_back(std::string("confirma ") + pregunta + "|" + titulo);
-            return saca(el_guion_vexo().respuestas, false);
-        },
-        [] {
-            el_guion_vexo().hechos.push_back("ventana");
-            return saca(el_guion_vexo().ventanas, -1);
-        },
-        [] {
-            el_guion_vexo().hechos.push_back("autoriza");
-            return saca(el_guion_vexo().permisos, false);
-        },
+    static const plataforma p = {
+        .tecla =
+            [] {
+                guion_vexo& g = el_guion_vexo();
+                if (g.antes_de_tecla)
+                    g.antes_de_tecla(g.teclas_leidas);
+                if (++g.teclas_leidas > g.limite_teclas)
+                    throw sin_fin();
+                return saca(g.teclas, 13);
+            },
+        .confirma =
+            [](const char* titulo, const char* pregunta) {
+                el_guion_vexo().hechos.push_back(std::string("confirma ") + pregunta + "|" + titulo);
+                return saca(el_guion_vexo().respuestas, false);
+            },
         // lee_string: noted as "linea <prompt>"; the typed line cut to the buffer as the library does.
-        [](const char* indicacion, char* buffer, int largo) {
-            el_guion_vexo().hechos.push_back(std::string("linea ") + indicacion);
-            const std::string l = saca(el_guion_vexo().lineas, std::string("\x1b"));
-            buffer[0] = '\0';
-            if (l == "\x1b")
-                return 0;
-            snprintf(buffer, static_cast<size_t>(largo), "%s", l.c_str());
-            return 1;
-        },
+        .linea =
+            [](const char* indicacion, char* buffer, int largo) {
+                el_guion_vexo().hechos.push_back(std::string("linea ") + indicacion);
+                const std::string l = saca(el_guion_vexo().lineas, std::string("\x1b"));
+                buffer[0] = '\0';
+                if (l == "\x1b")
+                    return false;
+                snprintf(buffer, static_cast<size_t>(largo), "%s", l.c_str());
+                return true;
+            },
+        .autoriza =
+            [](const char*) {
+                el_guion_vexo().hechos.push_back("autoriza");
+                return saca(el_guion_vexo().permisos, false);
+            },
         // caja: noted as "escoge <title>|<the items sorted, each followed by ;>".
-        [](cajadlg* datos) {
-            std::vector<std::string> items(datos->textos, datos->textos + datos->cuantos);
-            std::vector<std::string> ordenados = items;
-            std::sort(ordenados.begin(), ordenados.end());
-            std::string hecho = std::string("escoge ") + datos->titulo + "|";
-            for (const std::string& i : ordenados)
-                hecho += i + ";";
-            el_guion_vexo().hechos.push_back(hecho);
-            const std::string elegido = saca(el_guion_vexo().escogidos, std::string());
-            for (size_t i = 0; i < items.size(); ++i)
-                if (!elegido.empty() && items[i] == elegido)
-                    return static_cast<int>(i);
-            return -1;
-        },
+        .escoge =
+            [](cajadlg* datos) {
+                std::vector<std::string> items(datos->textos, datos->textos + datos->cuantos);
+                std::vector<std::string> ordenados = items;
+                std::sort(ordenados.begin(), ordenados.end());
+                std::string hecho = std::string("escoge ") + datos->titulo + "|";
+                for (const std::string& i : ordenados)
+                    hecho += i + ";";
+                el_guion_vexo().hechos.push_back(hecho);
+                const std::string elegido = saca(el_guion_vexo().escogidos, std::string());
+                for (size_t i = 0; i < items.size(); ++i)
+                    if (!elegido.empty() && items[i] == elegido)
+                        return static_cast<int>(i);
+                return -1;
+            },
+        .ventana =
+            [](estado_menu*) {
+                el_guion_vexo().hechos.push_back("ventana");
+                return saca(el_guion_vexo().ventanas, -1);
+            },
+        .sistema =
+            [](const char* orden) {
+                el_guion_vexo().hechos.push_back(std::string("sistema ") + orden);
+                return 0;
+            },
     };
     return p;
 }
@@ -168,7 +175,7 @@ protected:
     {
         EnCarpeta::SetUp();
         el_guion_vexo() = guion_vexo();
-        usa_plataforma_vexo(&plataforma_guion_vexo());
+        usa_plataforma(&plataforma_guion_vexo());
         config_vexo = registro_config{};
         sin_espera = 0;
         ver_borrados = 0;
@@ -179,7 +186,7 @@ protected:
     {
         if (salida)
             fclose(salida);
-        usa_plataforma_vexo(nullptr);
+        usa_plataforma(nullptr);
         EnCarpeta::TearDown();
     }
     guion_vexo& g() { return el_guion_vexo(); }

@@ -381,20 +381,21 @@ TEST(Teclado, CodigosComoLosDaGetch)
 static int vexo_con_archivo_cortado(const std::vector<std::string>&)
 {
     static int ventanas = 0, teclas = 0;
-    static const plataforma_vexo p = {
-        [] {
-            if (teclas++ == 2)
-                corta_archivo("cost.dta", 74);
-            return 13;
-        },
-        [](const char*) { return 0; },
-        [](const char*, const char*) { return true; },
-        [] { return ventanas++ == 0 ? CMD_ARTICULOS_DISCO : CMD_SALIR; },
-        [] { return true; },
-        [](const char*, char* buffer, int) { return buffer[0] = '\0', 0; },
-        [](cajadlg*) { return -1; },
+    static const plataforma p = {
+        .tecla =
+            [] {
+                if (teclas++ == 2)
+                    corta_archivo("cost.dta", 74);
+                return 13;
+            },
+        .confirma = [](const char*, const char*) { return true; },
+        .linea = [](const char*, char* buffer, int) { return buffer[0] = '\0', false; },
+        .autoriza = [](const char*) { return true; },
+        .escoge = [](cajadlg*) { return -1; },
+        .ventana = [](estado_menu*) { return ventanas++ == 0 ? CMD_ARTICULOS_DISCO : CMD_SALIR; },
+        .sistema = [](const char*) { return 0; },
     };
-    usa_plataforma_vexo(&p);
+    usa_plataforma(&p);
     char nombre[] = "vexo";
     char* argv[] = {nombre, nullptr};
     return arranca_vexo(1, argv, fopen("NUL", "w"));
@@ -411,7 +412,7 @@ TEST_F(Arranque, UnaLecturaFallidaSeReportaYTerminaElPrograma)
     int linea = 0;
     try {
         muestra_art_disco(salida);
-    } catch (const falla_vexo& f) {
+    } catch (const falla_fatal& f) {
         linea = f.linea;
     }
     ASSERT_GT(linea, 0);
@@ -427,7 +428,7 @@ TEST_F(Arranque, UnaLecturaFallidaSeReportaYTerminaElPrograma)
 static int teclas_sin_consola(const std::vector<std::string>&)
 {
     for (int i = 0; i < 3; ++i)
-        if (plataforma_vexo_windows.tecla() != 13)
+        if (plataforma_windows.tecla() != 13)
             return 1;
     return 0;
 }

@@ -282,7 +282,7 @@ TEST_F(Cortes, UnaEscrituraNegadaLoDiceYDejaElArchivoComoEstaba)
         g() = guion_vexo();
         g().teclas = teclas(2, F5);
         g().lineas = {"NUEVO", "", "", "", "", "1", "1"};
-        falla_vexo f;
+        falla_fatal f;
         {
             archivo_retenido retenido(VEN);
             ASSERT_NE(retenido.h, INVALID_HANDLE_VALUE);

@@ -491,7 +491,7 @@ TEST_F(Cuentas, SinTablaDeCubetas)
 /// walk must have is reported by the critical open, which ends the process.
 int revisa_cuentas_ayudante(const std::vector<std::string>&)
 {
-    usa_plataforma_vexo(&plataforma_guion_vexo());
+    usa_plataforma(&plataforma_guion_vexo());
     sin_espera = 1;
     FILE* salida = fopen("salida.txt", "wb");
     revisa_cuentas(salida);
@@ -557,7 +557,7 @@ TEST_F(Cuentas, UnArchivoQueCambiaMientrasSeRevisa)
     try {
         revisa();
         ADD_FAILURE() << "la revision no fallo";
-    } catch (const falla_vexo& f) {
+    } catch (const falla_fatal& f) {
         EXPECT_EQ(f.mensaje, "Error al leer");
         EXPECT_STREQ(f.fuente, "_d_cuena");
     }

@@ -243,7 +243,7 @@ TEST_F(Exporta, LaLecturaEnBloquesDaLosMismosBytes)
             EXPECT_EQ(bloques.posicion, d + l);
         }
         for (archivo_datos* a : {&uno, &bloques})
-            EXPECT_THROW(lee_registro(*a, static_cast<long>(datos.size()) - l + 1, r2.data(), largo, __LINE__), falla_vexo);
+            EXPECT_THROW(lee_registro(*a, static_cast<long>(datos.size()) - l + 1, r2.data(), largo, __LINE__), falla_fatal);
         // A record written past the end after the block was read: read from the file.
         lee_registro(bloques, static_cast<long>(datos.size()) - l, r2.data(), largo, __LINE__);
         const long nuevo = (registros + 1) * l;   // the first whole record past the old end

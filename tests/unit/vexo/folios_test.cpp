@@ -121,7 +121,7 @@ TEST_F(Folios, UnFolioQueNoSePuedeEscribirLoDice)
     const std::string antes = lee_archivo("fol.dta");
     g().teclas = {0, 59};
     g().lineas = {"99"};
-    falla_vexo f;
+    falla_fatal f;
     {
         archivo_retenido retenido("fol.dta");
         f = falla_de([&] { muestra_folios(salida); });

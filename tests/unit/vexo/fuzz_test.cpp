@@ -148,7 +148,7 @@ static resumen_exporta exporta_a(FILE* salida, F&& exporta)
     try {
         escritor e(salida);
         r = exporta(e);
-    } catch (const falla_vexo& f) {
+    } catch (const falla_fatal& f) {
         ADD_FAILURE() << "falla de la exportacion " << f.mensaje << " (" << f.fuente << ", " << f.linea << ")";
     }
     return r;
@@ -241,7 +241,7 @@ TEST_F(Fuzz, CadaVistaTerminaDentroDeSusRegistros)
             vacia();
             try {
                 correr();
-            } catch (const falla_vexo& f) {
+            } catch (const falla_fatal& f) {
                 ADD_FAILURE() << "falla " << f.mensaje << " (" << f.fuente << ", " << f.linea << ")";
             } catch (const sin_fin&) {
                 ADD_FAILURE() << "la vista no termina";
@@ -523,7 +523,7 @@ TEST_F(Fuzz, LasVistasDeVentasTeclasYFoliosTerminanDentroDeSusRegistros)
             }
             try {
                 f.recorre(salida, principal_datos, art_datos);
-            } catch (const falla_vexo& e) {
+            } catch (const falla_fatal& e) {
                 ADD_FAILURE() << "falla " << e.mensaje << " (" << e.fuente << ", " << e.linea << ")";
             } catch (const sin_fin&) {
                 ADD_FAILURE() << "la vista no termina";
@@ -649,7 +649,7 @@ protected:
         vacia();
         try {
             vista();
-        } catch (const falla_vexo& f) {
+        } catch (const falla_fatal& f) {
             ADD_FAILURE() << "falla " << f.mensaje << " (" << f.fuente << ", " << f.linea << ")";
         } catch (const sin_fin&) {
             ADD_FAILURE() << "la vista no termina";

@@ -106,7 +106,7 @@ TEST_F(Teclado, UnaTeclaQueNoSePuedeEscribirLoDice)
     const std::string antes = lee_archivo(FF);
     g().teclas = {0, 59};
     g().lineas = {"5", "", "", "", "", "", ""};
-    falla_vexo f;
+    falla_fatal f;
     {
         archivo_retenido retenido(FF);
         f = falla_de([&] { muestra_ff(salida); });

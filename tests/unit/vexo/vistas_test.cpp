@@ -748,7 +748,7 @@ TEST_F(Vistas, UnArchivoQueSeAcortaMientrasSeVeEsFatal)
         bool fallo = false;
         try {
             c.vista(salida);
-        } catch (const falla_vexo& f) {
+        } catch (const falla_fatal& f) {
             fallo = true;
             EXPECT_EQ(f.mensaje, "Error al leer");
             EXPECT_STREQ(f.fuente, c.fuente);

@@ -1,6 +1,7 @@
 // recupera: the console record of a real run: message boxes owned by the console window, keys
 // through _getch, commands through _spawnl and system(), the maker's dialogs, the console's
-// control handler and GetTickCount64. The main window is not here: the program puts it in
+// control handler, GetTickCount64, the maker's restart with administrator rights and the lookup
+// of the taskbar. The main window is not here: the program puts it in
 // (recupera.cpp), so that what links this record does not link the window.
 #include <conio.h>
 #include <cstdlib>
@@ -101,8 +102,39 @@ static unsigned long long milisegundos_windows()
     return GetTickCount64();
 }
 
+static bool eleva_windows()
+{
+    if (IsUserAdmin())
+        return true;
+    if (HANDLE copia = RunElevated(nullptr, "")) {
+        CloseHandle(copia);
+        fflush(stdout);
+        ExitProcess(0);
+    }
+    return false;
+}
+
+static bool hay_barra_tareas_windows()
+{
+    static const bool hay = FindWindowA("Shell_TrayWnd", NULL) != NULL;
+    return hay;
+}
+
 const plataforma plataforma_windows = {
-    confirma_windows, tecla_windows,  corre_windows, sistema_windows, aviso_windows,          autoriza_windows,
-    numero_windows,   linea_windows,  abre_windows,  nullptr,         oculta_consola_windows, sale_windows,
-    al_interrumpir_windows, milisegundos_windows,
+    .tecla = tecla_windows,
+    .confirma = confirma_windows,
+    .aviso = aviso_windows,
+    .linea = linea_windows,
+    .autoriza = autoriza_windows,
+    .numero = numero_windows,
+    .ventana = nullptr,
+    .oculta_consola = oculta_consola_windows,
+    .corre = corre_windows,
+    .sistema = sistema_windows,
+    .abre = abre_windows,
+    .sale = sale_windows,
+    .al_interrumpir = al_interrumpir_windows,
+    .milisegundos = milisegundos_windows,
+    .eleva = eleva_windows,
+    .hay_barra_tareas = hay_barra_tareas_windows,
 };

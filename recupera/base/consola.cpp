@@ -3,22 +3,11 @@
 #include "consola.h"
 #include <cctype>
 #include <cstdio>
-#include "codigo_extendido.h"
 
 static const char PRESIONE[] = "Presione cualquier tecla para continuar...";
 static const char PREGUNTA_SN[] = "%s? [s/n]: ";
-
-static const plataforma* en_uso = &plataforma_windows;
-
-const plataforma& plat()
-{
-    return *en_uso;
-}
-
-void usa_plataforma(const plataforma* p)
-{
-    en_uso = p ? p : &plataforma_windows;
-}
+static const char NO_ELEVA[] = "No se pudo correr DORODEVO con derechos de administrador.\n"
+                               "Continuando ejecucion con derechos limitados.";
 
 void pausa()
 {
@@ -38,9 +27,7 @@ bool confirma(const char* titulo, const char* pregunta)
 int lee_tecla()
 {
     fflush(stdout);
-    int c = plat().tecla();
-    if (c == 0 || c == 0xE0)
-        return codigo_extendido(plat().tecla());   // a function or grey key: never a letter
+    int c = lee_codigo(plat());
     if (c >= 0 && c < 256)
         c = toupper(static_cast<unsigned char>(c));
     if (c >= 0x20 && c < 0x7f) {
@@ -60,4 +47,10 @@ bool pregunta_sn(const char* texto)
     fputs("\n", stdout);
     fflush(stdout);
     return c == 'S';
+}
+
+void eleva()
+{
+    if (!plat().eleva())
+        plat().aviso(GetDesktopWindow(), NO_ELEVA, "", MB_OK);
 }
