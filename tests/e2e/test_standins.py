@@ -161,7 +161,7 @@ def test_lee_string_desde_la_consola(wine, tmp_path, teclas, largo, resultado, t
     salida = tmp_path / "salida.txt"
     p = wine.pty("bibliotecas", "lee_string", largo, "Directorio de destino: ", cwd=tmp_path, salida=salida)
     espera_archivo(salida, b"Directorio de destino: ")
-    time.sleep(0.5)   # the console takes the terminal's keys only once it reads
+    assert p.waitnoecho(timeout=30)   # Wine's console has the terminal in raw mode: keys go as typed
     for t in teclas:
         p.send(t)
         time.sleep(0.05)
