@@ -58,7 +58,6 @@ static const char RESPALDAR_ERROR[] = "Copiar Todo a Respaldo ERROR!";
 static const char RESPALDAR_C_ERROR[] = "Copiar Todo a Respaldo C ERROR!";
 static const char NO_COPIA_ARCHIVO[] = "ERROR! No se pudo copiar %s a %s (%s)\n";
 static const char NO_MUEVE_ARCHIVO[] = "ERROR! No se pudo mover %s a %s (%s)\n";
-static const char CARPETA_QUEDA[] = "La carpeta %s queda en %s: muevala al respaldo\n";
 static const char NO_CREA_CARPETA[] = "ERROR! No se pudo crear %s (%s)\n";
 static const char NO_ESCRIBE[] = "ERROR! No se pudo escribir %s (%s)\n";
 static const char RESPALDO_SIGUE[] = "No se cambio el respaldo: queda el anterior en %s\n";
@@ -208,15 +207,25 @@ static bool borra_carpeta(const std::string& ruta)
 
 /// The old backup `anterior` gone once the new one is in `destino`. The copy is flat: a backup's
 /// sub-folders (a technician's own) are never part of it, so each is moved into the new backup
-/// first; one that cannot be moved keeps `anterior` where it is, said.
-static void deja_anterior(const std::string& anterior, const std::string& destino)
+/// first. When one cannot be moved, the swap is undone (the folders moved so far go back, the new
+/// copy to `nuevo` and then away, the old backup into its place) and false is returned, said.
+static bool deja_anterior(const std::string& anterior, const std::string& destino, const std::string& nuevo)
 {
-    for (const std::string& c : carpetas_de(anterior))
-        if (!mueve(anterior + "\\" + c, destino + "\\" + c)) {
-            printf(CARPETA_QUEDA, c.c_str(), anterior.c_str());
-            return;
+    std::vector<std::string> llevadas;
+    for (const std::string& c : carpetas_de(anterior)) {
+        if (mueve(anterior + "\\" + c, destino + "\\" + c)) {
+            llevadas.push_back(c);
+            continue;
         }
+        for (const std::string& l : llevadas)
+            mueve(destino + "\\" + l, anterior + "\\" + l);
+        if (mueve(destino, nuevo) && mueve(anterior, destino))
+            borra_carpeta(nuevo);
+        printf(RESPALDO_SIGUE, destino.c_str());
+        return false;
+    }
     borra_carpeta(anterior);
+    return true;
 }
 
 /// What a stopped backup left beside `destino`, before anything else: with the old backup renamed
@@ -229,7 +238,8 @@ bool recobra_respaldo(const std::string& destino)
         printf(RESPALDO_TERMINA, destino.c_str());
         if (!hay(destino) && !mueve(hay(nuevo) ? nuevo : anterior, destino))
             return false;
-        deja_anterior(anterior, destino);
+        if (!deja_anterior(anterior, destino, nuevo))
+            return false;
     } else if (hay(nuevo)) {
         printf(RESPALDO_DESCARTA, destino.c_str());
     }
@@ -284,8 +294,7 @@ static bool copia_todo(const std::string& destino, bool con_sello)
         printf(RESPALDO_SIGUE, destino.c_str());
         return false;
     }
-    deja_anterior(anterior, destino);
-    return true;
+    return deja_anterior(anterior, destino, nuevo);
 }
 
 void trabajo_respaldar(estado_menu&, fin_comando& fin)
