@@ -11,10 +11,10 @@
 static const char FUENTE[] = "_d_art1";
 
 /// An article's line: its price record when its link reads one, otherwise the link that does not.
-static void linea_articulo(FILE* salida, archivo_datos& cost, const art_dta& a)
+static void linea_articulo(escritor& salida, archivo_datos& cost, const art_dta& a)
 {
     if (!enlace_al_dia(cost, a.hij, COST_TAMANO)) {
-        fprintf(salida, FMT_DISCO_ART_SIN_COSTO, a.nombre);
+        salida.imprime(FMT_DISCO_ART_SIN_COSTO, a.nombre);
         linea_enlace_malo(salida, ARCH_COST, a.hij);
         return;
     }
@@ -22,11 +22,11 @@ static void linea_articulo(FILE* salida, archivo_datos& cost, const art_dta& a)
     lee_registro(cost, a.hij, r.data(), r.size(), __LINE__);
     const cost_dta c = decodifica_cost(r);
     char precio[100];
-    fprintf(salida, FMT_DISCO_ART, a.nombre, texto_dinero(precio, c.precio), c.unidad, c.porc_impuesto / 100.0,
+    salida.imprime(FMT_DISCO_ART, a.nombre, texto_dinero(precio, c.precio), c.unidad, c.porc_impuesto / 100.0,
             a.num_listado, a.clave);
 }
 
-void muestra_art_disco(FILE* salida)
+void muestra_art_disco(escritor& salida)
 {
     archivo_datos art, cost;
     if (!abre_datos(art, ARCH_ART, FUENTE) || !abre_datos(cost, ARCH_COST, FUENTE))
@@ -34,16 +34,16 @@ void muestra_art_disco(FILE* salida)
     recorre_art_disco(salida, art, cost);
 }
 
-void recorre_art_disco(FILE* salida, archivo_datos& art, archivo_datos& cost)
+void recorre_art_disco(escritor& salida, archivo_datos& art, archivo_datos& cost)
 {
-    fputs(TXT_ORDEN_ARCHIVO, salida);
+    salida.texto(TXT_ORDEN_ARCHIVO);
     bytes_art r;
     recorre_en_orden(art, r.data(), r.size(), __LINE__, [&](long propio) -> int {
         const art_dta a = decodifica_art(r);
         if (es_borrado(a) && !ver_borrados)
             return TECLA_NINGUNA;
         if (es_division(a))
-            fprintf(salida, FMT_DISCO_DIV, a.nombre, a.num_listado, a.clave);
+            salida.imprime(FMT_DISCO_DIV, a.nombre, a.num_listado, a.clave);
         else
             linea_articulo(salida, cost, a);
         if (modo_debug)

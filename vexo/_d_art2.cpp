@@ -72,14 +72,14 @@ static void recorre_arbol(escritor& salida, archivo_datos& art, archivo_datos& c
     });
 }
 
-void muestra_arbol_art(FILE* salida, int modo)
+void muestra_arbol_art(escritor& salida, int modo)
 {
     anota_vexo(DIA_VISTA_ARBOL_ART, modo == MODO_CLAVES ? TXT_MODO_CLAVE : modo == MODO_ENLACES ? TXT_MODO_DIR : "");
     archivo_datos art, cost;
     const bool hay_art = abre_datos(art, ARCH_ART, FUENTE);
     const bool hay_cost = abre_datos(cost, ARCH_COST, FUENTE);
     if (!hay_art || !hay_cost) {
-        fputs(TXT_NO_HAY_ARTICULOS, salida);
+        salida.texto(TXT_NO_HAY_ARTICULOS);
         return;
     }
     if (sin_espera) {   // nothing stops the walk: the files are read ahead
@@ -89,15 +89,14 @@ void muestra_arbol_art(FILE* salida, int modo)
     recorre_arbol_art(salida, art, cost, modo);
 }
 
-void recorre_arbol_art(FILE* salida, archivo_datos& art, archivo_datos& cost, int modo)
+void recorre_arbol_art(escritor& salida, archivo_datos& art, archivo_datos& cost, int modo)
 {
     if (art.tamano < static_cast<long>(ART_TAMANO)) {   // not even the root
-        fputs(TXT_NO_HAY_ARTICULOS, salida);
+        salida.texto(TXT_NO_HAY_ARTICULOS);
         return;
     }
     try {
-        escritor e(salida);
-        recorre_arbol(e, art, cost, modo);
+        recorre_arbol(salida, art, cost, modo);
     } catch (const std::bad_alloc&) {
         falla(ERR_MEMORIA, FUENTE, __LINE__);
     }
@@ -311,14 +310,14 @@ static void escribe_catalogo(xml_en_flujo& x, archivo_datos& art, archivo_datos&
     }, notas_catalogo{x});
 }
 
-void catalogo_xml(FILE* salida)
+void catalogo_xml(escritor& salida)
 {
     anota_vexo("%s", DIA_XML);
     archivo_datos art, cost;
     const bool hay_art = abre_datos(art, ARCH_ART, FUENTE);
     const bool hay_cost = abre_datos(cost, ARCH_COST, FUENTE);
     if (!hay_art || !hay_cost) {
-        fputs(TXT_NO_HAY_ARTICULOS, salida);
+        salida.texto(TXT_NO_HAY_ARTICULOS);
         return;
     }
     lee_en_bloques(art);   // the catalogue never waits for a key
@@ -326,15 +325,14 @@ void catalogo_xml(FILE* salida)
     escribe_catalogo_xml(salida, art, cost);
 }
 
-void escribe_catalogo_xml(FILE* salida, archivo_datos& art, archivo_datos& cost)
+void escribe_catalogo_xml(escritor& salida, archivo_datos& art, archivo_datos& cost)
 {
     if (art.tamano < static_cast<long>(ART_TAMANO)) {   // not even the root
-        fputs(TXT_NO_HAY_ARTICULOS, salida);
+        salida.texto(TXT_NO_HAY_ARTICULOS);
         return;
     }
     try {
-        escritor e(salida);
-        xml_en_flujo x(e);
+        xml_en_flujo x(salida);
         x.abre(XML_CATALOGO);
         escribe_catalogo(x, art, cost);
         while (x.hay_abiertos())   // after a cycle the walk stops with its elements open

@@ -41,39 +41,39 @@ static bool primera_linea(const char* nombre, char* titulo, int largo, int linea
 // ------------------------------------------------------------------------------- programmed boxes
 
 /// The line that says a list ends before what it announces.
-static void lista_incompleta(FILE* salida, const archivo_datos& caw)
+static void lista_incompleta(escritor& salida, const archivo_datos& caw)
 {
-    fprintf(salida, FMT_LISTA_INCOMPLETA, caw.nombre);
+    salida.imprime(FMT_LISTA_INCOMPLETA, caw.nombre);
 }
 
 /// One item's line, and what is wrong with its link into art.dta.
-static void linea_item(FILE* salida, const item_caja& it)
+static void linea_item(escritor& salida, const item_caja& it)
 {
-    fprintf(salida, FMT_ITEM, it.nombre, static_cast<long>(it.articulo), it.valor_1, it.valor_2);
+    salida.imprime(FMT_ITEM, it.nombre, static_cast<long>(it.articulo), it.valor_1, it.valor_2);
     if (it.estado == ITEM_ENLACE_MALO) {
-        fputc('\t', salida);
-        fprintf(salida, FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(it.articulo));
-        fputc('\n', salida);
+        salida.caracter('\t');
+        salida.imprime(FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(it.articulo));
+        salida.caracter('\n');
     } else if (it.estado == ITEM_DISTINTO) {
-        fprintf(salida, FMT_ITEM_DISTINTO, it.nombre_articulo, it.nombre);
+        salida.imprime(FMT_ITEM_DISTINTO, it.nombre_articulo, it.nombre);
     }
 }
 
-void muestra_lista_caja(FILE* salida, int n, const char* titulo, archivo_datos& caw, archivo_datos& art)
+void muestra_lista_caja(escritor& salida, int n, const char* titulo, archivo_datos& caw, archivo_datos& art)
 {
     cabeza_caja c;
     if (!lee_cabeza_caja(caw, c)) {
         lista_incompleta(salida, caw);
         return;
     }
-    fprintf(salida, FMT_CAJA, n, titulo, c.items, c.color, c.par_1, c.par_2);
+    salida.imprime(FMT_CAJA, n, titulo, c.items, c.color, c.par_1, c.par_2);
     if (c.items == -1) {   // the articles of a division
         int32_t clave;
         if (!lee_clave_caja(caw, clave)) {
             lista_incompleta(salida, caw);
             return;
         }
-        fprintf(salida, FMT_CAJA_DIVISION, static_cast<long>(clave));
+        salida.imprime(FMT_CAJA_DIVISION, static_cast<long>(clave));
         return;
     }
     for (int i = 0; i < c.items; ++i) {
@@ -86,9 +86,9 @@ void muestra_lista_caja(FILE* salida, int n, const char* titulo, archivo_datos& 
     }
 }
 
-void muestra_modificadores(FILE* salida)
+void muestra_modificadores(escritor& salida)
 {
-    fputs(TXT_MODIFICADORES, salida);
+    salida.texto(TXT_MODIFICADORES);
     archivo_datos art;
     if (!abre_lectura(art, ARCH_ART, FUENTE))   // only read: the point of sale may open it meanwhile
         return;
@@ -105,7 +105,7 @@ void muestra_modificadores(FILE* salida)
             if (hay_lista)
                 muestra_lista_caja(salida, n, titulo, caw, art);
             else
-                fprintf(salida, FMT_NO_SE_PUDO_ABRIR, nombre_caw);
+                salida.imprime(FMT_NO_SE_PUDO_ABRIR, nombre_caw);
         }
         tecla = pausa_registro(salida);
         if (!hay_lista && !hay_titulo)   // the first number with neither file ends the boxes
@@ -127,9 +127,9 @@ std::vector<std::string> titulos_cajas()
     return titulos;
 }
 
-void recorre_cajas(FILE* salida, archivo_datos& art, const std::vector<std::string>& titulos)
+void recorre_cajas(escritor& salida, archivo_datos& art, const std::vector<std::string>& titulos)
 {
-    fputs(TXT_CAJAS, salida);
+    salida.texto(TXT_CAJAS);
     bytes_art r;
     recorre_en_orden(art, r.data(), r.size(), __LINE__, [&](long propio) -> int {
         const art_dta a = decodifica_art(r);
@@ -140,7 +140,7 @@ void recorre_cajas(FILE* salida, archivo_datos& art, const std::vector<std::stri
             alguna = alguna || v != CAJA_VACIA;
         if (!alguna)
             return TECLA_NINGUNA;
-        fprintf(salida, FMT_CAJAS_NODO, propio, a.nombre);
+        salida.imprime(FMT_CAJAS_NODO, propio, a.nombre);
         for (size_t s = 0; s < ART_NUM_CAJAS; ++s) {
             const int v = a.cajas_art[s];
             if (v == CAJA_VACIA)
@@ -148,13 +148,13 @@ void recorre_cajas(FILE* salida, archivo_datos& art, const std::vector<std::stri
             const int caja = v - 1;   // a slot of 0 names no box
             const char* titulo = caja >= 0 && static_cast<size_t>(caja) < titulos.size() ? titulos[caja].c_str()
                                                                                          : TXT_CAJA_NO_VALIDA;
-            fprintf(salida, FMT_CAJAS_RANURA, static_cast<int>(s + 1), caja, titulo);
+            salida.imprime(FMT_CAJAS_RANURA, static_cast<int>(s + 1), caja, titulo);
         }
         return pausa_registro(salida);
     });
 }
 
-void muestra_cajas(FILE* salida)
+void muestra_cajas(escritor& salida)
 {
     std::vector<std::string> titulos;
     try {

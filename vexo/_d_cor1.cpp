@@ -81,9 +81,8 @@ void normaliza_par(par_corte& p)
 void corrige_par(escritor& salida, archivo_datos& ven, par_corte& p, int linea)
 {
     salida.texto(TXT_EDITA_DIARIO);
-    salida.vacia();   // the editor writes to the stream itself
     bytes_ven nuevo = p.bytes;
-    if (!edita_acumula(salida.destino(), nuevo))
+    if (!edita_acumula(salida, nuevo))
         return;
     escribe_registro(ven, p.desplazamiento, nuevo.data(), p.leidos.data(), nuevo.size(), linea);
     p.leidos = nuevo;
@@ -91,7 +90,7 @@ void corrige_par(escritor& salida, archivo_datos& ven, par_corte& p, int linea)
     p.a = decodifica_acumula(nuevo);
 }
 
-bool edita_acumula(FILE* salida, bytes_ven& r)
+bool edita_acumula(escritor& salida, bytes_ven& r)
 {
     static const campo_editable<VEN_TAMANO> campos[] = {
         editable<campos_ven::noma>(IND_NOMA, VEN_LARGO_NOMA), editable<campos_ven::apad>(IND_APAD),
@@ -140,13 +139,12 @@ static double recorre(escritor& salida, archivo_datos& ven, archivo_datos& art)
     return total;
 }
 
-double recorre_cortes_arbol(FILE* salida, archivo_datos& ven, archivo_datos& art)
+double recorre_cortes_arbol(escritor& salida, archivo_datos& ven, archivo_datos& art)
 {
     if (ven.tamano < static_cast<long>(VEN_TAMANO))   // no sales yet: not even the root
         return 0;
     try {
-        escritor e(salida);
-        return recorre(e, ven, art);
+        return recorre(salida, ven, art);
     } catch (const std::bad_alloc&) {
         falla(ERR_MEMORIA, FUENTE, __LINE__);
     }
@@ -160,7 +158,7 @@ bool abre_cortes(archivo_datos& ven, archivo_datos& art, char (&nombre)[LARGO_ES
     return hay_ven && hay_art;
 }
 
-void muestra_cortes_arbol(FILE* salida)
+void muestra_cortes_arbol(escritor& salida)
 {
     anota_vexo(DIA_CORTES_ARBOL, nombre_estacion, modo_debug ? TXT_MODO_DIR : "");
     char nombre_ven[LARGO_ESTACION + 8];
@@ -169,6 +167,6 @@ void muestra_cortes_arbol(FILE* salida)
     if (abre_cortes(ven, art, nombre_ven, FUENTE))
         total = recorre_cortes_arbol(salida, ven, art);
     else
-        fputs(TXT_ERROR_ABRIR_ARCHIVOS, salida);
-    fprintf(salida, FMT_TOTAL_DIARIO, total);
+        salida.texto(TXT_ERROR_ABRIR_ARCHIVOS);
+    salida.imprime(FMT_TOTAL_DIARIO, total);
 }

@@ -20,9 +20,8 @@ static const short DECIMALES_CANT_DISCO = 2;
 
 // ------------------------------------------------------------------------------- file order
 
-void muestra_cortes_disco(FILE* salida_archivo, archivo_datos& ven, archivo_datos& art)
+void muestra_cortes_disco(escritor& salida, archivo_datos& ven, archivo_datos& art)
 {
-    escritor salida(salida_archivo);
     double total = 0;
     long desplazamiento = 0;
     int tecla = 0;
@@ -63,12 +62,12 @@ void muestra_cortes_disco(FILE* salida_archivo, archivo_datos& ven, archivo_dato
     salida.imprime(FMT_TOTAL_DIARIO, total);
 }
 
-void vista_cortes_disco(FILE* salida)
+void vista_cortes_disco(escritor& salida)
 {
     char nombre_ven[LARGO_ESTACION + 8];
     archivo_datos ven, art;
     if (!abre_cortes(ven, art, nombre_ven, FUENTE)) {
-        fputs(TXT_ERROR_ABRIR_ARCHIVO, salida);
+        salida.texto(TXT_ERROR_ABRIR_ARCHIVO);
         return;
     }
     muestra_cortes_disco(salida, ven, art);
@@ -76,26 +75,26 @@ void vista_cortes_disco(FILE* salida)
 
 // ------------------------------------------------------------------------------- paid tables
 
-void muestra_mesas(FILE* salida)
+void muestra_mesas(escritor& salida)
 {
     archivo_datos mesas;
     if (!abre_datos(mesas, ARCH_MESPER, FUENTE)) {
-        fputs(TXT_ERROR_ABRIR_ARCHIVO, salida);
+        salida.texto(TXT_ERROR_ABRIR_ARCHIVO);
         return;
     }
     recorre_mesas(salida, mesas);
 }
 
-void recorre_mesas(FILE* salida, archivo_datos& mesas)
+void recorre_mesas(escritor& salida, archivo_datos& mesas)
 {
-    fputs(TXT_MESAS, salida);
+    salida.texto(TXT_MESAS);
     bytes_mesa r;
     recorre_en_orden(mesas, r.data(), r.size(), __LINE__, [&](long propio) -> int {
         const double numero = campo_f64<MESA_NUMERO>(r);
         if (numero == 0)   // an empty record
             return TECLA_NINGUNA;
         char importe[100];
-        fprintf(salida, FMT_MESA, propio, numero, campo_i16<MESA_TRES>(r), campo_i16<MESA_CINCO>(r),
+        salida.imprime(FMT_MESA, propio, numero, campo_i16<MESA_TRES>(r), campo_i16<MESA_CINCO>(r),
                 texto_dinero(importe, campo_f64<MESA_IMPORTE>(r)));
         return pausa_registro(salida);
     });
@@ -114,7 +113,7 @@ const char* etiqueta_movimiento(unsigned banderas)
     return TXT_MOV_OTRO;
 }
 
-void linea_movimiento(FILE* salida, const bytes_dev& r)
+void linea_movimiento(escritor& salida, const bytes_dev& r)
 {
     char articulo[DEV_LARGO_ARTICULO + 1], concepto[DEV_LARGO_CONCEPTO + 1];
     campo_texto<DEV_ARTICULO, DEV_LARGO_ARTICULO>(r, articulo);
@@ -125,24 +124,24 @@ void linea_movimiento(FILE* salida, const bytes_dev& r)
     const double mesa = campo_f64<DEV_MESA>(r);
     if (r[DEV_VENDEDOR] == DEV_MARCA_MOVIMIENTO) {
         const unsigned banderas = static_cast<uint16_t>(campo_i16<DEV_BANDERAS>(r));
-        fprintf(salida, FMT_MOVIMIENTO, static_cast<long>(campo_i32<DEV_NUMERO_1>(r)),
+        salida.imprime(FMT_MOVIMIENTO, static_cast<long>(campo_i32<DEV_NUMERO_1>(r)),
                 static_cast<long>(campo_i32<DEV_NUMERO_2>(r)), etiqueta_movimiento(banderas),
                 campo_i16<DEV_PORCENTAJE>(r) / 100.0, articulo, cantidad, precio, mesa, concepto);
         return;
     }
     char vendedor[DEV_LARGO_VENDEDOR + 1];
     campo_texto<DEV_VENDEDOR, DEV_LARGO_VENDEDOR>(r, vendedor);
-    fprintf(salida, FMT_VENTA, vendedor, articulo, cantidad, precio, mesa, concepto);
+    salida.imprime(FMT_VENTA, vendedor, articulo, cantidad, precio, mesa, concepto);
 }
 
-void muestra_movimientos(FILE* salida)
+void muestra_movimientos(escritor& salida)
 {
     const std::unique_ptr<FILE, int (*)(FILE*)> cliente(fopen(ARCH_CLIENTE, "rb"), fclose);
     if (!cliente) {
-        fputs(TXT_ERROR_AL_ABRIR, salida);
+        salida.texto(TXT_ERROR_AL_ABRIR);
         return;
     }
-    fprintf(salida, FMT_MOV_CABEZA, TXT_MOV_VENDEDOR, TXT_MOV_ARTICULO, TXT_MOV_CANT, TXT_MOV_PREC, TXT_MOV_MESA,
+    salida.imprime(FMT_MOV_CABEZA, TXT_MOV_VENDEDOR, TXT_MOV_ARTICULO, TXT_MOV_CANT, TXT_MOV_PREC, TXT_MOV_MESA,
             TXT_MOV_CONCEPTO);
     devolucion d;
     int tecla = 0;

@@ -31,7 +31,7 @@ static const double LIMITE_SUMA = 5.0;
 
 /// What the walk keeps between its parts.
 struct revision {
-    FILE* salida;
+    escritor& salida;
     archivos_cuentas& c;
     int tecla;                  ///< the last key read
     short inconsistencias[2];   ///< accounts of each copy whose lines do not add up to the total
@@ -51,7 +51,7 @@ static void cuenta_inconsistencia(short& n)
 
 /// The chains of both copies, in step, may read their records at `p` (otherwise the line that says
 /// why was printed, and the walk of those chains ends).
-static bool siguen_las_dos(FILE* salida, cadena (&c)[2], const long (&p)[2])
+static bool siguen_las_dos(escritor& salida, cadena (&c)[2], const long (&p)[2])
 {
     return sigue_cadena(salida, c[0], p[0]) && sigue_cadena(salida, c[1], p[1]);
 }
@@ -94,16 +94,16 @@ static void lee_tabla(archivo_datos& a, int32_t (&tabla)[HASH_CUBETAS])
         tabla[i] = -1;
 }
 
-void lee_cubetas(FILE* salida, archivos_cuentas& c, tablas_cubetas& t)
+void lee_cubetas(escritor& salida, archivos_cuentas& c, tablas_cubetas& t)
 {
-    fputs(TXT_LEYENDO_HASH_CUE, salida);
+    salida.texto(TXT_LEYENDO_HASH_CUE);
     lee_tabla(c.hash[0], t.cubeta[0]);
     if (!esta_abierto(c.hash[1])) {
-        fputs(TXT_NO_EXISTE_HASH_CR, salida);
+        salida.texto(TXT_NO_EXISTE_HASH_CR);
         memcpy(t.cubeta[1], t.cubeta[0], sizeof t.cubeta[1]);
         return;
     }
-    fputs(TXT_LEYENDO_HASH_CR, salida);
+    salida.texto(TXT_LEYENDO_HASH_CR);
     lee_tabla(c.hash[1], t.cubeta[1]);
 }
 
@@ -123,10 +123,10 @@ static bool lineas_iguales(const cuentas_disco& a, const cuentas_disco& b)
 }
 
 /// A line of one copy: "[offset] ..." for the first, ">offset] ..." for the second.
-static void muestra_linea(FILE* salida, const char* formato, long desplazamiento, const cuentas_disco& l)
+static void muestra_linea(escritor& salida, const char* formato, long desplazamiento, const cuentas_disco& l)
 {
     char precio[100], cantidad[100];
-    fprintf(salida, formato, desplazamiento, l.nombre, texto_decimal(precio, l.precio, DECIMALES_IMPORTE),
+    salida.imprime(formato, desplazamiento, l.nombre, texto_decimal(precio, l.precio, DECIMALES_IMPORTE),
             texto_decimal(cantidad, l.cantidad, DECIMALES_IMPORTE), static_cast<long>(l.dir), static_cast<long>(l.sig));
 }
 
@@ -141,7 +141,7 @@ static void revisa_apuntador(revision& r, const cuentas_disco& l)
     lee_registro(r.c.art, l.dir, b.data(), b.size(), __LINE__);
     const art_dta a = decodifica_art(b);
     if (strcmp(a.nombre, l.nombre) != 0)
-        fprintf(r.salida, FMT_APUNTADOR_ART, static_cast<long>(l.dir), a.nombre, l.nombre);
+        r.salida.imprime(FMT_APUNTADOR_ART, static_cast<long>(l.dir), a.nombre, l.nombre);
 }
 
 /// The sums are still below five times their totals (or a total is 0).
@@ -159,12 +159,12 @@ static void revisa_totales(revision& r, const double (&suma)[2], const info_cuen
         std::fabs(suma[1] - h[1].total) <= TOLERANCIA_TOTAL)
         return;
     char total[2][100], sumado[2][100];
-    fputs(TXT_INCONSISTENCIA_TOTALES, r.salida);
-    fprintf(r.salida, FMT_TOTALES_1, texto_decimal(total[0], h[0].total, DECIMALES_IMPORTE),
+    r.salida.texto(TXT_INCONSISTENCIA_TOTALES);
+    r.salida.imprime(FMT_TOTALES_1, texto_decimal(total[0], h[0].total, DECIMALES_IMPORTE),
             texto_decimal(sumado[0], suma[0], DECIMALES_IMPORTE));
-    fprintf(r.salida, FMT_TOTALES_2, texto_decimal(total[1], h[1].total, DECIMALES_IMPORTE),
+    r.salida.imprime(FMT_TOTALES_2, texto_decimal(total[1], h[1].total, DECIMALES_IMPORTE),
             texto_decimal(sumado[1], suma[1], DECIMALES_IMPORTE));
-    fputc(CAMPANA, r.salida);
+    r.salida.caracter(CAMPANA);
     for (int k = 0; k < 2; ++k)
         if (suma[k] != h[k].total)
             cuenta_inconsistencia(r.inconsistencias[k]);
@@ -178,14 +178,14 @@ static void revisa_cuenta(revision& r, const info_cuentas_disco (&h)[2])
     double suma[2] = {0, 0};
     char numero[100], total[100];
     const short decimales = std::trunc(h[0].cuenta) != h[0].cuenta ? DECIMALES_CUENTA : 0;
-    fprintf(r.salida, FMT_DESPLEGANDO_CUENTA, texto_decimal(numero, h[0].cuenta, decimales),
+    r.salida.imprime(FMT_DESPLEGANDO_CUENTA, texto_decimal(numero, h[0].cuenta, decimales),
             texto_decimal(total, h[0].total, DECIMALES_IMPORTE), q[0], q[1], static_cast<long>(h[0].folio));
     lee_tecla(r);
     cadena lineas[2];
     cadenas_de(lineas, r.c.lineas, LINEA_TAMANO);
     while (q[0] != -1 && q[1] != -1 && r.tecla != TECLA_ESC && sumas_en_limites(suma, h)) {
         if (q[0] != q[1])
-            fprintf(r.salida, FMT_CUEN_DIFERENTES, q[0], q[1]);
+            r.salida.imprime(FMT_CUEN_DIFERENTES, q[0], q[1]);
         if (!siguen_las_dos(r.salida, lineas, q))
             break;
         cuentas_disco l[2];
@@ -197,7 +197,7 @@ static void revisa_cuenta(revision& r, const info_cuentas_disco (&h)[2])
             revisa_apuntador(r, l[0]);
         } else {
             muestra_linea(r.salida, FMT_LINEA_CUENTA_2, q[1], l[1]);
-            fputc(CAMPANA, r.salida);
+            r.salida.caracter(CAMPANA);
         }
         q[0] = l[0].sig;
         q[1] = l[1].sig;
@@ -205,7 +205,7 @@ static void revisa_cuenta(revision& r, const info_cuentas_disco (&h)[2])
     }
     if (r.tecla != TECLA_ESC)
         revisa_totales(r, suma, h);
-    fprintf(r.salida, FMT_FIN_CUENTA, q[0], q[1]);
+    r.salida.imprime(FMT_FIN_CUENTA, q[0], q[1]);
     lee_tecla(r);
 }
 
@@ -220,7 +220,7 @@ static bool cabeceras_iguales(const info_cuentas_disco& a, const info_cuentas_di
 static void recorre_cubeta(revision& r, int i, long cabeza_1, long cabeza_2)
 {
     if (cabeza_1 != cabeza_2 && cabeza_1 == -1) {
-        fprintf(r.salida, FMT_HASH_DIFERENTES, i, cabeza_1, cabeza_2);
+        r.salida.imprime(FMT_HASH_DIFERENTES, i, cabeza_1, cabeza_2);
         lee_tecla(r);
     }
     long p[2] = {cabeza_1, cabeza_2};
@@ -228,7 +228,7 @@ static void recorre_cubeta(revision& r, int i, long cabeza_1, long cabeza_2)
     cadenas_de(cabeceras, r.c.info, INFO_TAMANO);
     while (p[0] != -1 && r.tecla != TECLA_ESC) {
         if (p[0] != p[1]) {
-            fprintf(r.salida, FMT_HASH_DIFERENTES, i, p[0], p[1]);
+            r.salida.imprime(FMT_HASH_DIFERENTES, i, p[0], p[1]);
             lee_tecla(r);
         }
         if (!siguen_las_dos(r.salida, cabeceras, p))
@@ -236,16 +236,16 @@ static void recorre_cubeta(revision& r, int i, long cabeza_1, long cabeza_2)
         info_cuentas_disco h[2];
         lee_las_dos(r.c.info, p, decodifica_info, h);
         if (h[0].dira != p[0] || h[1].dira != p[1]) {
-            fprintf(r.salida, FMT_DIRA_DIFERENTES, static_cast<long>(h[0].dira), p[0], static_cast<long>(h[1].dira), p[1]);
+            r.salida.imprime(FMT_DIRA_DIFERENTES, static_cast<long>(h[0].dira), p[0], static_cast<long>(h[1].dira), p[1]);
             lee_tecla(r);
         }
         if (!cabeceras_iguales(h[0], h[1])) {
-            fprintf(r.salida, FMT_INCONSISTENCIA_INFO, h[0].cuenta, h[1].cuenta);
+            r.salida.imprime(FMT_INCONSISTENCIA_INFO, h[0].cuenta, h[1].cuenta);
             lee_tecla(r);
         } else if (cubeta_de(h[0].cuenta) == i) {
             revisa_cuenta(r, h);
         } else {
-            fprintf(r.salida, FMT_LUGAR_EQUIVOCADO, h[0].cuenta);
+            r.salida.imprime(FMT_LUGAR_EQUIVOCADO, h[0].cuenta);
             lee_tecla(r);
         }
         p[0] = h[0].sig;
@@ -267,27 +267,27 @@ static void recorre_vacios(revision& r, archivo_datos (&a)[2], R (*decodifica)(c
         int32_t vacio;
         f[k] = lee_vacio(a[k], vacio, __LINE__) ? vacio : -1;   // a file without the field has no free list
     }
-    fprintf(r.salida, inicio, f[0], f[1]);
+    r.salida.imprime(inicio, f[0], f[1]);
     cadena libres[2];
     cadenas_de(libres, a, N);
     while (f[0] != -1 && f[1] != -1 && r.tecla != TECLA_ESC) {
         if (f[0] != f[1])
-            fprintf(r.salida, FMT_VACIO_DIFERENTES, f[0], f[1]);
+            r.salida.imprime(FMT_VACIO_DIFERENTES, f[0], f[1]);
         if (!siguen_las_dos(r.salida, libres, f))
             break;
         R libre[2];
         lee_las_dos(a, f, decodifica, libre);
-        fprintf(r.salida, FMT_PASO_VACIO, f[0], static_cast<long>(libre[0].sig), f[1], static_cast<long>(libre[1].sig));
+        r.salida.imprime(FMT_PASO_VACIO, f[0], static_cast<long>(libre[0].sig), f[1], static_cast<long>(libre[1].sig));
         f[0] = libre[0].sig;
         f[1] = libre[1].sig;
         lee_tecla(r);
     }
-    fprintf(r.salida, fin, f[0], f[1]);
+    r.salida.imprime(fin, f[0], f[1]);
 }
 
 // ------------------------------------------------------------------------------- the walk
 
-void recorre_cuentas(FILE* salida, archivos_cuentas& c, const tablas_cubetas& t)
+void recorre_cuentas(escritor& salida, archivos_cuentas& c, const tablas_cubetas& t)
 {
     revision r = {salida, c, 0, {0, 0}};
     for (size_t i = 0; i < HASH_CUBETAS && r.tecla != TECLA_ESC; ++i)
@@ -297,24 +297,24 @@ void recorre_cuentas(FILE* salida, archivos_cuentas& c, const tablas_cubetas& t)
     if (r.tecla != TECLA_ESC)
         recorre_vacios(r, c.lineas, decodifica_linea, FMT_VACIO_CUENTAS, FMT_FIN_VACIO_CUENTAS);
     if (r.inconsistencias[0] || r.inconsistencias[1]) {
-        fprintf(salida, FMT_INCONSISTENCIAS_CUE, r.inconsistencias[0]);
-        fprintf(salida, FMT_INCONSISTENCIAS_CR, r.inconsistencias[1]);
+        salida.imprime(FMT_INCONSISTENCIAS_CUE, r.inconsistencias[0]);
+        salida.imprime(FMT_INCONSISTENCIAS_CR, r.inconsistencias[1]);
         lee_tecla(r);
     }
 }
 
-void revisa_cuentas(FILE* salida)
+void revisa_cuentas(escritor& salida)
 {
     archivos_cuentas c;
     if (!abre_lectura(c.hash[0], ARCH_HASH_CUE, FUENTE))
         return;   // no accounts: nothing is shown
-    abre_critico(c.art, ARCH_ART, FUENTE, __LINE__);
+    abre_critico(salida, c.art, ARCH_ART, FUENTE, __LINE__);
     abre_lectura(c.hash[1], ARCH_HASH_CR, FUENTE);
     tablas_cubetas t;
     lee_cubetas(salida, c, t);
-    abre_critico(c.info[0], ARCH_INFO_CUE, FUENTE, __LINE__);
-    abre_critico(c.info[1], ARCH_INFO_CR, FUENTE, __LINE__);
-    abre_critico(c.lineas[0], ARCH_CUENTAS_CUE, FUENTE, __LINE__);
-    abre_critico(c.lineas[1], ARCH_CUENTAS_CR, FUENTE, __LINE__);
+    abre_critico(salida, c.info[0], ARCH_INFO_CUE, FUENTE, __LINE__);
+    abre_critico(salida, c.info[1], ARCH_INFO_CR, FUENTE, __LINE__);
+    abre_critico(salida, c.lineas[0], ARCH_CUENTAS_CUE, FUENTE, __LINE__);
+    abre_critico(salida, c.lineas[1], ARCH_CUENTAS_CR, FUENTE, __LINE__);
     recorre_cuentas(salida, c, t);
 }

@@ -43,7 +43,7 @@ static void nombre_ligado(archivo_datos& art, const tecla_ff& t, char (&nombre)[
 }
 
 /// The key's fields asked for one by one; the key written back at `posicion` unless cancelled.
-static void corrige_tecla(FILE* salida, archivo_datos& ff, long posicion, const bytes_ff& leida)
+static void corrige_tecla(escritor& salida, archivo_datos& ff, long posicion, const bytes_ff& leida)
 {
     static const campo_editable<FF_TAMANO> campos[] = {
         editable<campos_ff::tipo>(IND_TIPO),   editable<campos_ff::scan>(IND_SCAN), editable<campos_ff::flags>(IND_FLAGS),
@@ -56,23 +56,23 @@ static void corrige_tecla(FILE* salida, archivo_datos& ff, long posicion, const 
     escribe_registro(ff, posicion, nueva.data(), leida.data(), nueva.size(), __LINE__);
 }
 
-void muestra_ff(FILE* salida)
+void muestra_ff(escritor& salida)
 {
     archivo_datos ff, art;
     if (!abre_datos(ff, ARCH_FF, FUENTE))
         return;
-    abre_datos_critico(art, ARCH_ART, FUENTE, __LINE__);
+    abre_datos_critico(salida, art, ARCH_ART, FUENTE, __LINE__);
     recorre_ff(salida, ff, art);
 }
 
-void recorre_ff(FILE* salida, archivo_datos& ff, archivo_datos& art)
+void recorre_ff(escritor& salida, archivo_datos& ff, archivo_datos& art)
 {
     bytes_ff r;
     recorre_en_orden(ff, r.data(), r.size(), __LINE__, [&](long posicion) -> int {
         const tecla_ff t = decodifica_tecla(r);
         char nombre[LARGO_LIGADO];
         nombre_ligado(art, t, nombre);
-        fprintf(salida, FMT_TECLA, etiqueta_tecla(t.tipo), t.scan_code, caracter_tecla(t.scan_code), t.nivel, t.flags,
+        salida.imprime(FMT_TECLA, etiqueta_tecla(t.tipo), t.scan_code, caracter_tecla(t.scan_code), t.nivel, t.flags,
                 t.coord_x, t.coord_y, nombre);
         const int tecla = pausa_registro(salida);
         if (es_tecla_edicion(tecla))

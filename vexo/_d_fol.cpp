@@ -16,18 +16,18 @@ enum { LARGO_LINEA_FOLIO = 100 };
 
 /// Asks for the counter at `posicion` (as `leido` holds it) and writes the answer there: an
 /// empty line is 0; text that is not a number, or a cancelled line, writes nothing.
-static void corrige_folio(FILE* salida, archivo_datos& folios, long posicion, const bytes_folio& leido)
+static void corrige_folio(escritor& salida, archivo_datos& folios, long posicion, const bytes_folio& leido)
 {
-    fflush(salida);
+    salida.entrega();
     char linea[LARGO_LINEA_FOLIO + 1] = "";
     if (!plat().linea(IND_NUEVO_FOLIO, linea, LARGO_LINEA_FOLIO)) {
-        fputs(TXT_EDICION_CANCELADA, salida);
+        salida.texto(TXT_EDICION_CANCELADA);
         return;
     }
     linea[LARGO_LINEA_FOLIO - 1] = '\0';
     long long valor = 0;
     if (linea[0] != '\0' && !entero_de_texto(linea, valor)) {
-        fprintf(salida, FMT_VALOR_NO_VALIDO, linea);
+        salida.imprime(FMT_VALOR_NO_VALIDO, linea);
         return;
     }
     bytes_folio nuevo;
@@ -35,7 +35,7 @@ static void corrige_folio(FILE* salida, archivo_datos& folios, long posicion, co
     escribe_registro(folios, posicion, nuevo.data(), leido.data(), nuevo.size(), __LINE__);
 }
 
-void recorre_folios(FILE* salida, archivo_datos& folios, bool numerado)
+void recorre_folios(escritor& salida, archivo_datos& folios, bool numerado)
 {
     bytes_folio r;
     int i = 0;
@@ -43,10 +43,10 @@ void recorre_folios(FILE* salida, archivo_datos& folios, bool numerado)
         const long valor = campo_i32<0>(r);
         if (numerado) {
             if (i == 0)
-                fputc('\n', salida);
-            fprintf(salida, FMT_FOLIO_NUMERADO, i + 1, valor);
+                salida.caracter('\n');
+            salida.imprime(FMT_FOLIO_NUMERADO, i + 1, valor);
         } else {
-            fprintf(salida, FMT_FOLIO, valor);   // the first lands on the "Archivo" line
+            salida.imprime(FMT_FOLIO, valor);   // the first lands on the "Archivo" line
         }
         const int tecla = pausa_registro(salida);
         if (tecla == TECLA_F1)
@@ -55,17 +55,17 @@ void recorre_folios(FILE* salida, archivo_datos& folios, bool numerado)
         return tecla;
     });
     if (i == 0)   // a file without counters still ends its "Archivo" line
-        fputc('\n', salida);
+        salida.caracter('\n');
 }
 
-void muestra_folios(FILE* salida)
+void muestra_folios(escritor& salida)
 {
-    fputs(TXT_FOLIOS, salida);
+    salida.texto(TXT_FOLIOS);
     for (const char* nombre : ARCHIVOS_FOLIO) {
-        fprintf(salida, FMT_ARCHIVO_FOLIO, nombre);
+        salida.imprime(FMT_ARCHIVO_FOLIO, nombre);
         archivo_datos folios;
         if (!abre_datos(folios, nombre, FUENTE)) {
-            fputs(TXT_ERROR_AL_ABRIR, salida);
+            salida.texto(TXT_ERROR_AL_ABRIR);
             continue;
         }
         recorre_folios(salida, folios, strcmp(nombre, ARCH_FOLIO_NUMERADO) == 0);   // Esc ends this file only

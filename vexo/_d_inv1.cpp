@@ -42,7 +42,7 @@ void linea_item_inv(escritor& salida, const char* formato, const inventario& v)
     salida.caracter('\n');
 }
 
-void muestra_inv_disco(FILE* salida)
+void muestra_inv_disco(escritor& salida)
 {
     const std::string nombre = archivo_inventario();
     archivo_datos jnv;
@@ -61,24 +61,23 @@ static std::vector<unsigned char> registro_de(long largo)
     }
 }
 
-void recorre_inv_disco(FILE* salida, archivo_datos& jnv)
+void recorre_inv_disco(escritor& salida, archivo_datos& jnv)
 {
     const long largo = tamano_inventario();
     std::vector<unsigned char> registro = registro_de(largo);
-    escritor e(salida);
     recorre_en_orden(jnv, registro.data(), registro.size(), __LINE__, [&](long propio) -> int {
         bytes_inv b;
         memcpy(b.data(), registro.data(), b.size());
         const inventario v = decodifica_inv(b);
         if (es_borrado(v) && !ver_borrados)
             return TECLA_NINGUNA;
-        avisa_version(e, v);
+        avisa_version(salida, v);
         if (es_item(v))
-            linea_item_inv(e, FMT_INV_DISCO_ITEM, v);
+            linea_item_inv(salida, FMT_INV_DISCO_ITEM, v);
         else
-            e.imprime(FMT_INV_DISCO_DIV, v.nombre);
+            salida.imprime(FMT_INV_DISCO_DIV, v.nombre);
         if (modo_debug)
-            linea_enlaces(e, propio, v.pad, v.her, v.hij);
-        return pausa_registro(e);
+            linea_enlaces(salida, propio, v.pad, v.her, v.hij);
+        return pausa_registro(salida);
     });
 }

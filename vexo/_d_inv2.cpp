@@ -38,27 +38,26 @@ static void recorre_arbol(escritor& salida, archivo_datos& jnv, long largo)
     });
 }
 
-void muestra_arbol_inv(FILE* salida, archivo_datos& jnv)
+void muestra_arbol_inv(escritor& salida, archivo_datos& jnv)
 {
     const long largo = tamano_inventario();
     if (jnv.tamano < largo) {   // not even the root
-        fputs(TXT_NO_HAY_INVENTARIOS, salida);
+        salida.texto(TXT_NO_HAY_INVENTARIOS);
         return;
     }
     try {
-        escritor e(salida);
-        recorre_arbol(e, jnv, largo);
+        recorre_arbol(salida, jnv, largo);
     } catch (const std::bad_alloc&) {
         falla(ERR_MEMORIA, FUENTE, __LINE__);
     }
 }
 
-void vista_arbol_inv(FILE* salida)
+void vista_arbol_inv(escritor& salida)
 {
     const std::string nombre = archivo_inventario();
     archivo_datos jnv;
     if (!abre_datos(jnv, nombre.c_str(), FUENTE)) {
-        fputs(TXT_NO_HAY_INVENTARIOS, salida);
+        salida.texto(TXT_NO_HAY_INVENTARIOS);
         return;
     }
     muestra_arbol_inv(salida, jnv);

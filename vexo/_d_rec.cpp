@@ -37,10 +37,10 @@ static double factor_de(const inventario& v, int num_unidad)
 }
 
 /// One ingredient's line: an inventory item with its cost, or an article.
-static void muestra_ingrediente(FILE* salida, archivos_recetas& a, const rela_dta& l, long propio, double rendimiento)
+static void muestra_ingrediente(escritor& salida, archivos_recetas& a, const rela_dta& l, long propio, double rendimiento)
 {
     if (l.dir == -1) {   // no ingredient to read
-        fputs(TXT_APUNTADOR_MENOS_1, salida);
+        salida.texto(TXT_APUNTADOR_MENOS_1);
         return;
     }
     char cantidad[100];
@@ -54,7 +54,7 @@ static void muestra_ingrediente(FILE* salida, archivos_recetas& a, const rela_dt
         lee_registro(a.jnv, l.dir, b.data(), b.size(), __LINE__);
         const inventario v = decodifica_inv(b);
         const double costo = v.costo * l.cantidad / factor_de(v, l.num_unidad) / (rendimiento == 0 ? 1.0 : rendimiento);
-        fprintf(salida, FMT_RECETA_INV, propio, cantidad, l.num_unidad, costo, v.nombre, static_cast<long>(l.dir));
+        salida.imprime(FMT_RECETA_INV, propio, cantidad, l.num_unidad, costo, v.nombre, static_cast<long>(l.dir));
         return;
     }
     if (!enlace_al_dia(a.art, l.dir, ART_TAMANO)) {
@@ -63,12 +63,12 @@ static void muestra_ingrediente(FILE* salida, archivos_recetas& a, const rela_dt
     }
     bytes_art b;
     lee_registro(a.art, l.dir, b.data(), b.size(), __LINE__);
-    fprintf(salida, FMT_RECETA_ART, propio, cantidad, decodifica_art(b).nombre, static_cast<long>(l.dir));
+    salida.imprime(FMT_RECETA_ART, propio, cantidad, decodifica_art(b).nombre, static_cast<long>(l.dir));
 }
 
 /// The recipe of the article `articulo` (at `propio`), from its heading to its end; the last key
 /// read.
-static int muestra_receta(FILE* salida, archivos_recetas& a, const art_dta& articulo, long propio)
+static int muestra_receta(escritor& salida, archivos_recetas& a, const art_dta& articulo, long propio)
 {
     int tecla = 0;
     if (!enlace_al_dia(a.cost, articulo.hij, COST_TAMANO)) {
@@ -79,9 +79,9 @@ static int muestra_receta(FILE* salida, archivos_recetas& a, const art_dta& arti
     lee_registro(a.cost, articulo.hij, b.data(), b.size(), __LINE__);
     const cost_dta c = decodifica_cost(b);
     const double rendimiento = rendimiento_receta(articulo, c);
-    fprintf(salida, FMT_RECETA_DE, propio, articulo.nombre, rendimiento);
+    salida.imprime(FMT_RECETA_DE, propio, articulo.nombre, rendimiento);
     if (c.receta == -1) {
-        fprintf(salida, FMT_NO_HAY_RECETA, articulo.nombre);
+        salida.imprime(FMT_NO_HAY_RECETA, articulo.nombre);
         tecla = pausa_registro(salida);
     }
     cadena lineas = {&a.rela, RELA_TAMANO, 0};
@@ -93,24 +93,24 @@ static int muestra_receta(FILE* salida, archivos_recetas& a, const art_dta& arti
         l = linea.sig;
         tecla = pausa_registro(salida);
     }
-    fputs(TXT_FIN_RECETA, salida);
+    salida.texto(TXT_FIN_RECETA);
     return pausa_registro(salida);
 }
 
-void muestra_recetas(FILE* salida)
+void muestra_recetas(escritor& salida)
 {
     anota_vexo("%s", DIA_RECETAS);
     const std::string inventario = archivo_inventario();
     archivo_datos art, cost, rela, jnv;
     if (!abre_datos(art, ARCH_ART, FUENTE) || !abre_datos(cost, ARCH_COST, FUENTE) ||
         !abre_datos(rela, ARCH_RELA, FUENTE) || !abre_datos(jnv, inventario.c_str(), FUENTE)) {
-        fputs(TXT_NO_SE_PUEDEN_ABRIR, salida);
+        salida.texto(TXT_NO_SE_PUEDEN_ABRIR);
         return;
     }
     recorre_recetas(salida, art, cost, rela, jnv);
 }
 
-void recorre_recetas(FILE* salida, archivo_datos& art, archivo_datos& cost, archivo_datos& rela, archivo_datos& jnv)
+void recorre_recetas(escritor& salida, archivo_datos& art, archivo_datos& cost, archivo_datos& rela, archivo_datos& jnv)
 {
     archivos_recetas a = {art, cost, rela, jnv};
     bytes_art b;

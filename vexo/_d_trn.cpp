@@ -62,47 +62,48 @@ void escoge_documento(const char* patron, char* resultado, size_t tamano)
 }
 
 /// One detail line: a physical inventory's counts, or an item with its quantity and amounts.
-static void linea_renglon(FILE* salida, const renglon_documento& r, int tipo)
+static void linea_renglon(escritor& salida, const renglon_documento& r, int tipo)
 {
     const long item = r.item;
     if (tipo == TRN_TIPO_INVFIS) {
-        fprintf(salida, FMT_INVFIS, item, r.total_contado);
+        salida.imprime(FMT_INVFIS, item, r.total_contado);
         for (double conteo : r.conteos)
-            fprintf(salida, FMT_INVFIS_CONTEO, conteo);
-        fputc('\n', salida);
+            salida.imprime(FMT_INVFIS_CONTEO, conteo);
+        salida.caracter('\n');
         return;
     }
-    fprintf(salida, FMT_RENGLON, item, r.cantidad, r.unidad, r.precio, r.impuesto * 100, r.desc);
+    salida.imprime(FMT_RENGLON, item, r.cantidad, r.unidad, r.precio, r.impuesto * 100, r.desc);
 }
 
-void muestra_documento(FILE* salida, archivo_datos& documento)
+void muestra_documento(escritor& salida, archivo_datos& documento)
 {
     cabeza_documento h;
     if (!lee_cabeza_documento(documento, h)) {
-        fprintf(salida, FMT_TRN_SIN_CABEZA, documento.nombre);
+        salida.imprime(FMT_TRN_SIN_CABEZA, documento.nombre);
         return;
     }
     int tipo = h.tipo;
     tipo = tipo < 0 ? 0 : tipo > TRN_TIPO_INVFIS ? TRN_TIPO_SIN_NOMBRE : tipo;
-    fprintf(salida, FMT_TRN_CABEZA, ETIQUETAS_TRN[tipo], static_cast<long>(h.numero), static_cast<long>(h.segundo),
+    salida.imprime(FMT_TRN_CABEZA, ETIQUETAS_TRN[tipo], static_cast<long>(h.numero), static_cast<long>(h.segundo),
             h.dia, h.mes, h.anio, h.hora, h.minuto, h.de, h.a);
-    fprintf(salida, FMT_TRN_IMPORTES, h.subtotal, h.impuesto, h.impuesto_esp, h.total);
-    fprintf(salida, FMT_TRN_DESCUENTO, h.desc * 100, h.desc_cant);
+    salida.imprime(FMT_TRN_IMPORTES, h.subtotal, h.impuesto, h.impuesto_esp, h.total);
+    salida.imprime(FMT_TRN_DESCUENTO, h.desc * 100, h.desc_cant);
     const long renglones = renglones_documento(documento, h);
     for (long i = 0; i < renglones; ++i) {
         renglon_documento r;
         if (!lee_renglon_documento(documento, r)) {
-            fprintf(salida, FMT_TRN_FALTAN, renglones - i, renglones);
+            salida.imprime(FMT_TRN_FALTAN, renglones - i, renglones);
             return;
         }
         linea_renglon(salida, r, tipo);
     }
 }
 
-void muestra_transacciones(FILE* salida)
+void muestra_transacciones(escritor& salida)
 {
     for (;;) {
         char ruta[LARGO_RUTA_DOCUMENTO];
+        salida.entrega();   // the list's box and the clearing of the screen come after it
         escoge_documento(PATRON_DOCUMENTOS, ruta, sizeof ruta);
         if (!ruta[0])
             return;
@@ -113,7 +114,7 @@ void muestra_transacciones(FILE* salida)
             plat().sistema(ORDEN_BORRA_PANTALLA);
             muestra_documento(salida, documento);
         }
-        fputs(TXT_FIN_VISTA, salida);
+        salida.texto(TXT_FIN_VISTA);
         while (pausa_registro(salida) != TECLA_ENTER) {
         }
     }

@@ -10,7 +10,7 @@
 
 static const char FUENTE[] = "_d_usu";
 
-void muestra_usuarios(FILE* salida)
+void muestra_usuarios(escritor& salida)
 {
     archivo_datos usuarios;
     if (!abre_lectura(usuarios, ARCH_USUARIOS, FUENTE))
@@ -18,9 +18,9 @@ void muestra_usuarios(FILE* salida)
     recorre_usuarios(salida, usuarios);
 }
 
-void recorre_usuarios(FILE* salida, archivo_datos& usuarios)
+void recorre_usuarios(escritor& salida, archivo_datos& usuarios)
 {
-    fputs(TXT_USUARIOS, salida);
+    salida.texto(TXT_USUARIOS);
     bytes_usuario r;
     recorre_en_orden(usuarios, r.data(), r.size(), __LINE__, [&](long) -> int {
         const int flags = campo_i16<USU_FLAGS>(r);
@@ -28,7 +28,7 @@ void recorre_usuarios(FILE* salida, archivo_datos& usuarios)
             return TECLA_NINGUNA;
         char nombre[USU_LARGO_NOMBRE + 1];
         campo_texto<USU_NOMBRE, USU_LARGO_NOMBRE>(r, nombre);
-        fprintf(salida, FMT_USUARIO, static_cast<long>(campo_i32<USU_NUMERO>(r)), campo_i16<USU_PUB>(r),
+        salida.imprime(FMT_USUARIO, static_cast<long>(campo_i32<USU_NUMERO>(r)), campo_i16<USU_PUB>(r),
                 static_cast<long>(campo_i32<USU_PRIV>(r)), nombre, (flags & USU_BORRADO) ? 'B' : ' ',
                 (flags & USU_P) ? 'P' : ' ', (flags & USU_OCULTO) ? 'h' : ' ');
         return pausa_registro(salida);

@@ -17,16 +17,18 @@ static const char CAMPANA = '\a';
 
 // ------------------------------------------------------------------------------- the table
 
-static void vista_arbol_art(FILE* salida)
+static void vista_arbol_art(escritor& salida)
 {
     muestra_arbol_art(salida, modo_debug ? 1 : 0);
 }
 
 // The commands of the menu that run a view. To add one:
-//  1. Write its view, `void muestra_<...>(FILE* salida)`, in a source of its own ("_d_<...>.cpp",
-//     with its FUENTE for the fatal reports; add it to VEXO_VISTAS in CMakeLists.txt) and declare
-//     it with the others in vistas.h. It prints to `salida`, reads its keys through lee_tecla_ext
-//     (pausa_registro after each record) and ends at Esc.
+//  1. Write its view, `void muestra_<...>(escritor& salida)`, in a source of its own
+//     ("_d_<...>.cpp", with its FUENTE for the fatal reports; add it to VEXO_VISTAS in
+//     CMakeLists.txt) and declare it with the others in vistas.h. It prints through `salida`,
+//     reads its keys through pausa_registro after each record (which puts the text on the
+//     screen first; anything else that waits for the user calls salida.entrega() before) and
+//     ends at Esc.
 //  2. Give it a command number CMD_<...> in resources/recursos.h and its item in the menu of
 //     resources/vexo.rc.
 //  3. Put its journal line DIA_<...> in textos.h with the rest of the program's texts.
@@ -131,7 +133,8 @@ static int despacha(int r, const char* estacion, FILE* salida)
         return r;
     }
     anota_fila(*f, estacion);
-    f->vista(salida);
+    escritor e(salida);
+    f->vista(e);
     return r;
 }
 
@@ -161,7 +164,8 @@ void ciclo_vexo(int pedido_sin_espera, const char* estacion, FILE* salida)
         r = despacha(r, estacion, salida);
         if (espera_enter(r)) {
             fputs(TXT_FIN_VISTA, salida);
-            while (pausa_registro(salida) != TECLA_ENTER) {
+            fflush(salida);
+            while (lee_tecla_ext() != TECLA_ENTER) {
             }
         }
         if (pedido_sin_espera)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <windows.h>
+#include "escritor.h"
 #include "recursos.h"
 
 /// The whole program after the fault reporter: start-up steps, switches, the session; prints to
@@ -16,8 +17,8 @@ void ciclo_vexo(int pedido_sin_espera, const char* estacion, FILE* salida);
 /// The menu window over `dueno` (null: none): the chosen command, -1 when it could not be shown.
 int muestra_menu_vexo(HWND dueno);
 
-/// A view: prints to `salida`, reads its keys through lee_tecla_ext.
-typedef void (*vista_fn)(FILE* salida);
+/// A view: prints through `salida`, reads its keys through lee_tecla_ext.
+typedef void (*vista_fn)(escritor& salida);
 
 /// What the journal line of a menu row carries after its text.
 enum datos_diario {

@@ -13,23 +13,11 @@
 static const short DECIMALES_MAX = 15;
 static const double DINERO_MAXIMO = 1e50;
 
-int pausa_registro(FILE* salida)
-{
-    if (!sin_espera)
-        fflush(salida);
-    return lee_tecla_ext();
-}
-
 int pausa_registro(escritor& salida)
 {
     if (!sin_espera)
-        salida.vacia();
-    return pausa_registro(salida.destino());
-}
-
-void linea_enlaces(FILE* salida, long propio, long pad, long her, long hij)
-{
-    fprintf(salida, FMT_ENLACES, propio, pad, her, hij);
+        salida.entrega();
+    return lee_tecla_ext();
 }
 
 void linea_enlaces(escritor& salida, long propio, long pad, long her, long hij)

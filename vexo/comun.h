@@ -1,6 +1,6 @@
 // vexo: what every view shares in what it prints (comun.cpp): the pause after a record, the
-// links line, number and money texts, the journal; and the fatal failures. Views print to the
-// FILE* (or the escritor) they are given. A fatal failure inside a view travels out as a
+// links line, number and money texts, the journal; and the fatal failures. Views print through
+// the escritor they are given (escritor.h), which holds their text until a key is waited for. A fatal failure inside a view travels out as a
 // falla_fatal (falla_fatal.h, closing the files on its way) and is reported through the maker's
 // fault reporter at the top (arranca_vexo, con_reporte_de_fallas).
 #pragma once
@@ -10,12 +10,9 @@
 #include "falla_fatal.h"
 
 /// After a record: what was printed reaches the screen, then one key (convention 1).
-int pausa_registro(FILE* salida);
-/// The same for a view that prints through an escritor: what it holds goes to its stream first.
 int pausa_registro(escritor& salida);
 
 /// The links line of a node (convention 3).
-void linea_enlaces(FILE* salida, long propio, long pad, long her, long hij);
 void linea_enlaces(escritor& salida, long propio, long pad, long her, long hij);
 
 /// A money amount as text with the decimals of field 60 (convention 4).

@@ -164,10 +164,11 @@ bool enlace_al_dia(archivo_datos& a, long desplazamiento, size_t largo)
     return enlace_al_dia(a, desplazamiento, largo, 0);
 }
 
-void abre_datos_critico(archivo_datos& a, const char* nombre, const char* fuente, int linea)
+void abre_datos_critico(escritor& salida, archivo_datos& a, const char* nombre, const char* fuente, int linea)
 {
     if (abre_datos(a, nombre, fuente))
         return;
+    salida.entrega();
     toma_archivo(a, __critfopen(nombre, "r+b", fuente, linea));   // reports a missing file and ends
 }
 
@@ -216,8 +217,9 @@ bool abre_lectura(archivo_datos& a, const char* nombre, const char* fuente)
     return true;
 }
 
-void abre_critico(archivo_datos& a, const char* nombre, const char* fuente, int linea)
+void abre_critico(escritor& salida, archivo_datos& a, const char* nombre, const char* fuente, int linea)
 {
+    salida.entrega();
     a.nombre = nombre;
     a.fuente = fuente;
     toma_archivo(a, __critfopen(nombre, MODO_SOLO_LECTURA, fuente, linea));   // reports a missing file and ends

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+#include "escritor.h"
 
 /// A data file open for a view, with its size when it was opened. Closed with the record. The
 /// walks read it through the functions below only, so that they read bytes already in memory the
@@ -35,12 +36,14 @@ bool abre_datos(archivo_datos& a, const char* nombre, const char* fuente);
 bool abre_lectura(archivo_datos& a, const char* nombre, const char* fuente);
 
 /// Opens `nombre` for reading only through the fault reporter's critical open (__critfopen): a
-/// file that cannot be opened is reported there as fatal, and the call does not come back.
-void abre_critico(archivo_datos& a, const char* nombre, const char* fuente, int linea);
+/// file that cannot be opened is reported there as fatal, and the call does not come back (the
+/// program ends there, unwinding nothing: what the view's `salida` holds is put on the screen
+/// first).
+void abre_critico(escritor& salida, archivo_datos& a, const char* nombre, const char* fuente, int linea);
 
 /// abre_datos for a file the view cannot go without: one that cannot be opened is reported by
-/// __critfopen with `fuente` and `linea`, and the program ends.
-void abre_datos_critico(archivo_datos& a, const char* nombre, const char* fuente, int linea);
+/// __critfopen with `fuente` and `linea`, and the program ends (after what `salida` holds).
+void abre_datos_critico(escritor& salida, archivo_datos& a, const char* nombre, const char* fuente, int linea);
 
 /// The file `nombre` as the bytes `datos` (`largo` of them) already in memory.
 void abre_en_memoria(archivo_datos& a, const char* nombre, const char* fuente, const unsigned char* datos, long largo);

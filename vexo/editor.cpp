@@ -40,19 +40,19 @@ bool numero_de_texto(const char* t, double& v)
     return true;
 }
 
-bool pide_linea(FILE* salida, char* linea, int largo_linea)
+bool pide_linea(escritor& salida, char* linea, int largo_linea)
 {
-    fflush(salida);
+    salida.entrega();
     const int largo = largo_linea < LINEA_EDITOR ? largo_linea : LINEA_EDITOR;
     if (!plat().linea("", linea, largo)) {
-        fputs(TXT_EDICION_CANCELADA, salida);
+        salida.texto(TXT_EDICION_CANCELADA);
         return false;
     }
     linea[largo - 1] = '\0';
     return true;
 }
 
-void valor_no_valido(FILE* salida, const char* linea)
+void valor_no_valido(escritor& salida, const char* linea)
 {
-    fprintf(salida, FMT_VALOR_NO_VALIDO, linea);
+    salida.imprime(FMT_VALOR_NO_VALIDO, linea);
 }

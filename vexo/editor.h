@@ -3,8 +3,8 @@
 // its prompt, and the field's kind, place and width come from the descriptor.
 #pragma once
 #include <cstddef>
-#include <cstdio>
 #include <type_traits>
+#include "escritor.h"
 #include "registros.h"
 
 /// The longest line any field asks for.
@@ -23,26 +23,26 @@ template <size_t N>
 struct campo_editable {
     const char* indicacion;
     int largo_linea;
-    void (*muestra)(FILE* salida, const char* indicacion, const bytes_registro<N>& r);
+    void (*muestra)(escritor& salida, const char* indicacion, const bytes_registro<N>& r);
     /// The typed line into the field; false when it is not a value of the field.
     bool (*pon)(bytes_registro<N>& r, const char* linea);
 };
 
 /// The prompt of the field `C` with the value it holds in `r`.
 template <typename C>
-void muestra_campo(FILE* salida, const char* indicacion, const bytes_registro<C::registro>& r)
+void muestra_campo(escritor& salida, const char* indicacion, const bytes_registro<C::registro>& r)
 {
     using T = typename C::tipo;
     if constexpr (std::is_same_v<T, texto_campo<C::ancho>>) {
         char texto[C::ancho + 1];
         lee_texto<C>(r, texto);
-        fprintf(salida, indicacion, texto);
+        salida.imprime(indicacion, texto);
     } else if constexpr (std::is_same_v<T, double>) {
-        fprintf(salida, indicacion, lee_campo<C>(r));
+        salida.imprime(indicacion, lee_campo<C>(r));
     } else if constexpr (std::is_same_v<T, int32_t>) {
-        fprintf(salida, indicacion, static_cast<long>(lee_campo<C>(r)));   // long is 32-bit here
+        salida.imprime(indicacion, static_cast<long>(lee_campo<C>(r)));   // long is 32-bit here
     } else {
-        fprintf(salida, indicacion, static_cast<int>(lee_campo<C>(r)));
+        salida.imprime(indicacion, static_cast<int>(lee_campo<C>(r)));
     }
 }
 
@@ -80,17 +80,17 @@ constexpr campo_editable<C::registro> editable(const char* indicacion, int largo
 
 /// Asks for one line of at most `largo_linea` characters into `linea` (after the prompt already
 /// shown); false when the user cancelled it, which is said on its line.
-bool pide_linea(FILE* salida, char* linea, int largo_linea);
+bool pide_linea(escritor& salida, char* linea, int largo_linea);
 
 /// Says that `linea` is not a value of its field.
-void valor_no_valido(FILE* salida, const char* linea);
+void valor_no_valido(escritor& salida, const char* linea);
 
 /// Asks for each field in turn: the prompt with the current value (no line end), then a line.
 /// An empty line keeps the field; a value of the field's kind replaces it; other text says so in
 /// one line and keeps the field. False when the user cancelled a line: `registro` is then as it
 /// was; nothing reaches it until every line was typed.
 template <size_t N, size_t K>
-bool edita_campos(FILE* salida, bytes_registro<N>& registro, const campo_editable<N> (&campos)[K])
+bool edita_campos(escritor& salida, bytes_registro<N>& registro, const campo_editable<N> (&campos)[K])
 {
     bytes_registro<N> nuevo = registro;
     for (const campo_editable<N>& c : campos) {

@@ -20,6 +20,12 @@ void escritor::vacia()
     usados_ = 0;
 }
 
+void escritor::entrega()
+{
+    vacia();
+    fflush(destino_);
+}
+
 void escritor::repite(char c, int n)
 {
     while (n > 0) {
@@ -166,10 +172,14 @@ void escritor::imprime_valores(const char* formato, const valor* valores, size_t
             ++p;
             continue;
         }
-        bool a_la_izquierda = false;
-        while (*p == '-') {
-            a_la_izquierda = true;
-            ++p;
+        bool a_la_izquierda = false, con_ceros = false;
+        for (;; ++p) {
+            if (*p == '-')
+                a_la_izquierda = true;
+            else if (*p == '0')
+                con_ceros = true;
+            else
+                break;
         }
         int ancho = 0;
         if (*p == '*') {
@@ -225,8 +235,18 @@ void escritor::imprime_valores(const char* formato, const valor* valores, size_t
             break;
         }
         }
-        if (!a_la_izquierda)
+        if (con_ceros && !a_la_izquierda && conversion != 's' && conversion != 'c') {
+            // "%05li": the zeros go after the sign
+            if (n > 0 && texto[0] == '-') {
+                caracter('-');
+                ++texto;
+                --n;
+                --ancho;
+            }
+            repite('0', ancho - static_cast<int>(n));
+        } else if (!a_la_izquierda) {
             repite(' ', ancho - static_cast<int>(n));
+        }
         bytes(texto, n);
         if (a_la_izquierda)
             repite(' ', ancho - static_cast<int>(n));

@@ -1,9 +1,14 @@
-// vexo: output gathered in a large buffer and written to its stream in big blocks, with the
-// number texts made here rather than through the C library's printf (which writes a stream one
-// character at a time). Each function gives the text of one printf conversion, byte for byte:
-// izquierda is "%-*s", derecha "%*s", entero "%*li" and decimal "%*.*f"; imprime takes one of
-// the formats of textos.h with its values, as fprintf would. The dumps print millions of lines
-// through it.
+// vexo: the one way every view and the export print: output gathered in a large buffer and
+// written to its stream in big blocks, with the number texts made here rather than through the C
+// library's printf (which writes a stream one character at a time). Each function gives the text
+// of one printf conversion, byte for byte: izquierda is "%-*s", derecha "%*s", entero "%*li" and
+// decimal "%*.*f"; imprime takes one of the formats of textos.h with its values, as fprintf
+// would. The dumps print millions of lines through it.
+//
+// A view gets its escritor from the menu loop or the switch that runs it (one per view, over
+// standard output). What it holds reaches the screen when a key is waited for (pausa_registro),
+// before anything else that waits for the user or writes to the console by another way (entrega),
+// and when the view ends or a fatal failure unwinds it.
 #pragma once
 #include <cstddef>
 #include <cstdio>
@@ -19,6 +24,9 @@ public:
 
     /// Writes what is held to the stream (fwrite) and holds nothing; the stream is not flushed.
     void vacia();
+    /// Writes what is held and flushes the stream, so that it is on the screen: before anything
+    /// waits for the user or writes to the console by another way.
+    void entrega();
     /// The stream written to.
     FILE* destino() const { return destino_; }
 
@@ -82,9 +90,9 @@ public:
         long long i;
         double d;
     };
-    /// The format `formato` (text, "%%" and the conversions s, i, d, u, c and f with the flag '-',
-    /// a width, a precision, '*' for either, and the size letters h, l, ll, which change nothing
-    /// here) with its values, as fprintf would write them. The values are texts, integers and
+    /// The format `formato` (text, "%%" and the conversions s, i, d, u, c and f with the flags '-'
+    /// and '0' (zeros after the sign, numbers only), a width, a precision, '*' for either, and the
+    /// size letters h, l, ll, which change nothing here) with its values, as fprintf would write them. The values are texts, integers and
     /// reals, in the order of the conversions; a value of another kind than its conversion is
     /// converted to it, a missing one counts as 0 or "". "%f" takes at most 15 decimals (as the
     /// money texts); the formats of the views ask for 3 at most.

@@ -682,7 +682,7 @@ std::string nombre_csv(const std::string& archivo)
 
 /// The run of /E: the files written, the exit code.
 struct exportacion {
-    FILE* salida;
+    escritor& salida;
     int escritos = 0;
     int codigo = 0;
 
@@ -693,7 +693,7 @@ struct exportacion {
         const std::string destino = std::string(CARPETA_EXPORTA) + "\\" + nombre_csv(archivo);
         FILE* f = fopen(destino.c_str(), "wb");
         if (!f) {
-            fprintf(salida, FMT_NO_SE_PUDO_ESCRIBIR, destino.c_str());
+            salida.imprime(FMT_NO_SE_PUDO_ESCRIBIR, destino.c_str());
             codigo = 1;
             return;
         }
@@ -704,18 +704,19 @@ struct exportacion {
         }
         const bool bien = !ferror(f);
         if (fclose(f) != 0 || !bien) {
-            fprintf(salida, FMT_NO_SE_PUDO_ESCRIBIR, destino.c_str());
+            salida.imprime(FMT_NO_SE_PUDO_ESCRIBIR, destino.c_str());
             codigo = 1;
             return;
         }
-        fprintf(salida, FMT_EXPORTADO, archivo.c_str(), destino.c_str(), r.registros);
+        salida.imprime(FMT_EXPORTADO, archivo.c_str(), destino.c_str(), r.registros);
         if (r.con_errores)
-            fprintf(salida, FMT_EXPORTADO_ERRORES, r.con_errores);
+            salida.imprime(FMT_EXPORTADO_ERRORES, r.con_errores);
         if (r.faltantes)
-            fprintf(salida, FMT_EXPORTADO_FALTANTES, r.faltantes);
+            salida.imprime(FMT_EXPORTADO_FALTANTES, r.faltantes);
         if (r.bytes_sobrantes)
-            fprintf(salida, FMT_EXPORTADO_SOBRANTE, r.bytes_sobrantes);
-        fputc('\n', salida);
+            salida.imprime(FMT_EXPORTADO_SOBRANTE, r.bytes_sobrantes);
+        salida.caracter('\n');
+        salida.entrega();   // each file's line as soon as it is written
         ++escritos;
     }
 };
@@ -838,11 +839,11 @@ static void exporta_carpeta(exportacion& x)
     }
 }
 
-int exporta_todo(FILE* salida)
+int exporta_todo(escritor& salida)
 {
     anota_vexo("%s", DIA_EXPORTA);
     if (_mkdir(CARPETA_EXPORTA) != 0 && errno != EEXIST) {
-        fprintf(salida, FMT_NO_SE_PUDO_ESCRIBIR, CARPETA_EXPORTA);
+        salida.imprime(FMT_NO_SE_PUDO_ESCRIBIR, CARPETA_EXPORTA);
         return 1;
     }
     exportacion x{salida};
@@ -852,6 +853,6 @@ int exporta_todo(FILE* salida)
         falla(ERR_MEMORIA, FUENTE, __LINE__);
     }
     if (x.escritos == 0 && x.codigo == 0)
-        fputs(TXT_NADA_QUE_EXPORTAR, salida);
+        salida.texto(TXT_NADA_QUE_EXPORTAR);
     return x.codigo;
 }

@@ -41,4 +41,4 @@ std::string nombre_csv(const std::string& archivo);
 /// Switch /E: every data file present exported into the folder "exporta" of the current
 /// directory, one line on `salida` per file written; the exit code (1 when a file could not be
 /// written).
-int exporta_todo(FILE* salida);
+int exporta_todo(escritor& salida);

@@ -5,18 +5,6 @@
 #include "plataforma.h"
 #include "textos.h"
 
-void linea_enlace_malo(FILE* salida, const char* archivo, long desplazamiento)
-{
-    fprintf(salida, FMT_ENLACE_MALO, archivo, desplazamiento);
-    fputc('\n', salida);
-}
-
-void linea_ciclo(FILE* salida, const char* archivo, long visitados)
-{
-    fprintf(salida, FMT_CICLO, archivo, visitados);
-    fputc('\n', salida);
-}
-
 void linea_enlace_malo(escritor& salida, const char* archivo, long desplazamiento)
 {
     salida.imprime(FMT_ENLACE_MALO, archivo, desplazamiento);
@@ -29,7 +17,7 @@ void linea_ciclo(escritor& salida, const char* archivo, long visitados)
     salida.caracter('\n');
 }
 
-bool sigue_cadena(FILE* salida, cadena& c, long desplazamiento)
+bool sigue_cadena(escritor& salida, cadena& c, long desplazamiento)
 {
     if (!enlace_al_dia(*c.archivo, desplazamiento, c.largo, c.cabecera)) {
         linea_enlace_malo(salida, c.archivo->nombre, desplazamiento);

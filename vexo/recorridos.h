@@ -11,11 +11,9 @@
 #include "plataforma.h"
 
 /// "Enlace no valido a <archivo>: <offset>" on its line: the link reads no record of its file.
-void linea_enlace_malo(FILE* salida, const char* archivo, long desplazamiento);
 void linea_enlace_malo(escritor& salida, const char* archivo, long desplazamiento);
 
 /// "Enlaces en ciclo en <archivo>: ..." on its line: a walk stopped after `visitados` records.
-void linea_ciclo(FILE* salida, const char* archivo, long visitados);
 void linea_ciclo(escritor& salida, const char* archivo, long visitados);
 
 /// A chain of links through one file (a bucket's accounts, an account's lines, a free list, a
@@ -30,7 +28,7 @@ struct cadena {
 /// True when the chain may read the record at `desplazamiento`. Otherwise one line says why
 /// (the link reads no whole record, or the chain has already read as many records as the file
 /// holds, so that its links go round in a cycle) and the chain must end there.
-bool sigue_cadena(FILE* salida, cadena& c, long desplazamiento);
+bool sigue_cadena(escritor& salida, cadena& c, long desplazamiento);
 
 /// What a tree view did with one node (recorre_arbol_vista).
 struct nodo_visto {

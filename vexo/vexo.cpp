@@ -87,10 +87,11 @@ static int volcado(FILE* salida, int modo_arbol, bool xml)
 {
     ver_borrados = 1;
     sin_espera = 1;
+    escritor e(salida);
     if (xml)
-        catalogo_xml(salida);
+        catalogo_xml(e);
     else
-        muestra_arbol_art(salida, modo_arbol);
+        muestra_arbol_art(e, modo_arbol);
     return 0;
 }
 
@@ -108,7 +109,8 @@ static int exportacion(FILE* salida, const char* nombre)
         snprintf(nombre_estacion, sizeof nombre_estacion, "%s", nombre);
     arma_estaciones(terminales, config_vexo.campo[CAMPO_TERMINALES], false, salida);
     free(terminales);
-    return exporta_todo(salida);
+    escritor e(salida);
+    return exporta_todo(e);
 }
 
 /// Start-up steps 2 to 14 (the pool of number texts is the caller's).

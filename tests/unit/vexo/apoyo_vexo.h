@@ -62,6 +62,8 @@ struct guion_vexo {
     std::function<void(int)> antes_de_tecla;
     /// Lines typed at lee_string, in order; "\x1b" is a line left with Esc; none left: Esc.
     std::deque<std::string> lineas;
+    /// Runs before each line is given.
+    std::function<void()> antes_de_linea;
     /// Names the chooser picks, in order (a name not offered picks nothing); none left: cancelled.
     std::deque<std::string> escogidos;
 };
@@ -98,6 +100,8 @@ inline const plataforma& plataforma_guion_vexo()
         .linea =
             [](const char* indicacion, char* buffer, int largo) {
                 el_guion_vexo().hechos.push_back(std::string("linea ") + indicacion);
+                if (el_guion_vexo().antes_de_linea)
+                    el_guion_vexo().antes_de_linea();
                 const std::string l = saca(el_guion_vexo().lineas, std::string("\x1b"));
                 buffer[0] = '\0';
                 if (l == "\x1b")
@@ -190,6 +194,13 @@ protected:
         EnCarpeta::TearDown();
     }
     guion_vexo& g() { return el_guion_vexo(); }
+    /// An escritor over `salida` for one statement: what a view prints through it reaches
+    /// `salida` when the statement ends, or at a key read (`muestra_folios(pantalla());`).
+    struct escritor_de_paso {
+        escritor e;
+        operator escritor&() { return e; }
+    };
+    escritor_de_paso pantalla() { return escritor_de_paso{escritor(salida)}; }
     /// Everything written to `salida` since the last vacia().
     std::string texto()
     {

@@ -411,7 +411,7 @@ TEST_F(Arranque, UnaLecturaFallidaSeReportaYTerminaElPrograma)
     };
     int linea = 0;
     try {
-        muestra_art_disco(salida);
+        muestra_art_disco(pantalla());
     } catch (const falla_fatal& f) {
         linea = f.linea;
     }

@@ -150,7 +150,7 @@ TEST_F(Cortes, ElArbolConSusNombresYElTotalDelDia)
         g().teclas_leidas = 0;
         modo_debug = c.debug;
         ver_borrados = c.borrados;
-        muestra_cortes_arbol(salida);
+        muestra_cortes_arbol(pantalla());
         EXPECT_EQ(texto(), c.esperado);
         EXPECT_EQ(g().teclas_leidas, c.teclas);
         EXPECT_EQ(diario(), std::vector<std::string>{c.diario});
@@ -160,7 +160,7 @@ TEST_F(Cortes, ElArbolConSusNombresYElTotalDelDia)
 TEST_F(Cortes, EscEnElArbolTerminaSuNivel)
 {
     g().teclas = {13, 13, 27};   // Esc on CAFE: TI is not shown, FRIAS follows
-    muestra_cortes_arbol(salida);
+    muestra_cortes_arbol(pantalla());
     EXPECT_EQ(texto(), std::string("Diario: BEBIDAS                    0.000 $       0.00\n"
                                    "  Diario: CALIENTES                  0.000 $       0.00\n"
                                    "    Diario: CAFE                       3.000 $      75.00\n") +
@@ -181,7 +181,7 @@ TEST_F(Cortes, SinArchivosLoDice)
         copia_instalacion("ventas");
         DeleteFileA(c.borra);
         vacia();
-        c.vista(salida);
+        c.vista(pantalla());
         EXPECT_EQ(texto(), c.esperado);
     }
 }
@@ -193,7 +193,7 @@ TEST_F(Cortes, EditarAherAMenosUnoTerminaElNivel)
     const std::string antes = lee_archivo(VEN);
     g().teclas = teclas(2, F5);
     g().lineas = {"", "", "-1", "", "", "", ""};
-    muestra_cortes_arbol(salida);
+    muestra_cortes_arbol(pantalla());
     EXPECT_EQ(texto(), std::string("Diario: BEBIDAS                    0.000 $       0.00\n"
                                    "  Diario: CALIENTES                  0.000 $       0.00\n"
                                    "    Diario: CAFE                       3.000 $      75.00\n") +
@@ -222,7 +222,7 @@ TEST_F(Cortes, RespuestasVaciasReescribenElRegistroIgual)
             g().teclas = teclas(c.antes, F5);
             g().lineas = {"", "", "", "", "", "", ""};
             vacia();
-            c.vista(salida);
+            c.vista(pantalla());
             EXPECT_EQ(lee_archivo(VEN), nan ? con_bytes(antes, CAFE + VEN_PREC, 0, 8) : antes);
             // The editor shows the value as normalised before it.
             EXPECT_NE(texto().find(nan ? "prec = 0.000000cant" : "prec = 75.000000cant"), std::string::npos) << texto();
@@ -235,7 +235,7 @@ TEST_F(Cortes, CadaCampoEditadoVaASuLugar)
     const std::string antes = lee_archivo(VEN);
     g().teclas = teclas(2, F5);
     g().lineas = {"CAFE OLLA", "129", "384", "-1", "3", "80.5", "3.25"};
-    muestra_cortes_arbol(salida);
+    muestra_cortes_arbol(pantalla());
     std::string esperado = con_bytes(antes, CAFE + VEN_APAD, 129, 4);
     esperado = con_bytes(esperado, CAFE + VEN_TERM, 3, 2);
     double prec = 80.5, cant = 3.25;
@@ -252,7 +252,7 @@ TEST_F(Cortes, UnaRespuestaQueNoEsNumeroSeRechazaYNoSePierdeNada)
     const std::string antes = lee_archivo(VEN);
     g().teclas = teclas(2, F5);
     g().lineas = {"", "12x", "", "abc", "", "1e400", "nan"};   // apad, ahij, prec and cant refused
-    muestra_cortes_arbol(salida);
+    muestra_cortes_arbol(pantalla());
     const std::string t = texto();
     for (const char* malo : {"\"12x\"", "\"abc\"", "\"1e400\"", "\"nan\""})
         EXPECT_NE(t.find(std::string("Valor no valido: ") + malo + ", queda el anterior\n"), std::string::npos) << t;
@@ -264,7 +264,7 @@ TEST_F(Cortes, EscEnUnaRespuestaNoEscribeNada)
     const std::string antes = lee_archivo(VEN);
     g().teclas = teclas(2, F5);
     g().lineas = {"OTRO", "\x1b"};   // the name typed, then Esc at apad
-    muestra_cortes_arbol(salida);
+    muestra_cortes_arbol(pantalla());
     EXPECT_NE(texto().find("Edicion cancelada: no se escribio nada\n"), std::string::npos);
     EXPECT_EQ(lee_archivo(VEN), antes);
     EXPECT_NE(texto().find("Diario    = 328\n"), std::string::npos);   // the walk went on as it was
@@ -287,7 +287,7 @@ TEST_F(Cortes, UnaEscrituraNegadaLoDiceYDejaElArchivoComoEstaba)
             archivo_retenido retenido(VEN);
             ASSERT_NE(retenido.h, INVALID_HANDLE_VALUE);
             vacia();
-            f = falla_de([&] { c.vista(salida); });
+            f = falla_de([&] { c.vista(pantalla()); });
         }
         EXPECT_EQ(f.mensaje, "Error al escribir");
         EXPECT_STREQ(f.fuente, c.fuente);
@@ -324,7 +324,7 @@ TEST_F(Cortes, EnOrdenDelArchivoConLoQueQuedaSinLeer)
         g().teclas = c.teclas;
         ver_borrados = c.borrados;
         vacia();
-        vista_cortes_disco(salida);
+        vista_cortes_disco(pantalla());
         EXPECT_EQ(texto(), c.esperado);
     }
 }
@@ -333,7 +333,7 @@ TEST_F(Cortes, EnOrdenDelArchivoConEnlaces)
 {
     modo_debug = 1;
     escribe_archivo(VEN, lee_archivo(VEN).substr(0, 3 * VEN_TAMANO));
-    vista_cortes_disco(salida);
+    vista_cortes_disco(pantalla());
     EXPECT_EQ(texto(),
               "Diario: BEBIDAS                     0.00 $       0.00\n"
               "\t\t[     0]      pad:    -1  her:  1024 hij:   128 term = 0\n"
@@ -351,7 +351,7 @@ TEST_F(Cortes, EnOrdenDelArchivoLaCorreccionVaASuLugarYSigue)
     const std::string antes = lee_archivo(VEN);
     g().teclas = teclas(3, {0, 59});
     g().lineas = {"TE", "", "", "", "", "", ""};
-    vista_cortes_disco(salida);
+    vista_cortes_disco(pantalla());
     std::string esperado = antes;
     esperado.replace(TE + VEN_NOMA, 3, std::string("TE\0", 3));
     EXPECT_EQ(lee_archivo(VEN), esperado);
@@ -380,7 +380,7 @@ TEST_F(Cortes, EnlacesDanadosTerminanElRecorrido)
         g().limite_teclas = 40;
         ver_borrados = 1;
         vacia();
-        EXPECT_NO_THROW(muestra_cortes_arbol(salida));
+        EXPECT_NO_THROW(muestra_cortes_arbol(pantalla()));
         const std::string t = texto();
         EXPECT_NE(t.find(c.linea), std::string::npos) << t;
         EXPECT_NE(t.find("Diario    = "), std::string::npos) << t;
@@ -391,7 +391,7 @@ TEST_F(Cortes, UnArticuloQueFaltaSeNombra)
 {
     // art.dta ends before the last node: the tree names the accumulator that has none.
     escribe_archivo("art.dta", lee_archivo("art.dta").substr(0, 11 * ART_TAMANO));
-    muestra_cortes_arbol(salida);
+    muestra_cortes_arbol(pantalla());
     EXPECT_NE(texto().find("\n\t [  1408] acumula(POSTRE) sin articulo en art.dta\nDiario: POSTRE"), std::string::npos)
         << texto();
 }
@@ -411,7 +411,7 @@ TEST_F(Cortes, UnAcumuladorQueLlegaMientrasSeVeSeMuestra)
             escribe_archivo("art.dta", lee_archivo("art.dta") + nodo);
         }
     };
-    muestra_cortes_arbol(salida);
+    muestra_cortes_arbol(pantalla());
     EXPECT_NE(texto().find("Diario: POSTRE                     4.000 $     100.00\n"
                            "Diario: NUEVO                      4.000 $     100.00\n"
                            "Diario    = 428\n"),
@@ -422,8 +422,8 @@ TEST_F(Cortes, UnAcumuladorQueLlegaMientrasSeVeSeMuestra)
 TEST_F(Cortes, UnArchivoDeVentasVacioNoMuestraNada)
 {
     escribe_archivo(VEN, "");
-    muestra_cortes_arbol(salida);
-    vista_cortes_disco(salida);
+    muestra_cortes_arbol(pantalla());
+    vista_cortes_disco(pantalla());
     EXPECT_EQ(texto(), "Diario    = 0\nArticulos No llego al fin !\nDiario    = 0\n");
 }
 
@@ -431,7 +431,7 @@ TEST_F(Cortes, UnArchivoDeVentasVacioNoMuestraNada)
 
 TEST_F(Cortes, MesasPagadasSinLasVacias)
 {
-    muestra_mesas(salida);
+    muestra_mesas(pantalla());
     EXPECT_EQ(texto(),
               "\n\nDesplegando mesas pagadas del archivo mesper.dta\n\n"
               "[       0]        4   1     2 $       150.00\n"
@@ -440,11 +440,11 @@ TEST_F(Cortes, MesasPagadasSinLasVacias)
     // A file of empty records shows the heading alone; a missing one says so.
     escribe_archivo("mesper.dta", lee_archivo("mesper.dta").substr(20, 20));
     vacia();
-    muestra_mesas(salida);
+    muestra_mesas(pantalla());
     EXPECT_EQ(texto(), "\n\nDesplegando mesas pagadas del archivo mesper.dta\n\n");
     DeleteFileA("mesper.dta");
     vacia();
-    muestra_mesas(salida);
+    muestra_mesas(pantalla());
     EXPECT_EQ(texto(), "\nError al abrir archivo\n");
 }
 
@@ -452,7 +452,7 @@ TEST_F(Cortes, MesasPagadasSinLasVacias)
 
 TEST_F(Cortes, CancelacionesDevolucionesYDescuentos)
 {
-    muestra_movimientos(salida);
+    muestra_movimientos(pantalla());
     EXPECT_EQ(texto(),
               "VENDEDOR                       ARTICULO                   CANT $      PREC MESA\n"
               "CONCEPTO\n"
@@ -470,12 +470,12 @@ TEST_F(Cortes, CancelacionesDevolucionesYDescuentos)
               "sin bandera\n");
     vacia();
     g().teclas = {13, 27};
-    muestra_movimientos(salida);
+    muestra_movimientos(pantalla());
     const std::string dos = texto();
     EXPECT_EQ(std::count(dos.begin(), dos.end(), '\n'), 2 + 4);   // Esc after the second entry
     DeleteFileA("cliente.dta");
     vacia();
-    muestra_movimientos(salida);
+    muestra_movimientos(pantalla());
     EXPECT_EQ(texto(), "\t Error al abrir\n");
 }
 
@@ -484,7 +484,7 @@ TEST_F(Cortes, UnMovimientoSinTerminadoresNoSaleDeSuRegistro)
     bytes_dev r;
     r.fill('A');
     r[0] = 'V';
-    linea_movimiento(salida, r);
+    linea_movimiento(pantalla(), r);
     const std::string t = texto();
     EXPECT_NE(t.find(std::string("V") + std::string(29, 'A') + " " + std::string(20, 'A')), std::string::npos) << t;
     EXPECT_NE(t.find("\n" + std::string(170, 'A') + "\n"), std::string::npos) << t;   // the concept, to the end

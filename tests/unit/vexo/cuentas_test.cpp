@@ -69,7 +69,7 @@ protected:
     {
         vacia();
         g().teclas_leidas = 0;
-        revisa_cuentas(salida);
+        revisa_cuentas(pantalla());
         return texto();
     }
 };
@@ -171,7 +171,7 @@ static const char LINEAS_DISCO[] =
 
 TEST_F(Cuentas, EnOrdenDelArchivo)
 {
-    muestra_cuentas_disco(salida);
+    muestra_cuentas_disco(pantalla());
     EXPECT_EQ(texto(), std::string(INFO_DISCO) + LINEAS_DISCO);
     EXPECT_EQ(g().teclas_leidas, 6 + 8);   // free records are shown and paused on like the others
 }
@@ -179,7 +179,7 @@ TEST_F(Cuentas, EnOrdenDelArchivo)
 TEST_F(Cuentas, EnOrdenDelArchivoEscTerminaSuParte)
 {
     g().teclas = {13, 27, 'x', 27};
-    muestra_cuentas_disco(salida);
+    muestra_cuentas_disco(pantalla());
     const std::string info(INFO_DISCO), lineas(LINEAS_DISCO);
     EXPECT_EQ(texto(), info.substr(0, info.find("[  1028]")) + lineas.substr(0, lineas.find("[  1340]")));
     EXPECT_EQ(g().teclas_leidas, 4);
@@ -197,7 +197,7 @@ TEST_F(Cuentas, EnOrdenDelArchivoSinUnArchivo)
         copia_todo();
         DeleteFileA(c.falta);
         vacia();
-        muestra_cuentas_disco(salida);
+        muestra_cuentas_disco(pantalla());
         EXPECT_EQ(texto(), c.esperado);
     }
 }
@@ -207,7 +207,7 @@ TEST_F(Cuentas, EnOrdenDelArchivoCortado)
     // Shorter than its first field: the heading only. Cut inside a record: the whole ones.
     escribe_archivo("info_c.cue", "\xFF\xFF");
     escribe_archivo("cuentas.cue", lee_archivo("cuentas.cue").substr(0, LINEA_MOLLETES + 100));
-    muestra_cuentas_disco(salida);
+    muestra_cuentas_disco(pantalla());
     const std::string lineas(LINEAS_DISCO);
     EXPECT_EQ(texto(), "\n\nDesplegando info_c en orden del archivo\n\n" + lineas.substr(0, lineas.find("[  1340]")));
 }
@@ -494,7 +494,10 @@ int revisa_cuentas_ayudante(const std::vector<std::string>&)
     usa_plataforma(&plataforma_guion_vexo());
     sin_espera = 1;
     FILE* salida = fopen("salida.txt", "wb");
-    revisa_cuentas(salida);
+    {
+        escritor e(salida);
+        revisa_cuentas(e);
+    }
     fclose(salida);
     return 0;
 }

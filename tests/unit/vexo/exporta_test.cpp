@@ -168,6 +168,29 @@ TEST_F(Exporta, LasFormasDeLasVistasSonLasDePrintf)
     }
 }
 
+TEST_F(Exporta, LosCerosALaIzquierdaSonLosDePrintf)
+{
+    // The flag '0' of the dates and the folio numbers, against snprintf: zeros after the sign,
+    // none when the number already fills the width, '-' winning over '0'.
+    struct caso { const char* formato; long long valor; };
+    const caso casos[] = {
+        {"%02i", 7},        {"%02i", 0},   {"%02i", 123},  {"%02i", -3},       {"%06li", 42},
+        {"%06li", -42},     {"%06li", 0},  {"%06li", -2147483647LL - 1},       {"%-06li|", 42},
+        {"[%02i/%02i]", 5},
+    };
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.formato);
+        char esperado[100];
+        snprintf(esperado, sizeof esperado, c.formato, static_cast<long>(c.valor), static_cast<long>(c.valor));
+        {
+            escritor e(salida);
+            e.imprime(c.formato, c.valor, c.valor);
+        }
+        EXPECT_EQ(texto(), esperado);
+        vacia();
+    }
+}
+
 TEST_F(Exporta, LosTextosVanEnUtf8YEntreComillasCuandoHaceFalta)
 {
     // Every byte of Windows-1252 but NUL, against the system's conversion to UTF-8.

@@ -38,7 +38,7 @@ class Folios : public EnVentas {};
 
 TEST_F(Folios, LosOchoArchivos)
 {
-    muestra_folios(salida);
+    muestra_folios(pantalla());
     EXPECT_EQ(texto(), FOLIOS);
     EXPECT_EQ(g().teclas_leidas, 12);
 }
@@ -54,7 +54,7 @@ TEST_F(Folios, F1EnElSegundoContadorLoEscribeEnSuLugar)
         g().teclas = teclas_hasta(TECLAS_ANTES_DE_COM + 1, {0, 59});   // F1 on [2]
         g().lineas = {c.respuesta};
         vacia();
-        muestra_folios(salida);
+        muestra_folios(pantalla());
         EXPECT_EQ(lee_archivo("fol_com.dta"), con_bytes(antes, 4, c.valor, 4));
         // The third counter follows the prompt of lee_string (noted by the script).
         EXPECT_NE(texto().find("\t\t[2] 2\n\t\t[3] 3\n"), std::string::npos) << texto();
@@ -68,7 +68,7 @@ TEST_F(Folios, SoloF1EditaYEscTerminaSoloSuArchivo)
     // F2 on fol.dta's first counter edits nothing; Esc in fol_tot.dta skips its second counter
     // but fol_fac.dta and fol_com.dta are still shown.
     g().teclas = {0, 60, 13, 13, 13, 13, 13, 27};
-    muestra_folios(salida);
+    muestra_folios(pantalla());
     std::string esperado = FOLIOS;
     esperado.replace(esperado.find("40\n41\n"), 6, "40\n");
     EXPECT_EQ(texto(), esperado);
@@ -85,7 +85,7 @@ TEST_F(Folios, UnaRespuestaMalaOCanceladaNoEscribeNada)
         g().teclas = {0, 59};
         g().lineas = {respuesta};
         vacia();
-        muestra_folios(salida);
+        muestra_folios(pantalla());
         EXPECT_EQ(lee_archivo("fol.dta"), antes);
         const std::string t = texto();
         if (respuesta[0] == '\x1b')
@@ -103,7 +103,7 @@ TEST_F(Folios, ArchivosQueFaltanOVacios)
     escribe_archivo("fol_ini.dta", "");
     escribe_archivo("fol_com.dta", "");
     escribe_archivo("fol_fac.dta", std::string("\x09\0\0\0\x0A\0", 6));   // a counter and a half
-    muestra_folios(salida);
+    muestra_folios(pantalla());
     EXPECT_EQ(texto(),
               "\n\nDesplegando folios \n\n"
               "Archivo fol.dta         : 5\n7\n"
@@ -124,7 +124,7 @@ TEST_F(Folios, UnFolioQueNoSePuedeEscribirLoDice)
     falla_fatal f;
     {
         archivo_retenido retenido("fol.dta");
-        f = falla_de([&] { muestra_folios(salida); });
+        f = falla_de([&] { muestra_folios(pantalla()); });
     }
     EXPECT_EQ(f.mensaje, "Error al escribir");
     EXPECT_STREQ(f.fuente, "_d_fol");
@@ -155,17 +155,17 @@ TEST_F(Folios, LosUsuariosYSusLetras)
         vacia();
         g().teclas_leidas = 0;
         ver_borrados = c.borrados;
-        muestra_usuarios(salida);
+        muestra_usuarios(pantalla());
         EXPECT_EQ(texto(), c.esperado);
         EXPECT_EQ(g().teclas_leidas, c.teclas);
     }
     escribe_archivo("userqv.dta", lee_archivo("userqv.dta").substr(0, 768 + 100));   // the second cut short
     vacia();
-    muestra_usuarios(salida);
+    muestra_usuarios(pantalla());
     EXPECT_EQ(texto(), "\n\nDesplegando usuarios\n\n[1],PUB=9,PRIV=0,GERENTE (   )\n");
     DeleteFileA("userqv.dta");
     vacia();
-    muestra_usuarios(salida);
+    muestra_usuarios(pantalla());
     EXPECT_EQ(texto(), "");
 }
 
@@ -210,7 +210,7 @@ TEST_F(Folios, LosDocumentosUnoTrasOtro)
 {
     g().escogidos = {"E0001.TRN", "I0001.TRN", "X0025.TRN", "N0003.TRN", "C0000.TRN"};
     g().teclas = {'x', 27, 13};   // the first document waits for Enter itself
-    muestra_transacciones(salida);
+    muestra_transacciones(pantalla());
     EXPECT_EQ(texto(), std::string(E0001) + FIN + I0001 + FIN +
                            " 3\t[0]\n" + SIN_IMPORTES + FIN +        // type 25: no label
                            "TIPO_ENTRADA 4\t[0]\n" + SIN_IMPORTES + FIN +   // type -3 counts as 0
@@ -232,7 +232,7 @@ TEST_F(Folios, LosDocumentosUnoTrasOtro)
 TEST_F(Folios, SinDocumentosTerminaEnSeguida)
 {
     borra_arbol("TRANS");
-    muestra_transacciones(salida);
+    muestra_transacciones(pantalla());
     EXPECT_EQ(texto(), "");
     EXPECT_TRUE(g().hechos.empty());   // no chooser with an empty list
 }
@@ -241,7 +241,7 @@ TEST_F(Folios, UnDocumentoQueNoAbreVuelveALaLista)
 {
     CreateDirectoryA("TRANS\\D.TRN", NULL);   // matches, but is no file
     g().escogidos = {"D.TRN", "E0001.TRN"};
-    muestra_transacciones(salida);
+    muestra_transacciones(pantalla());
     EXPECT_EQ(texto(), std::string(E0001) + FIN);
     ASSERT_EQ(g().hechos.size(), 4u);
     EXPECT_EQ(g().hechos[1].rfind("escoge ", 0), 0u);   // the list again, no message, no cls before it
@@ -254,7 +254,7 @@ TEST_F(Folios, DocumentosCortos)
     cambia_bytes("TRANS\\E0001.TRN", TRN_RENGLONES, 3, 2);
     escribe_archivo("TRANS\\N0003.TRN", std::string(100, '\0'));
     g().escogidos = {"E0001.TRN", "N0003.TRN"};
-    muestra_transacciones(salida);
+    muestra_transacciones(pantalla());
     EXPECT_EQ(texto(), std::string(E0001) + "Faltan 2 de 3 renglones\n" + FIN +
                            "TRANS\\N0003.TRN: el documento no tiene encabezado completo\n" + FIN);
 }

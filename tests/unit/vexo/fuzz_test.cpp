@@ -255,10 +255,10 @@ TEST_F(Fuzz, CadaVistaTerminaDentroDeSusRegistros)
             abre_en_memoria(c, "cost.dta", "fuzz", cost, static_cast<long>(e.cost.size()));
             paso(a, c);
         };
-        vista([&] { recorre([&](archivo_datos& a, archivo_datos& c) { recorre_art_disco(salida, a, c); }); }, true);
+        vista([&] { recorre([&](archivo_datos& a, archivo_datos& c) { recorre_art_disco(pantalla(), a, c); }); }, true);
         for (int modo = 0; modo < 3; ++modo) {
             const std::string arbol = vista(
-                [&] { recorre([&](archivo_datos& a, archivo_datos& c) { recorre_arbol_art(salida, a, c, modo); }); },
+                [&] { recorre([&](archivo_datos& a, archivo_datos& c) { recorre_arbol_art(pantalla(), a, c, modo); }); },
                 true);
             const size_t ciclos = cuenta(arbol, "Enlaces en ciclo en art.dta");
             ASSERT_LE(ciclos, 1u) << arbol;
@@ -281,7 +281,7 @@ TEST_F(Fuzz, CadaVistaTerminaDentroDeSusRegistros)
         ASSERT_EQ(r.bytes_sobrantes, static_cast<long>(e.art.size() % ART_TAMANO));
         ver_borrados = 1;   // every node the links reach, as /X shows them
         const std::string xml =
-            vista([&] { recorre([&](archivo_datos& a, archivo_datos& c) { escribe_catalogo_xml(salida, a, c); }); },
+            vista([&] { recorre([&](archivo_datos& a, archivo_datos& c) { escribe_catalogo_xml(pantalla(), a, c); }); },
                   false);
         if (registros == 0) {
             ASSERT_EQ(xml, "No hay articulos\n");
@@ -296,7 +296,7 @@ TEST_F(Fuzz, CadaVistaTerminaDentroDeSusRegistros)
             std::string nuevo = xml, antes;
             if (!borrados)
                 nuevo = vista(
-                    [&] { recorre([&](archivo_datos& a, archivo_datos& c) { escribe_catalogo_xml(salida, a, c); }); },
+                    [&] { recorre([&](archivo_datos& a, archivo_datos& c) { escribe_catalogo_xml(pantalla(), a, c); }); },
                     false);
             recorre([&](archivo_datos& a, archivo_datos& c) { antes = catalogo_mxml::texto(a, c); });
             ASSERT_EQ(nuevo, antes) << "ver_borrados " << borrados;
@@ -347,7 +347,7 @@ TEST_F(Fuzz, UnEnlaceCambiadoSeNombraEnLaVista)
                 escribe_archivo("art.dta", cambiado);
                 escribe_archivo("cost.dta", cost);
                 vacia();
-                muestra_arbol_art(salida, 0);
+                muestra_arbol_art(pantalla(), 0);
                 const std::string linea = std::string("Enlace no valido a ") + (es_costo ? "cost.dta: " : "art.dta: ") +
                                           std::to_string(valor) + "\n";
                 EXPECT_EQ(cuenta(texto(), linea), 1u) << texto();
@@ -371,7 +371,7 @@ struct familia_fuzz {
     const char* nombre;
     const char* archivo;
     size_t registro;
-    std::function<void(FILE*, archivo_datos&, archivo_datos&)> recorre;
+    std::function<void(escritor&, archivo_datos&, archivo_datos&)> recorre;
     /// The export of the family instead of a view: the rows it wrote, -1 for a view.
     std::function<long(FILE*, archivo_datos&, archivo_datos&)> exporta = nullptr;
 };
@@ -438,22 +438,22 @@ TEST_F(Fuzz, LasVistasDeVentasTeclasYFoliosTerminanDentroDeSusRegistros)
     titulos[1] = "Tipo de leche";
     const familia_fuzz familias[] = {
         {"cortes arbol", "CAJA1.ven", VEN_TAMANO,
-         [](FILE* s, archivo_datos& v, archivo_datos& a) { recorre_cortes_arbol(s, v, a); }},
-        {"cortes disco", "CAJA1.ven", VEN_TAMANO, [](FILE* s, archivo_datos& v, archivo_datos& a) { muestra_cortes_disco(s, v, a); }},
-        {"ff", "ff.ff", FF_TAMANO, [](FILE* s, archivo_datos& f, archivo_datos& a) { recorre_ff(s, f, a); }},
-        {"caja", "1.caw", ITEM_TAMANO, [](FILE* s, archivo_datos& c, archivo_datos& a) { muestra_lista_caja(s, 1, "T", c, a); }},
+         [](escritor& s, archivo_datos& v, archivo_datos& a) { recorre_cortes_arbol(s, v, a); }},
+        {"cortes disco", "CAJA1.ven", VEN_TAMANO, [](escritor& s, archivo_datos& v, archivo_datos& a) { muestra_cortes_disco(s, v, a); }},
+        {"ff", "ff.ff", FF_TAMANO, [](escritor& s, archivo_datos& f, archivo_datos& a) { recorre_ff(s, f, a); }},
+        {"caja", "1.caw", ITEM_TAMANO, [](escritor& s, archivo_datos& c, archivo_datos& a) { muestra_lista_caja(s, 1, "T", c, a); }},
         {"caja de division", "2.caw", CAW_CABEZA,
-         [](FILE* s, archivo_datos& c, archivo_datos& a) { muestra_lista_caja(s, 2, "T", c, a); }},
+         [](escritor& s, archivo_datos& c, archivo_datos& a) { muestra_lista_caja(s, 2, "T", c, a); }},
         {"cajas asignadas", "art.dta", ART_TAMANO,
-         [&titulos](FILE* s, archivo_datos& a, archivo_datos&) { recorre_cajas(s, a, titulos); }},
-        {"mesas", "mesper.dta", MESA_TAMANO, [](FILE* s, archivo_datos& m, archivo_datos&) { recorre_mesas(s, m); }},
-        {"folios", "fol_com.dta", FOLIO_TAMANO, [](FILE* s, archivo_datos& f, archivo_datos&) { recorre_folios(s, f, true); }},
-        {"usuarios", "userqv.dta", USU_TAMANO, [](FILE* s, archivo_datos& u, archivo_datos&) { recorre_usuarios(s, u); }},
-        {"documento", "TRANS\\E0001.TRN", RENGLON_TAMANO, [](FILE* s, archivo_datos& d, archivo_datos&) { muestra_documento(s, d); }},
+         [&titulos](escritor& s, archivo_datos& a, archivo_datos&) { recorre_cajas(s, a, titulos); }},
+        {"mesas", "mesper.dta", MESA_TAMANO, [](escritor& s, archivo_datos& m, archivo_datos&) { recorre_mesas(s, m); }},
+        {"folios", "fol_com.dta", FOLIO_TAMANO, [](escritor& s, archivo_datos& f, archivo_datos&) { recorre_folios(s, f, true); }},
+        {"usuarios", "userqv.dta", USU_TAMANO, [](escritor& s, archivo_datos& u, archivo_datos&) { recorre_usuarios(s, u); }},
+        {"documento", "TRANS\\E0001.TRN", RENGLON_TAMANO, [](escritor& s, archivo_datos& d, archivo_datos&) { muestra_documento(s, d); }},
         {"inventario fisico", "TRANS\\I0001.TRN", RENGLON_TAMANO,
-         [](FILE* s, archivo_datos& d, archivo_datos&) { muestra_documento(s, d); }},
+         [](escritor& s, archivo_datos& d, archivo_datos&) { muestra_documento(s, d); }},
         {"movimiento", "cliente.dta", DEV_TAMANO,
-         [](FILE* s, archivo_datos& c, archivo_datos&) {
+         [](escritor& s, archivo_datos& c, archivo_datos&) {
              bytes_dev r;
              while (lee_siguiente(c, r.data(), r.size(), __LINE__))
                  linea_movimiento(s, r);
@@ -522,7 +522,7 @@ TEST_F(Fuzz, LasVistasDeVentasTeclasYFoliosTerminanDentroDeSusRegistros)
                 continue;
             }
             try {
-                f.recorre(salida, principal_datos, art_datos);
+                f.recorre(pantalla(), principal_datos, art_datos);
             } catch (const falla_fatal& e) {
                 ADD_FAILURE() << "falla " << e.mensaje << " (" << e.fuente << ", " << e.linea << ")";
             } catch (const sin_fin&) {
@@ -705,8 +705,8 @@ TEST_F(FuzzVarios, LaRevisionDeCuentasTerminaDentroDeSusRegistros)
         ver_borrados = static_cast<short>(azar() % 2);
         corre([&] {
             tablas_cubetas t;
-            lee_cubetas(salida, c, t);
-            recorre_cuentas(salida, c, t);
+            lee_cubetas(pantalla(), c, t);
+            recorre_cuentas(pantalla(), c, t);
         }, teclas);
         if (::testing::Test::HasFailure())
             break;   // one input's report is enough
@@ -714,8 +714,8 @@ TEST_F(FuzzVarios, LaRevisionDeCuentasTerminaDentroDeSusRegistros)
         corre([&] {
             c.info[0].posicion = 0;
             c.lineas[0].posicion = 0;
-            recorre_info_disco(salida, c.info[0]);
-            recorre_lineas_disco(salida, c.lineas[0]);
+            recorre_info_disco(pantalla(), c.info[0]);
+            recorre_lineas_disco(pantalla(), c.lineas[0]);
         }, h + l + 2);
         if (::testing::Test::HasFailure())
             break;
@@ -786,10 +786,10 @@ TEST_F(FuzzVarios, ElInventarioYLasRecetasTerminanDentroDeSusRegistros)
         // A key per record and one more after a version message; per recipe a key per line it
         // reads (at most as many as "rela.dta" holds) and three more.
         const long registros = registros_en(jnv_, static_cast<size_t>(tamano_inventario()));
-        corre([&] { recorre_inv_disco(salida, jnv_); }, 2 * registros + 1);
-        corre([&] { muestra_arbol_inv(salida, jnv_); }, 2 * registros + 1);
+        corre([&] { recorre_inv_disco(pantalla(), jnv_); }, 2 * registros + 1);
+        corre([&] { muestra_arbol_inv(pantalla(), jnv_); }, 2 * registros + 1);
         const long recetas = registros_en(art, ART_TAMANO) * (registros_en(rela, RELA_TAMANO) + 3);
-        corre([&] { recorre_recetas(salida, art, cost, rela, jnv_); }, recetas + 1);
+        corre([&] { recorre_recetas(pantalla(), art, cost, rela, jnv_); }, recetas + 1);
         if (::testing::Test::HasFailure())
             break;
         for (archivo_datos* a : {&jnv_, &art, &cost, &rela})

@@ -40,7 +40,7 @@ protected:
     {
         vacia();
         g().teclas_leidas = 0;
-        vista(salida);
+        vista(pantalla());
         return texto();
     }
 };

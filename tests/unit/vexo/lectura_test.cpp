@@ -33,7 +33,7 @@ struct apertura_ajena {
     std::string falla;   ///< what the view threw, when it did not end as a view ends
 };
 
-static apertura_ajena abre_mientras_se_muestra(const std::function<void(FILE*)>& vista, const std::string& marca,
+static apertura_ajena abre_mientras_se_muestra(const std::function<void(escritor&)>& vista, const std::string& marca,
                                                const std::string& archivo)
 {
     HANDLE lectura, escritura;
@@ -42,7 +42,8 @@ static apertura_ajena abre_mientras_se_muestra(const std::function<void(FILE*)>&
     apertura_ajena r;
     std::thread hilo([&] {
         try {
-            vista(salida);
+            escritor e(salida);
+            vista(e);
         } catch (const std::exception& e) {
             r.falla = std::string("la vista lanzo: ") + e.what();
         } catch (...) {
@@ -84,7 +85,7 @@ TEST_F(SoloLectura, OtroProgramaAbreElArchivoMientrasSeMuestra)
 {
     struct caso {
         const char* archivo;
-        std::function<void(FILE*)> vista;
+        std::function<void(escritor&)> vista;
         const char* marca;
         std::function<void()> prepara;
     };

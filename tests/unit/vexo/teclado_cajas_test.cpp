@@ -52,19 +52,19 @@ TEST_F(Teclado, LasTeclasConSuCaracterYSuArticulo)
 {
     // The type 2, 3, 0 and 9 keys hold -1 as their node: a read of it would show that link, so
     // their empty names also say that art.dta was not read for them.
-    muestra_ff(salida);
+    muestra_ff(pantalla());
     EXPECT_EQ(texto(), TECLAS);
     EXPECT_EQ(g().teclas_leidas, 7);
     vacia();
     g().teclas = {13, 27};
-    muestra_ff(salida);
+    muestra_ff(pantalla());
     EXPECT_EQ(texto(), std::string(TECLAS).substr(0, std::string(TECLAS).find("Cat")));
 }
 
 TEST_F(Teclado, SinFfFfNoMuestraNada)
 {
     DeleteFileA(FF);
-    muestra_ff(salida);
+    muestra_ff(pantalla());
     EXPECT_EQ(texto(), "");
 }
 
@@ -87,7 +87,7 @@ TEST_F(Teclado, ElEditorEscribeSoloSuTeclaYSigue)
         g().teclas = {13, 0, 68};   // F10 on the second key
         g().lineas = c.lineas;
         vacia();
-        muestra_ff(salida);
+        muestra_ff(pantalla());
         const size_t clave = FF_TAMANO;   // the second key's offset
         EXPECT_EQ(lee_archivo(FF), c.ancho ? con_bytes(antes, clave + c.campo, c.valor, c.ancho) : antes);
         // The prompts (a refused answer said after its own), then the key after the written one.
@@ -101,6 +101,35 @@ TEST_F(Teclado, ElEditorEscribeSoloSuTeclaYSigue)
     }
 }
 
+TEST_F(Teclado, LoImpresoEstaEnPantallaCuandoSeEspera)
+{
+    // The view's text is held until the technician is asked something: each key is read with its
+    // record's line on the screen, each field's line with the field's prompt.
+    std::vector<std::string> en_pantalla;
+    g().antes_de_tecla = [&](int) { en_pantalla.push_back(texto()); };
+    g().antes_de_linea = [&] { en_pantalla.push_back(texto()); };
+    g().teclas = {0, 59, 27};   // F1 on the first key, then Esc
+    g().lineas = {"", "", "", "", "", "", ""};
+    muestra_ff(pantalla());
+    const std::string linea_1 = "Art Tecla[ 16] : Q, nivel :  1, flags :  0, (0,0) CAFE\n";
+    const std::vector<std::string> esperado = {
+        linea_1,
+        linea_1 + "tipo = 1",
+        linea_1 + "tipo = 1scan_code = 16",
+        linea_1 + "tipo = 1scan_code = 16flags = 0",
+        linea_1 + "tipo = 1scan_code = 16flags = 0nivel = 1",
+        linea_1 + "tipo = 1scan_code = 16flags = 0nivel = 1dira = 128",
+        linea_1 + "tipo = 1scan_code = 16flags = 0nivel = 1dira = 128coord x.  = 0",
+        linea_1 + "tipo = 1scan_code = 16flags = 0nivel = 1dira = 128coord x.  = 0coord y.  = 0",
+        linea_1 + "tipo = 1scan_code = 16flags = 0nivel = 1dira = 128coord x.  = 0coord y.  = 0" +
+            "Clr Tecla[ 10] : 0, nivel :  0, flags :  0, (1,0) \n",
+    };
+    // The first key is read in two codes (0, then 59): both with the same screen.
+    ASSERT_EQ(en_pantalla.size(), esperado.size() + 1);
+    en_pantalla.erase(en_pantalla.begin() + 1);
+    EXPECT_EQ(en_pantalla, esperado);
+}
+
 TEST_F(Teclado, UnaTeclaQueNoSePuedeEscribirLoDice)
 {
     const std::string antes = lee_archivo(FF);
@@ -109,7 +138,7 @@ TEST_F(Teclado, UnaTeclaQueNoSePuedeEscribirLoDice)
     falla_fatal f;
     {
         archivo_retenido retenido(FF);
-        f = falla_de([&] { muestra_ff(salida); });
+        f = falla_de([&] { muestra_ff(pantalla()); });
     }
     EXPECT_EQ(f.mensaje, "Error al escribir");
     EXPECT_STREQ(f.fuente, "_d_ff");
@@ -126,7 +155,7 @@ TEST_F(Teclado, UnaTeclaLigadaFueraDeArtDtaLoDice)
         copia_instalacion("ventas");
         cambia_bytes(FF, FF_DIRA, c.dira, 4);
         vacia();
-        muestra_ff(salida);
+        muestra_ff(pantalla());
         EXPECT_EQ(texto().substr(0, texto().find('\n') + 1),
                   std::string("Art Tecla[ 16] : Q, nivel :  1, flags :  0, (0,0) ") + c.nombre + "\n");
     }
@@ -136,7 +165,7 @@ TEST_F(Teclado, UnaTeclaLigadaFueraDeArtDtaLoDice)
 
 TEST_F(Teclado, LasCajasProgramadasHastaLaQueFalta)
 {
-    muestra_modificadores(salida);
+    muestra_modificadores(pantalla());
     EXPECT_EQ(texto(), MODIFICADORES);
     EXPECT_EQ(g().teclas_leidas, 4);   // one per box, the missing one too
 }
@@ -144,7 +173,7 @@ TEST_F(Teclado, LasCajasProgramadasHastaLaQueFalta)
 TEST_F(Teclado, UnaListaQueFaltaConSuTituloNoDetieneLasCajas)
 {
     DeleteFileA("2.caw");   // 2.caj stays: the scan goes on with box 3
-    muestra_modificadores(salida);
+    muestra_modificadores(pantalla());
     EXPECT_EQ(texto(), std::string(MODIFICADORES).substr(0, std::string(MODIFICADORES).find("[02]")) +
                            "No se pudo abrir 2.caw\n" +
                            std::string(MODIFICADORES).substr(std::string(MODIFICADORES).find("[03]")));
@@ -154,15 +183,15 @@ TEST_F(Teclado, LasCajasProgramadasSinTituloEscYSinArticulos)
 {
     DeleteFileA("3.caj");   // a list without its caption: an empty caption
     g().teclas = {13, 13, 13, 13};
-    muestra_modificadores(salida);
+    muestra_modificadores(pantalla());
     EXPECT_NE(texto().find("[03]  items : 1, color : 0, [0,0]\n"), std::string::npos) << texto();
     vacia();
     g().teclas = {27};   // Esc after box 1
-    muestra_modificadores(salida);
+    muestra_modificadores(pantalla());
     EXPECT_EQ(texto(), std::string(MODIFICADORES).substr(0, std::string(MODIFICADORES).find("[02]")));
     DeleteFileA("art.dta");
     vacia();
-    muestra_modificadores(salida);
+    muestra_modificadores(pantalla());
     EXPECT_EQ(texto(), "\n\nDesplegando modificadores\n\n");
 }
 
@@ -184,7 +213,7 @@ TEST_F(Teclado, UnaListaCortaODanadaLoDice)
         else
             cambia_bytes(c.lista, c.donde, c.valor, c.donde == CAW_ITEMS ? 2 : 4);
         vacia();
-        muestra_modificadores(salida);
+        muestra_modificadores(pantalla());
         EXPECT_NE(texto().find(c.linea), std::string::npos) << texto();
         EXPECT_NE(texto().find("No se pudo abrir 4.caw\n"), std::string::npos) << texto();
     }
@@ -194,14 +223,14 @@ TEST_F(Teclado, UnaListaCortaODanadaLoDice)
 
 TEST_F(Teclado, LasCajasDeCadaArticulo)
 {
-    muestra_cajas(salida);
+    muestra_cajas(pantalla());
     EXPECT_EQ(texto(), CAJAS);
     EXPECT_EQ(g().teclas_leidas, 2);   // nodes without boxes read no key
     // A slot that names a box without its caption file, and a slot of 0 (no box).
     cambia_bytes("art.dta", 128 + ART_CAJAS + 1, 6, 1);
     cambia_bytes("art.dta", 128 + ART_CAJAS + 2, 0, 1);
     vacia();
-    muestra_cajas(salida);
+    muestra_cajas(pantalla());
     EXPECT_NE(texto().find("\t[1]   1 - Tipo de leche\n\t[2]   5 - Sin Uso\n\t[3]  -1 - No valida\n"), std::string::npos)
         << texto();
 }
@@ -209,15 +238,15 @@ TEST_F(Teclado, LasCajasDeCadaArticulo)
 TEST_F(Teclado, LasCajasDeArticulosBorradosSoloConB)
 {
     cambia_bytes("art.dta", 256, '@', 1);   // TE deleted
-    muestra_cajas(salida);
+    muestra_cajas(pantalla());
     EXPECT_EQ(texto().find("TE"), std::string::npos) << texto();
     ver_borrados = 1;
     vacia();
-    muestra_cajas(salida);
+    muestra_cajas(pantalla());
     EXPECT_NE(texto().find("[     256]  @E                  \n\t[1]   2 - Bebidas\n"), std::string::npos) << texto();
     DeleteFileA("art.dta");
     vacia();
-    muestra_cajas(salida);
+    muestra_cajas(pantalla());
     EXPECT_EQ(texto(), "");
 }
 

@@ -177,7 +177,7 @@ TEST_F(Vistas, EnOrdenDelArchivo)
         g().teclas_leidas = 0;
         ver_borrados = c.borrados;
         modo_debug = c.debug;
-        muestra_art_disco(salida);
+        muestra_art_disco(pantalla());
         EXPECT_EQ(texto(), c.esperado);
         EXPECT_EQ(g().teclas_leidas, c.teclas);
     }
@@ -186,7 +186,7 @@ TEST_F(Vistas, EnOrdenDelArchivo)
 TEST_F(Vistas, EnOrdenDelArchivoEscTermina)
 {
     g().teclas = {13, 'x', 27};
-    muestra_art_disco(salida);
+    muestra_art_disco(pantalla());
     EXPECT_EQ(texto(),
               "\n\nDesplegando articulos en orden del archivo\n\n"
               "Div : BEBIDAS               1 100\n"
@@ -202,7 +202,7 @@ TEST_F(Vistas, EnOrdenDelArchivoSinArchivosNoDiceNada)
         copia_fijo("catalogo");
         DeleteFileA(falta);
         vacia();
-        muestra_art_disco(salida);
+        muestra_art_disco(pantalla());
         EXPECT_EQ(texto(), "");
     }
 }
@@ -254,7 +254,7 @@ TEST_F(Vistas, ElArbolEnSusTresModos)
         g().teclas_leidas = 0;
         ver_borrados = c.borrados;
         config_vexo.campo[CAMPO_DECIMALES] = c.decimales;
-        muestra_arbol_art(salida, c.modo);
+        muestra_arbol_art(pantalla(), c.modo);
         EXPECT_EQ(texto(), c.esperado);
         EXPECT_EQ(g().teclas_leidas, c.teclas);
         EXPECT_EQ(diario(), std::vector<std::string>{c.diario});
@@ -284,7 +284,7 @@ TEST_F(Vistas, EscEnElArbolTerminaSoloSuNivel)
         SCOPED_TRACE(c.nombre);
         vacia();
         g().teclas = c.teclas;
-        muestra_arbol_art(salida, 0);
+        muestra_arbol_art(pantalla(), 0);
         EXPECT_EQ(texto(), c.esperado);
     }
 }
@@ -292,10 +292,10 @@ TEST_F(Vistas, EscEnElArbolTerminaSoloSuNivel)
 TEST_F(Vistas, RaizSolaEsUnaLinea)
 {
     copia_fijo("raiz_sola");
-    muestra_arbol_art(salida, 0);
+    muestra_arbol_art(pantalla(), 0);
     EXPECT_EQ(texto(), "UNICA                 1 7\n");
     vacia();
-    catalogo_xml(salida);
+    catalogo_xml(pantalla());
     // Mini-XML ends the text with a line end, and the catalogue adds its own.
     EXPECT_EQ(texto(), "<catalogo><div nombre=\"UNICA\" clave=\"7\" /></catalogo>\n\n");
 }
@@ -319,8 +319,8 @@ TEST_F(Vistas, SinArticulosLoDice)
         if (!c.borra && !c.vacia)
             escribe_archivo("art.dta", lee_archivo("art.dta").substr(0, 63));
         vacia();
-        muestra_arbol_art(salida, 0);
-        catalogo_xml(salida);
+        muestra_arbol_art(pantalla(), 0);
+        catalogo_xml(pantalla());
         EXPECT_EQ(texto(), "No hay articulos\nNo hay articulos\n");
     }
 }
@@ -369,7 +369,7 @@ TEST_F(Vistas, CatalogoXmlConLaListaDePrecios)
         DeleteFileA("vexo.log");
         config_vexo.campo[CAMPO_LISTA_XML] = c.lista_xml;
         config_vexo.campo[CAMPO_LISTA_PRECIO] = c.lista;
-        catalogo_xml(salida);
+        catalogo_xml(pantalla());
         const std::string x = texto();
         ASSERT_FALSE(x.empty());
         EXPECT_EQ(x.back(), '\n');
@@ -492,7 +492,7 @@ TEST_F(Vistas, CatalogoXmlIgualAlDeAntesByteAByte)
                 archivo_datos art, cost;
                 abre_en_memoria(art, ARCH_ART, "prueba", a, static_cast<long>(k.art.size()));
                 abre_en_memoria(cost, ARCH_COST, "prueba", c, static_cast<long>(k.cost.size()));
-                escribe_catalogo_xml(salida, art, cost);
+                escribe_catalogo_xml(pantalla(), art, cost);
             }
             EXPECT_EQ(texto(), antes);
             EXPECT_NE(antes.find("&quot;&amp;&quot; &lt;&gt;"), std::string::npos) << antes;
@@ -517,7 +517,7 @@ TEST_F(Vistas, CatalogoXmlIgualAlDeAntesByteAByte)
         abre_en_memoria(x2, ARCH_ART, "prueba", a, static_cast<long>(art.size()));
         abre_en_memoria(y2, ARCH_COST, "prueba", c, static_cast<long>(fijo_cost.size()));
         vacia();
-        escribe_catalogo_xml(salida, x2, y2);
+        escribe_catalogo_xml(pantalla(), x2, y2);
         EXPECT_EQ(texto(), antes);
     }
 }
@@ -525,7 +525,7 @@ TEST_F(Vistas, CatalogoXmlIgualAlDeAntesByteAByte)
 TEST_F(Vistas, CatalogoXmlConBorradosLlevaSuArroba)
 {
     ver_borrados = 1;
-    catalogo_xml(salida);
+    catalogo_xml(pantalla());
     EXPECT_EQ(lee_xml(texto()),
               "catalogo\n"
               "  div nombre=BEBIDAS clave=100\n"
@@ -606,10 +606,10 @@ TEST_F(Vistas, UnEnlaceFueraDelArchivoTerminaSuNivelConUnaLinea)
         copia_fijo("catalogo");
         cambia_enlace(c.nodo, c.campo, c.valor);
         vacia();
-        muestra_arbol_art(salida, 0);
+        muestra_arbol_art(pantalla(), 0);
         EXPECT_EQ(texto(), c.arbol);
         vacia();
-        catalogo_xml(salida);
+        catalogo_xml(pantalla());
         const std::string x = texto();
         EXPECT_NE(x.find(std::string("<!-- ") + c.nota_xml + " -->"), std::string::npos) << x;
         EXPECT_NE(lee_xml(x), "(no es XML)") << x;
@@ -620,7 +620,7 @@ TEST_F(Vistas, EnlacesEnCicloDetienenElRecorrido)
 {
     cambia_enlace(AGUA, ART_HER, BEBIDAS);   // the last child of BEBIDAS leads back to it
     ver_borrados = 1;
-    muestra_arbol_art(salida, 0);
+    muestra_arbol_art(pantalla(), 0);
     EXPECT_EQ(texto(),
               "BEBIDAS               1 100\n"
               "  CALIENTES             2 110\n"
@@ -635,7 +635,7 @@ TEST_F(Vistas, EnlacesEnCicloDetienenElRecorrido)
               "Enlaces en ciclo en art.dta: recorrido detenido tras 10 nodos\n");
     EXPECT_EQ(g().teclas_leidas, 10);
     vacia();
-    catalogo_xml(salida);
+    catalogo_xml(pantalla());
     const std::string x = texto();
     EXPECT_NE(x.find("<!-- Enlaces en ciclo en art.dta: recorrido detenido tras 10 nodos -->"), std::string::npos) << x;
     EXPECT_NE(lee_xml(x), "(no es XML)") << x;
@@ -643,7 +643,7 @@ TEST_F(Vistas, EnlacesEnCicloDetienenElRecorrido)
     copia_fijo("catalogo");
     cambia_enlace(POSTRES, ART_HIJ, POSTRES);
     vacia();
-    muestra_arbol_art(salida, 2);
+    muestra_arbol_art(pantalla(), 2);
     const std::string t = texto();
     EXPECT_EQ(t.find("PAN"), std::string::npos) << t;   // the walk stopped before the next sibling
     EXPECT_NE(t.find("Enlaces en ciclo en art.dta: recorrido detenido tras 10 nodos\n"), std::string::npos) << t;
@@ -671,11 +671,11 @@ TEST_F(Vistas, UnArbolMuyHondoNoAgotaLaPila)
         art += nodo("D", (i - 1) * 64, -1, (i + 1) * 64, 0);
     art += nodo("FONDO", (hondo - 2) * 64, -1, 0, 2);
     escribe_archivo("art.dta", art);
-    muestra_arbol_art(salida, 2);   // the key list: divisions print nothing
+    muestra_arbol_art(pantalla(), 2);   // the key list: divisions print nothing
     EXPECT_EQ(texto(), "FONDO               \t0\t1001\n");
     EXPECT_EQ(g().teclas_leidas, hondo);
     vacia();
-    catalogo_xml(salida);
+    catalogo_xml(pantalla());
     const std::string x = texto();
     EXPECT_NE(x.find("<item nombre=\"FONDO\""), std::string::npos);
     EXPECT_NE(x.find("precio=\"25.50\""), std::string::npos);
@@ -688,7 +688,7 @@ TEST_F(Vistas, UnArbolMuyHondoNoAgotaLaPila)
 TEST_F(Vistas, UnArchivoCortadoMuestraLoQueTiene)
 {
     escribe_archivo("art.dta", lee_archivo("art.dta").substr(0, PAN + 20));   // inside the last record
-    muestra_arbol_art(salida, 0);
+    muestra_arbol_art(pantalla(), 0);
     EXPECT_EQ(texto(),
               "BEBIDAS               1 100\n"
               "  CALIENTES             2 110\n"
@@ -698,7 +698,7 @@ TEST_F(Vistas, UnArchivoCortadoMuestraLoQueTiene)
               "POSTRES               9 200\n"
               "Enlace no valido a art.dta: 576\n");
     vacia();
-    muestra_art_disco(salida);   // file order ends at the short read
+    muestra_art_disco(pantalla());   // file order ends at the short read
     EXPECT_EQ(texto(), std::string(DISCO).substr(0, std::string(DISCO).find("Art : PAN")));
 }
 
@@ -719,9 +719,9 @@ TEST_F(Vistas, UnArchivoAlAzarTerminaSinFalla)
         ver_borrados = vuelta % 2;
         modo_debug = 1;
         EXPECT_NO_THROW({
-            muestra_arbol_art(salida, vuelta % 3);
-            muestra_art_disco(salida);
-            catalogo_xml(salida);
+            muestra_arbol_art(pantalla(), vuelta % 3);
+            muestra_art_disco(pantalla());
+            catalogo_xml(pantalla());
         });
     }
 }
@@ -733,8 +733,8 @@ TEST_F(Vistas, UnArchivoQueSeAcortaMientrasSeVeEsFatal)
     // comes up short.
     struct caso { const char* nombre; vista_fn vista; const char* archivo; int tecla; long largo; const char* fuente; };
     const caso casos[] = {
-        {"arbol, art.dta antes de AGUA", [](FILE* s) { muestra_arbol_art(s, 0); }, "art.dta", 3, FRIAS + 64, "_d_art2"},
-        {"arbol, el precio de CHOCOLATE", [](FILE* s) { muestra_arbol_art(s, 0); }, "cost.dta", 2, 74, "_d_art2"},
+        {"arbol, art.dta antes de AGUA", [](escritor& s) { muestra_arbol_art(s, 0); }, "art.dta", 3, FRIAS + 64, "_d_art2"},
+        {"arbol, el precio de CHOCOLATE", [](escritor& s) { muestra_arbol_art(s, 0); }, "cost.dta", 2, 74, "_d_art2"},
         {"disco, el precio de CHOCOLATE", muestra_art_disco, "cost.dta", 2, 74, "_d_art1"},
     };
     for (const caso& c : casos) {
@@ -747,7 +747,7 @@ TEST_F(Vistas, UnArchivoQueSeAcortaMientrasSeVeEsFatal)
         g().teclas_leidas = 0;
         bool fallo = false;
         try {
-            c.vista(salida);
+            c.vista(pantalla());
         } catch (const falla_fatal& f) {
             fallo = true;
             EXPECT_EQ(f.mensaje, "Error al leer");
@@ -766,7 +766,7 @@ TEST_F(Vistas, UnPrecioQueLlegaMientrasSeVeSeMuestra)
     struct caso { const char* nombre; vista_fn vista; const char* linea; };
     const caso casos[] = {
         {"disco", muestra_art_disco, "Art : AGUA                 costo : $      12.00 BOT 0.00%  8 130\n"},
-        {"arbol", [](FILE* s) { muestra_arbol_art(s, 0); }, "  AGUA                 $      12.00 BOT 0.00%  8 130\n"},
+        {"arbol", [](escritor& s) { muestra_arbol_art(s, 0); }, "  AGUA                 $      12.00 BOT 0.00%  8 130\n"},
     };
     for (const caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -779,7 +779,7 @@ TEST_F(Vistas, UnPrecioQueLlegaMientrasSeVeSeMuestra)
         };
         vacia();
         g().teclas_leidas = 0;
-        c.vista(salida);
+        c.vista(pantalla());
         EXPECT_NE(texto().find(c.linea), std::string::npos) << texto();
     }
 }
