@@ -2,6 +2,7 @@
 // article with the price record its `hij` points to in "cost.dta".
 #include "comun.h"
 #include "datos.h"
+#include "enlaces_art.h"
 #include "estado.h"
 #include "plataforma.h"
 #include "recorridos.h"
@@ -13,14 +14,12 @@ static const char FUENTE[] = "_d_art1";
 /// An article's line: its price record when its link reads one, otherwise the link that does not.
 static void linea_articulo(escritor& salida, archivo_datos& cost, const art_dta& a)
 {
-    if (!enlace_al_dia(cost, a.hij, COST_TAMANO)) {
+    cost_dta c;
+    if (!lee_precio(cost, a, AL_DIA, c)) {
         salida.imprime(FMT_DISCO_ART_SIN_COSTO, a.nombre);
         linea_enlace_malo(salida, ARCH_COST, a.hij);
         return;
     }
-    bytes_cost r;
-    lee_registro(cost, a.hij, r.data(), r.size(), __LINE__);
-    const cost_dta c = decodifica_cost(r);
     char precio[100];
     salida.imprime(FMT_DISCO_ART, a.nombre, texto_dinero(precio, c.precio), c.unidad, c.porc_impuesto / 100.0,
             a.num_listado, a.clave);

@@ -13,6 +13,7 @@
 #include <vector>
 #include "comun.h"
 #include "datos.h"
+#include "enlaces_art.h"
 #include "estado.h"
 #include "plataforma.h"
 #include "recorridos.h"
@@ -29,14 +30,12 @@ enum { MODO_SIMPLE = 0, MODO_ENLACES = 1, MODO_CLAVES = 2 };
 /// An article's line with its price record, or the link to it that reads none.
 static void linea_articulo(escritor& salida, archivo_datos& cost, const art_dta& a, int modo)
 {
-    if (!enlace_al_dia(cost, a.hij, COST_TAMANO)) {
+    cost_dta c;
+    if (!lee_precio(cost, a, AL_DIA, c)) {
         salida.imprime(FMT_ARBOL_SIN_COSTO, a.nombre);
         linea_enlace_malo(salida, ARCH_COST, a.hij);
         return;
     }
-    bytes_cost r;
-    lee_registro(cost, a.hij, r.data(), r.size(), __LINE__);
-    const cost_dta c = decodifica_cost(r);
     if (modo == MODO_CLAVES) {
         salida.imprime(FMT_ARBOL_CLAVE, a.nombre, a.clave, c.clave_publica);
         return;
@@ -292,13 +291,11 @@ static void escribe_catalogo(xml_en_flujo& x, archivo_datos& art, archivo_datos&
                 x.cierra();
             return nodo_visto{a.her, a.hij, true, TECLA_NINGUNA};
         }
-        if (!enlace_al_dia(cost, a.hij, COST_TAMANO)) {   // an item without its price is left out
+        cost_dta c;
+        if (!lee_precio(cost, a, AL_DIA, c)) {   // an item without its price is left out
             nota_xml(x, FMT_ENLACE_MALO, ARCH_COST, a.hij);
             return nodo_visto{a.her, -1, true, TECLA_NINGUNA};
         }
-        bytes_cost rc;
-        lee_registro(cost, a.hij, rc.data(), rc.size(), __LINE__);
-        const cost_dta c = decodifica_cost(rc);
         x.abre(XML_ITEM);
         x.atributo(XML_NOMBRE, a.nombre);
         x.atributo_entero(XML_CLAVE, a.clave);

@@ -10,6 +10,7 @@
 #include "_d_cor.h"
 #include "comun.h"
 #include "datos.h"
+#include "enlaces_art.h"
 #include "editor.h"
 #include "estado.h"
 #include "plataforma.h"
@@ -44,17 +45,11 @@ bool par_visible(const par_corte& p)
     return !borrado || ver_borrados;
 }
 
-/// A name from its second byte on (an empty name stays empty).
-static const char* desde_segundo(const char* nombre)
-{
-    return nombre[0] ? nombre + 1 : nombre;
-}
-
 void revisa_nombres(escritor& salida, const par_corte& p)
 {
     if (!p.hay_nodo)
         salida.imprime(FMT_SIN_ARTICULO, p.desplazamiento, p.a.noma);
-    else if (strcmp(desde_segundo(p.a.noma), desde_segundo(p.nodo.nombre)) != 0)
+    else if (!mismo_articulo(p.a, p.nodo))
         salida.imprime(FMT_NOMBRES_DISTINTOS, p.desplazamiento, p.a.noma, p.nodo.nombre);
 }
 

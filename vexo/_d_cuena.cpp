@@ -12,6 +12,7 @@
 #include <cstring>
 #include "comun.h"
 #include "datos.h"
+#include "enlaces_art.h"
 #include "plataforma.h"
 #include "recorridos.h"
 #include "textos.h"
@@ -133,13 +134,11 @@ static void muestra_linea(escritor& salida, const char* formato, long desplazami
 /// The article node that a line points to carries the line's name.
 static void revisa_apuntador(revision& r, const cuentas_disco& l)
 {
-    if (!enlace_al_dia(r.c.art, l.dir, ART_TAMANO)) {
+    art_dta a;
+    if (!lee_nodo(r.c.art, l.dir, AL_DIA, a)) {
         linea_enlace_malo(r.salida, ARCH_ART, l.dir);
         return;
     }
-    bytes_art b;
-    lee_registro(r.c.art, l.dir, b.data(), b.size(), __LINE__);
-    const art_dta a = decodifica_art(b);
     if (strcmp(a.nombre, l.nombre) != 0)
         r.salida.imprime(FMT_APUNTADOR_ART, static_cast<long>(l.dir), a.nombre, l.nombre);
 }

@@ -3,6 +3,7 @@
 // correct a key field by field and write it back where it was read.
 #include "comun.h"
 #include "datos.h"
+#include "enlaces_art.h"
 #include "editor.h"
 #include "plataforma.h"
 #include "recorridos.h"
@@ -30,16 +31,11 @@ static char caracter_tecla(uint8_t scan_code)
 /// link itself when it reads no node.
 static void nombre_ligado(archivo_datos& art, const tecla_ff& t, char (&nombre)[LARGO_LIGADO])
 {
-    nombre[0] = '\0';
-    if (!tecla_con_articulo(t.tipo))
-        return;
-    if (!enlace_al_dia(art, t.dira, ART_TAMANO)) {
+    char articulo[ART_LARGO_NOMBRE + 1];
+    if (articulo_de_tecla(art, t, AL_DIA, articulo) == TECLA_ENLACE_MALO)
         snprintf(nombre, sizeof nombre, FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(t.dira));
-        return;
-    }
-    bytes_art r;
-    lee_registro(art, t.dira, r.data(), r.size(), __LINE__);
-    snprintf(nombre, sizeof nombre, "%s", decodifica_art(r).nombre);
+    else
+        snprintf(nombre, sizeof nombre, "%s", articulo);
 }
 
 /// The key's fields asked for one by one; the key written back at `posicion` unless cancelled.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include "comun.h"
 #include "datos.h"
+#include "enlaces_art.h"
 #include "estado.h"
 #include "plataforma.h"
 #include "recorridos.h"
@@ -39,13 +40,14 @@ static double factor_de(const inventario& v, int num_unidad)
 /// One ingredient's line: an inventory item with its cost, or an article.
 static void muestra_ingrediente(escritor& salida, archivos_recetas& a, const rela_dta& l, long propio, double rendimiento)
 {
-    if (l.dir == -1) {   // no ingredient to read
+    const destino_linea destino = destino_de(l);
+    if (destino == LINEA_SIN_DESTINO) {   // no ingredient to read
         salida.texto(TXT_APUNTADOR_MENOS_1);
         return;
     }
     char cantidad[100];
     texto_decimal(cantidad, l.cantidad, DECIMALES_CANTIDAD);
-    if (l.tipo_linea == RELA_TIPO_INVENTARIO) {
+    if (destino == LINEA_INVENTARIO) {
         if (!enlace_al_dia(a.jnv, l.dir, static_cast<size_t>(tamano_inventario()))) {
             linea_enlace_malo(salida, a.jnv.nombre, l.dir);
             return;
@@ -57,13 +59,12 @@ static void muestra_ingrediente(escritor& salida, archivos_recetas& a, const rel
         salida.imprime(FMT_RECETA_INV, propio, cantidad, l.num_unidad, costo, v.nombre, static_cast<long>(l.dir));
         return;
     }
-    if (!enlace_al_dia(a.art, l.dir, ART_TAMANO)) {
+    art_dta ingrediente;
+    if (!lee_nodo(a.art, l.dir, AL_DIA, ingrediente)) {
         linea_enlace_malo(salida, ARCH_ART, l.dir);
         return;
     }
-    bytes_art b;
-    lee_registro(a.art, l.dir, b.data(), b.size(), __LINE__);
-    salida.imprime(FMT_RECETA_ART, propio, cantidad, decodifica_art(b).nombre, static_cast<long>(l.dir));
+    salida.imprime(FMT_RECETA_ART, propio, cantidad, ingrediente.nombre, static_cast<long>(l.dir));
 }
 
 /// The recipe of the article `articulo` (at `propio`), from its heading to its end; the last key
@@ -71,13 +72,11 @@ static void muestra_ingrediente(escritor& salida, archivos_recetas& a, const rel
 static int muestra_receta(escritor& salida, archivos_recetas& a, const art_dta& articulo, long propio)
 {
     int tecla = 0;
-    if (!enlace_al_dia(a.cost, articulo.hij, COST_TAMANO)) {
+    cost_dta c;
+    if (!lee_precio(a.cost, articulo, AL_DIA, c)) {
         linea_enlace_malo(salida, ARCH_COST, articulo.hij);
         return pausa_registro(salida);
     }
-    bytes_cost b;
-    lee_registro(a.cost, articulo.hij, b.data(), b.size(), __LINE__);
-    const cost_dta c = decodifica_cost(b);
     const double rendimiento = rendimiento_receta(articulo, c);
     salida.imprime(FMT_RECETA_DE, propio, articulo.nombre, rendimiento);
     if (c.receta == -1) {

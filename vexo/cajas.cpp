@@ -1,6 +1,7 @@
 // vexo: the modifier boxes decoded (cajas.h).
 #include "cajas.h"
 #include <cstring>
+#include "enlaces_art.h"
 
 bool lee_cabeza_caja(archivo_datos& caw, cabeza_caja& c)
 {
@@ -37,13 +38,12 @@ bool lee_item_caja(archivo_datos& caw, archivo_datos& art, medida_enlace medida,
     it.estado = ITEM_SIN_REVISAR;
     if (it.articulo == -1 || (medida == AL_ABRIR && !esta_abierto(art)))
         return true;
-    if (!enlace_medido(art, it.articulo, ART_TAMANO, medida)) {
+    art_dta nodo;
+    if (!lee_nodo(art, it.articulo, medida, nodo)) {
         it.estado = ITEM_ENLACE_MALO;
         return true;
     }
-    bytes_art n;
-    lee_registro(art, it.articulo, n.data(), n.size(), __LINE__);
-    campo_texto<ART_NOMBRE, ART_LARGO_NOMBRE>(n, it.nombre_articulo);
+    memcpy(it.nombre_articulo, nodo.nombre, sizeof it.nombre_articulo);
     it.estado = strcmp(it.nombre_articulo, it.nombre) != 0 ? ITEM_DISTINTO : ITEM_BIEN;
     return true;
 }

@@ -23,6 +23,7 @@
 #include "comun.h"
 #include "datos.h"
 #include "documentos.h"
+#include "enlaces_art.h"
 #include "estado.h"
 #include "plataforma.h"
 #include "recorridos.h"
@@ -167,13 +168,13 @@ resumen_exporta exporta_art(escritor& e, archivo_datos& art, archivo_datos& cost
         if (es_division(a)) {
             err.enlace(art, a.hij, ART_TAMANO);
             t.vacios(8);
-        } else if (!enlace_valido(cost, a.hij, COST_TAMANO)) {
+            return;
+        }
+        cost_dta c;
+        if (!lee_precio(cost, a, AL_ABRIR, c)) {
             err.anota(FMT_ENLACE_MALO, ARCH_COST, static_cast<long>(a.hij));
             t.vacios(8);
         } else {
-            bytes_cost bc;
-            lee_registro(cost, a.hij, bc.data(), bc.size(), __LINE__);
-            const cost_dta c = decodifica_cost(bc);
             t.dinero(c.precio);
             t.decimal(c.clave_publica, 0);
             t.texto(c.unidad);
@@ -201,12 +202,11 @@ resumen_exporta exporta_rela(escritor& e, archivo_datos& rela, archivo_datos& ar
         t.entero(l.sig);
         t.decimal(l.cantidad, 2);
         t.entero(l.num_unidad);
-        if (l.dir == -1)
-            err.anota("%s", TXT_CSV_APUNTADOR_MENOS_1);
-        else if (l.tipo_linea == RELA_TIPO_INVENTARIO)
-            err.enlace(jnv, l.dir, static_cast<size_t>(tamano_inventario()));
-        else
-            err.enlace(art, l.dir, ART_TAMANO);
+        switch (destino_de(l)) {
+        case LINEA_SIN_DESTINO: err.anota("%s", TXT_CSV_APUNTADOR_MENOS_1); break;
+        case LINEA_INVENTARIO: err.enlace(jnv, l.dir, static_cast<size_t>(tamano_inventario())); break;
+        case LINEA_ARTICULO: err.enlace(art, l.dir, ART_TAMANO); break;
+        }
         err.enlace(rela, l.sig, RELA_TAMANO);
     });
     return f.cierra(rela, RELA_TAMANO);
@@ -268,18 +268,13 @@ resumen_exporta exporta_ventas(escritor& e, archivo_datos& ven, archivo_datos& a
         err.enlace(ven, a.apad, VEN_TAMANO);
         err.enlace(ven, a.aher, VEN_TAMANO);
         err.enlace(ven, a.ahij, VEN_TAMANO);
-        if (esta_abierto(art)) {
-            if (!enlace_valido(art, posicion / 2, ART_TAMANO)) {
-                err.anota(FMT_CSV_SIN_ARTICULO, a.noma);
-            } else {
-                bytes_art n;
-                lee_registro(art, posicion / 2, n.data(), n.size(), __LINE__);
-                const art_dta nodo = decodifica_art(n);
-                // The names agree from their second byte on (the first is the deleted mark).
-                if (strcmp(a.noma[0] ? a.noma + 1 : a.noma, nodo.nombre[0] ? nodo.nombre + 1 : nodo.nombre) != 0)
-                    err.anota(FMT_CSV_NOMBRES_DISTINTOS, a.noma, nodo.nombre);
-            }
-        }
+        art_dta nodo;   // the node at half the accumulator's offset
+        if (!esta_abierto(art))
+            return;
+        if (!lee_nodo(art, posicion / 2, AL_ABRIR, nodo))
+            err.anota(FMT_CSV_SIN_ARTICULO, a.noma);
+        else if (!mismo_articulo(a, nodo))
+            err.anota(FMT_CSV_NOMBRES_DISTINTOS, a.noma, nodo.nombre);
     });
     return f.cierra(ven, VEN_TAMANO);
 }
@@ -503,15 +498,11 @@ resumen_exporta exporta_ff(escritor& e, archivo_datos& ff, archivo_datos& art)
         t.entero(k.dira);
         t.entero(k.coord_x);
         t.entero(k.coord_y);
-        if (tecla_con_articulo(k.tipo) && esta_abierto(art) && enlace_valido(art, k.dira, ART_TAMANO)) {
-            bytes_art n;
-            lee_registro(art, k.dira, n.data(), n.size(), __LINE__);
-            t.texto(decodifica_art(n).nombre);
-        } else {
-            t.vacio();
-            if (tecla_con_articulo(k.tipo) && esta_abierto(art))
-                err.anota(FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(k.dira));
-        }
+        char nombre[ART_LARGO_NOMBRE + 1];
+        const estado_tecla_ff estado = articulo_de_tecla(art, k, AL_ABRIR, nombre);
+        t.texto(nombre);   // empty unless the key names a node
+        if (estado == TECLA_ENLACE_MALO)
+            err.anota(FMT_ENLACE_MALO, ARCH_ART, static_cast<long>(k.dira));
     });
     return f.cierra(ff, FF_TAMANO);
 }
