@@ -7,7 +7,7 @@
 #include "estado.h"
 #include "qvkrnl32.h"
 #include "recursos.h"
-#include "soporte.h"
+#include "bloqueo.h"
 
 static const char VERIFICAR[] = "Verificar";
 static const char ABRE_QVCORE[] = "START QVCORE";

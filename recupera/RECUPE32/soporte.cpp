@@ -1,8 +1,5 @@
-// recupera: remote support and the command-prompt lock.
-//
-// The prompt is unlocked for one day at a time: the maker's registry value "TimerDelayNS" holds
-// the date (getdate) of the day it was unlocked, 0 when locked. A machine with the Windows
-// taskbar is never locked. Opening the prompt or ending remote support ends recupera.
+// recupera: remote support and the command prompt's commands (the lock itself is bloqueo.cpp).
+// Opening the prompt or ending remote support ends recupera.
 #include <cstdio>
 #include <io.h>
 #include "consola.h"
@@ -10,14 +7,10 @@
 #include "diario.h"
 #include "estado.h"
 #include "qvkrnl32.h"
-#include "soporte.h"
+#include "bloqueo.h"
 #include "trabajos.h"
 #include "zolmet32.h"
 
-static const char SECCION_BLOQUEO[] = "resto";
-static const char VALOR_BLOQUEO[] = "TimerDelayNS";
-static const char ENTRANDO[] = "Entrando a recupera";
-static const char BLOQUEANDO[] = "Bloqueando MSDOS (automatico)";
 static const char VERIFICAR[] = "Verificar";
 static const char PREGUNTA_MSDOS[] = "¿ MS-DOS Shell ?";
 static const char ACTIVANDO[] = "Activando MSDOS";
@@ -32,26 +25,6 @@ static const char SOPORTE_AVISO[] =
     "*** UTILICE EL NUMERO DE CIRCUITO QUE LE INDIQUE SOPORTE TECNICO ***\n\n";
 static const char CIRCUITO[] = "Numero de circuito";
 static const int PUERTO_BASE = 5700;
-
-/// Locks the prompt again: the mark back to 0, and block_exes unless there is a taskbar.
-static void bloquea_prompt()
-{
-    WriteRegInt(SECCION_BLOQUEO, VALOR_BLOQUEO, 0);
-    if (!plat().hay_barra_tareas())
-        block_exes(1);
-}
-
-void prepara_bloqueo(estado_menu& estado)
-{
-    estado.msdos_activo = GetRegInt(SECCION_BLOQUEO, VALOR_BLOQUEO, 0) == getdate() || plat().hay_barra_tareas();
-    anota_recupera(ENTRANDO, false);
-    if (estado.msdos_activo)
-        return;
-    bitacora("%s", BLOQUEANDO);
-    WriteRegInt(SECCION_BLOQUEO, VALOR_BLOQUEO, 0);
-    if (!(GetKeyState(VK_CONTROL) & 0x8000))   // Ctrl held: left unlocked for this start
-        block_exes(1);
-}
 
 /// Asks, then opens a command prompt in its own window (red without administrator rights) and
 /// does not wait for it. True when the menu loop is to end (whether or not the prompt started).
@@ -73,9 +46,7 @@ void trabajo_msdos_activar(estado_menu& estado, fin_comando& fin)
     }
     // The row asked for the authorization "MSDOS" already.
     bitacora("%s", ACTIVANDO);
-    WriteRegInt(SECCION_BLOQUEO, VALOR_BLOQUEO, getdate());
-    if (!plat().hay_barra_tareas())
-        block_exes(0);
+    desbloquea_prompt();
     estado.msdos_activo = 1;
     fin.termina = abre_msdos();
 }

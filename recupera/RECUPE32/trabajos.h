@@ -23,7 +23,7 @@ void trabajo_borra_impresiones(estado_menu& estado, fin_comando& fin);
 void trabajo_ruteador_linksys(estado_menu& estado, fin_comando& fin);
 void trabajo_ruteador_edgerouter(estado_menu& estado, fin_comando& fin);
 
-// soporte.cpp (prepara_bloqueo, which the menu loop runs first, in soporte.h)
+// soporte.cpp (the lock itself, which the menu loop prepares first, in bloqueo.h)
 void trabajo_soporte_remoto(estado_menu& estado, fin_comando& fin);   ///< the circuit number, RSUPX, RSUPB
 void trabajo_msdos_activar(estado_menu& estado, fin_comando& fin);    ///< unlocks and opens, or locks
 void trabajo_msdos(estado_menu& estado, fin_comando& fin);            ///< opens the prompt when unlocked
