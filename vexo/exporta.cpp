@@ -393,8 +393,14 @@ resumen_exporta exporta_lineas(escritor& e, archivo_datos& lineas, archivo_datos
                 subentradas += una;
             }
         t.texto(subentradas.c_str());
-        if (!es_libre(libres, posicion, LINEA_TAMANO))
-            err.enlace(art, l.dir, ART_TAMANO);
+        // A line in use names its article in art.dta, as the consistency walk checks it.
+        if (!es_libre(libres, posicion, LINEA_TAMANO) && l.dir != -1 && esta_abierto(art)) {
+            art_dta nodo;
+            if (!lee_nodo(art, l.dir, AL_ABRIR, nodo))
+                err.anota(FMT_ENLACE_MALO, art.nombre, static_cast<long>(l.dir));
+            else if (strcmp(nodo.nombre, l.nombre) != 0)
+                err.anota(FMT_CSV_ITEM_DISTINTO, nodo.nombre, l.nombre);
+        }
         err.enlace(lineas, l.sig, LINEA_TAMANO, CUENTAS_CABECERA);
     });
     return f.cierra(lineas, LINEA_TAMANO, CUENTAS_CABECERA);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 #include "apoyo_vexo.h"
+#include "exporta.h"
 #include "registros.h"
 
 constexpr long CUENTA_12 = 4, CUENTA_1234_5 = 516, CUENTA_1012 = 1028, CUENTA_1233 = 1540, LIBRE_1 = 2052,
@@ -564,4 +565,29 @@ TEST_F(Cuentas, UnArchivoQueCambiaMientrasSeRevisa)
         EXPECT_EQ(f.mensaje, "Error al leer");
         EXPECT_STREQ(f.fuente, "_d_cuena");
     }
+}
+
+TEST_F(Cuentas, LaExportacionDiceLoQueLaRevisionDiceDeUnApuntador)
+{
+    // A line whose pointer reads another article than the line's: the walk says so, and the
+    // export says it in the line's row as well, beside a pointer that reads no article.
+    cambia_lineas_i32(LINEA_1233_C, LINEA_DIR, NODO_JUGO);
+    cambia_lineas_i32(LINEA_1233_B, LINEA_DIR, 6400);
+    archivo_datos lineas, art;
+    ASSERT_TRUE(abre_lectura(lineas, "cuentas.cue", "prueba"));
+    ASSERT_TRUE(abre_lectura(art, "art.dta", "prueba"));
+    vacia();
+    exporta_lineas(pantalla(), lineas, art);
+    const std::string csv = texto();
+    auto errores_de = [&csv](long posicion) {
+        const size_t inicio = csv.find("\r\n" + std::to_string(posicion) + ",");
+        if (inicio == std::string::npos)
+            return std::string("(no hay fila)");
+        const size_t fin = csv.find("\r\n", inicio + 2);
+        const std::string fila = csv.substr(inicio + 2, fin - inicio - 2);
+        return fila.substr(fila.rfind(',') + 1);
+    };
+    EXPECT_EQ(errores_de(LINEA_1233_C), "'JUGO' != 'CAFE'");
+    EXPECT_EQ(errores_de(LINEA_1233_B), "Enlace no valido a art.dta: 6400");
+    EXPECT_EQ(errores_de(LINEA_1233_A), "");
 }
