@@ -1,9 +1,10 @@
 // Removing a file or a whole folder tree, read-only and hidden entries included: the proof's
-// temporary folder in recupera, the tests' own folders.
+// temporary folder in recupera, the tests' own folders. A junction or link inside is removed as
+// a link: what it points to stays.
 #pragma once
-#include <cstring>
 #include <string>
 #include <windows.h>
+#include "carpetas.h"
 
 /// Removes `ruta`, a file or a folder with everything below it; what cannot be removed stays.
 inline void borra_arbol(const std::string& ruta)
@@ -16,14 +17,7 @@ inline void borra_arbol(const std::string& ruta)
         DeleteFileA(ruta.c_str());
         return;
     }
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((ruta + "\\*").c_str(), &d);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            if (strcmp(d.cFileName, ".") != 0 && strcmp(d.cFileName, "..") != 0)
-                borra_arbol(ruta + "\\" + d.cFileName);
-        } while (FindNextFileA(h, &d));
-        FindClose(h);
-    }
+    if (!es_enlace(a))
+        recorre_entradas(ruta + "\\*", [&](const WIN32_FIND_DATAA& d) { borra_arbol(ruta + "\\" + d.cFileName); });
     RemoveDirectoryA(ruta.c_str());
 }

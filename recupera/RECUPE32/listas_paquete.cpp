@@ -7,6 +7,7 @@
 #include <string>
 #include <windows.h>
 #include "archivos.h"
+#include "carpetas.h"
 #include "corre.h"
 #include "estado.h"
 #include "fecha_empacada.h"
@@ -123,22 +124,18 @@ long long tamano_arbol(const char* directorio)
     std::string base = directorio;
     if (base.empty() || base.back() != '\\')
         base += '\\';
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((base + "*.*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE)
-        return 0;
     long long total = 0;
-    do {
+    // A junction or link is listed as an entry, not walked: a loop of them would never end.
+    recorre_entradas(base + "*.*", [&](const WIN32_FIND_DATAA& d) {
         const std::string nombre = base + d.cFileName;
-        if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && d.cFileName[0] != '.') {
+        if (es_subcarpeta(d) && d.cFileName[0] != '.') {
             total += tamano_arbol(nombre.c_str());
         } else {
             printf("%s\n", nombre.c_str());
-            if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                total += static_cast<long long>(d.nFileSizeHigh) << 32 | d.nFileSizeLow;
+            if (!es_carpeta(d))
+                total += static_cast<long long>(tamano_de(d));
         }
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
+    }, CON_PUNTOS);
     return total;
 }
 

@@ -17,6 +17,7 @@
 #include <direct.h>
 #include <io.h>
 #include "archivos.h"
+#include "carpetas.h"
 #include "consola.h"
 #include "corre.h"
 #include "estado.h"
@@ -219,24 +220,20 @@ struct archivo_visto {
     FILETIME escrito;
 };
 
-/// The files under `directorio`, with their sizes and times.
+/// The files under `directorio`, with their sizes and times. What a junction or link below it
+/// points to is none of them: it is never deleted as one of the consultant's files.
 static std::vector<archivo_visto> archivos_de(const std::string& directorio)
 {
     std::vector<archivo_visto> r;
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((directorio + "\\*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE)
-        return r;
-    do {
+    recorre_entradas(directorio + "\\*", [&](const WIN32_FIND_DATAA& d) {
         const std::string ruta = directorio + "\\" + d.cFileName;
-        if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            r.push_back({ruta, static_cast<unsigned long long>(d.nFileSizeHigh) << 32 | d.nFileSizeLow, d.ftLastWriteTime});
-        } else if (strcmp(d.cFileName, ".") != 0 && strcmp(d.cFileName, "..") != 0) {
+        if (!es_carpeta(d)) {
+            r.push_back({ruta, tamano_de(d), d.ftLastWriteTime});
+        } else if (es_subcarpeta(d)) {
             const std::vector<archivo_visto> debajo = archivos_de(ruta);
             r.insert(r.end(), debajo.begin(), debajo.end());
         }
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
+    });
     return r;
 }
 

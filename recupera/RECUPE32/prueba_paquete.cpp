@@ -26,6 +26,7 @@
 #include <thread>
 #include <windows.h>
 #include "borra_arbol.h"
+#include "carpetas.h"
 #include "corre.h"
 #include "diario.h"
 #include "nombres_utf8.h"
@@ -145,19 +146,14 @@ const char FIN_CARPETA[] = ".d";
 /// Removes the working folders that no running proof holds.
 void limpia_carpetas_viejas(const std::string& base)
 {
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((base + PREFIJO_CARPETA + "*.tmp" + FIN_CARPETA).c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            continue;
+    recorre_entradas(base + PREFIJO_CARPETA + "*.tmp" + FIN_CARPETA, [&](const WIN32_FIND_DATAA& d) {
+        if (!es_carpeta(d))
+            return;
         const std::string carpeta = base + d.cFileName;
         const std::string cerrojo = carpeta.substr(0, carpeta.size() - (sizeof FIN_CARPETA - 1));
         if (DeleteFileA(cerrojo.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND)
             borra_arbol(carpeta);
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
+    });
 }
 
 /// A new folder of the proof under the system's temporary directory, named without blanks; it
@@ -224,19 +220,12 @@ std::string ruta_para_archivador(const std::string& paquete, std::string& razon)
 /// The files under `carpeta`, by their names relative to it with "/" between directories.
 void lista_archivos(const std::string& carpeta, const std::string& prefijo, std::vector<std::string>& nombres)
 {
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((carpeta + "\\*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if (strcmp(d.cFileName, ".") == 0 || strcmp(d.cFileName, "..") == 0)
-            continue;
-        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    recorre_entradas(carpeta + "\\*", [&](const WIN32_FIND_DATAA& d) {
+        if (es_subcarpeta(d))
             lista_archivos(carpeta + "\\" + d.cFileName, prefijo + d.cFileName + "/", nombres);
-        else
+        else if (!es_carpeta(d))
             nombres.push_back(prefijo + d.cFileName);
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
+    });
 }
 
 /// The path of a member below `carpeta`.

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 #include "archivos.h"
+#include "carpetas.h"
 #include "consola.h"
 #include "corre.h"
 #include "diario.h"
@@ -119,33 +120,23 @@ static bool de_trabajo(const std::string& nombre)
 static std::vector<std::string> archivos_de(const std::string& carpeta, bool ocultos)
 {
     std::vector<std::string> nombres;
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((carpeta + "\\*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE)
-        return nombres;
     const DWORD fuera = FILE_ATTRIBUTE_DIRECTORY | (ocultos ? 0 : FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-    do {
+    recorre_entradas(carpeta + "\\*", [&](const WIN32_FIND_DATAA& d) {
         if (!(d.dwFileAttributes & fuera) && !de_trabajo(d.cFileName))
             nombres.push_back(d.cFileName);
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
+    });
     return nombres;
 }
 
-/// The sub-folders of `carpeta`, as found.
+/// The sub-folders of `carpeta` (junctions and links included: they are moved as links), as
+/// found.
 static std::vector<std::string> carpetas_de(const std::string& carpeta)
 {
     std::vector<std::string> nombres;
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((carpeta + "\\*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE)
-        return nombres;
-    do {
-        if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && strcmp(d.cFileName, ".") != 0 &&
-            strcmp(d.cFileName, "..") != 0)
+    recorre_entradas(carpeta + "\\*", [&](const WIN32_FIND_DATAA& d) {
+        if (es_carpeta(d))
             nombres.push_back(d.cFileName);
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
+    });
     return nombres;
 }
 
@@ -524,15 +515,11 @@ bool termina_restauracion_pendiente()
 static bool prueba_bases_restauradas()
 {
     bool todas = true;
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA("respaldo\\*.rec", &d);
-    if (h == INVALID_HANDLE_VALUE)
-        return true;
-    do {
+    recorre_entradas("respaldo\\*.rec", [&](const WIN32_FIND_DATAA& d) {
         std::string base = d.cFileName;
         const size_t punto = base.rfind('.');
         if (punto == std::string::npos || _stricmp(base.c_str() + punto, ".rec") != 0)
-            continue;
+            return;
         base = base.substr(0, punto) + ".dta";
         const std::string falla = falla_de_base(base);
         if (falla.empty()) {
@@ -541,8 +528,7 @@ static bool prueba_bases_restauradas()
             printf(BASE_RESTAURADA_MAL, base.c_str(), falla.c_str());
             todas = false;
         }
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
+    });
     return todas;
 }
 

@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <objbase.h>
 #include <rpc.h>
+#include "carpetas.h"
 #include "consola.h"
 #include "corre.h"
 #include "diario.h"
@@ -184,22 +185,17 @@ static void devuelve_nombre(const std::string& temporal, const std::string& prop
 static void devuelve_nombres(bool subdirectorios)
 {
     const std::string este = directorio_envio;
-    WIN32_FIND_DATAA e;
-    HANDLE h = FindFirstFileA((este + "*").c_str(), &e);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
     std::vector<std::string> subdirectorios_aqui;
-    do {
-        if (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (subdirectorios && !(e.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && e.cFileName[0] != '.')
+    recorre_entradas(este + "*", [&](const WIN32_FIND_DATAA& e) {
+        if (es_carpeta(e)) {
+            if (subdirectorios && es_subcarpeta(e) && e.cFileName[0] != '.')
                 subdirectorios_aqui.push_back(e.cFileName);
-            continue;
+            return;
         }
         std::string propio;
         if (nombre_propio_de_temporal(e.cFileName, propio))
             devuelve_nombre(este + e.cFileName, este + propio);
-    } while (FindNextFileA(h, &e));
-    FindClose(h);
+    });
     for (const std::string& d : subdirectorios_aqui) {
         if (este.size() + d.size() + 1 >= sizeof directorio_envio)
             continue;   // junta_envios says so
@@ -213,25 +209,21 @@ static void devuelve_nombres(bool subdirectorios)
 static void junta_aqui(arreglo* lista, const char* mascara, const char* usuario)
 {
     const std::string patron = std::string(directorio_envio) + mascara + ".Z*";
-    WIN32_FIND_DATAA e;
-    HANDLE h = FindFirstFileA(patron.c_str(), &e);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
+    recorre_entradas(patron, [&](const WIN32_FIND_DATAA& e) {
+        if (es_carpeta(e))
+            return;
         const size_t largo = strlen(e.cFileName);
         if (largo == 0 || isdigit(static_cast<unsigned char>(e.cFileName[largo - 1])))
-            continue;
+            return;
         const std::string actual = std::string(directorio_envio) + e.cFileName;
         printf("%s\n", actual.c_str());
         if (peligroso_para_cmd(actual.c_str())) {   // it would reach the upload command line
             printf(NOMBRE_PELIGROSO, actual.c_str());
-            continue;
+            return;
         }
         if (es_nombre_temporal(e.cFileName)) {   // taken again, it might never get its own name back
             printf(NOMBRE_TEMPORAL, actual.c_str());
-            continue;
+            return;
         }
         const char* punto = strrchr(e.cFileName, '.');
         const std::string temporal = actual + "." + usuario + "-" + guid_nuevo() + (punto ? punto : "");
@@ -240,8 +232,7 @@ static void junta_aqui(arreglo* lista, const char* mascara, const char* usuario)
             termina("Error de memoria", FUENTE, LINEA_SIN_GUID);
         par->primero = copia(actual);
         par->segundo = copia(temporal);
-    } while (FindNextFileA(h, &e));
-    FindClose(h);
+    });
 }
 
 void junta_envios(bool subdirectorios, arreglo* lista, const char* mascara, const char* usuario)
@@ -252,24 +243,18 @@ void junta_envios(bool subdirectorios, arreglo* lista, const char* mascara, cons
     if (!subdirectorios)
         return;
     const std::string este = directorio_envio;
-    WIN32_FIND_DATAA e;
-    HANDLE h = FindFirstFileA((este + "*.*").c_str(), &e);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
+    recorre_entradas(este + "*.*", [&](const WIN32_FIND_DATAA& e) {
         // A junction back up the tree would make the walk endless: only real directories.
-        if (!(e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (e.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
-            e.cFileName[0] == '.')
-            continue;
+        if (!es_subcarpeta(e) || e.cFileName[0] == '.')
+            return;
         if (este.size() + strlen(e.cFileName) + 1 >= sizeof directorio_envio) {
             printf(RUTA_LARGA, este.c_str(), e.cFileName);
-            continue;
+            return;
         }
         snprintf(directorio_envio, sizeof directorio_envio, "%s%s\\", este.c_str(), e.cFileName);
         junta_envios(true, lista, mascara, usuario);
         snprintf(directorio_envio, sizeof directorio_envio, "%s", este.c_str());
-    } while (FindNextFileA(h, &e));
-    FindClose(h);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

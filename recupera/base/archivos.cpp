@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "carpetas.h"
 
 static const char SUFIJO_NUEVO[] = ".nv~";
 static const char CAUSA_LLENO[] = "disco lleno";
@@ -88,17 +89,13 @@ bool borra_todo(const std::string& ruta)
     if (!(a & FILE_ATTRIBUTE_DIRECTORY))
         return arch().borra(ruta.c_str()) != 0;
     // The cause said is the first failure's: the folder that then stays not empty is its effect.
+    // A junction or link goes as a link: what it points to is no part of this tree.
     DWORD primera = 0;
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((ruta + "\\*").c_str(), &d);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            if (strcmp(d.cFileName, ".") != 0 && strcmp(d.cFileName, "..") != 0 &&
-                !borra_todo(ruta + "\\" + d.cFileName) && !primera)
+    if (!es_enlace(a))
+        recorre_entradas(ruta + "\\*", [&](const WIN32_FIND_DATAA& d) {
+            if (!borra_todo(ruta + "\\" + d.cFileName) && !primera)
                 primera = GetLastError();
-        } while (FindNextFileA(h, &d));
-        FindClose(h);
-    }
+        });
     if (arch().borra_carpeta(ruta.c_str()) && !primera)
         return true;
     if (primera)

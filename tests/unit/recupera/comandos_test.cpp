@@ -29,24 +29,17 @@ static const char PAUSA[] = "Presione cualquier tecla para continuar...\n\n";
 /// Every file under `dir`, sorted, one a line as "path=content" (binary files as "path [binario]").
 static void lista(const std::string& dir, const std::string& prefijo, std::vector<std::string>& lineas)
 {
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
+    recorre_entradas(dir + "\\*", [&](const WIN32_FIND_DATAA& d) {
         const std::string n = d.cFileName;
-        if (n == "." || n == "..")
-            continue;
-        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (es_carpeta(d)) {
             lineas.push_back(prefijo + n + "\\");
             lista(dir + "\\" + n, prefijo + n + "\\", lineas);
-            continue;
+            return;
         }
         const std::string datos = lee_archivo(dir + "\\" + n);
         const bool texto = datos.size() < 100 && datos.find('\0') == std::string::npos;
         lineas.push_back(prefijo + n + (texto ? "=" + datos : " [binario]"));
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
+    });
 }
 
 /// The listing of `dir` without the files `aparte` (their lines begin "name=").

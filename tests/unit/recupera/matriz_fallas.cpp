@@ -460,32 +460,25 @@ static std::string contenido_base(const std::string& ruta)
 
 static void recorre(const std::string& raiz, const std::string& rel, foto& f)
 {
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((raiz + "\\" + rel + "*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
+    recorre_entradas(raiz + "\\" + rel + "*", [&](const WIN32_FIND_DATAA& d) {
         const std::string n = d.cFileName;
-        if (n == "." || n == "..")
-            continue;
         const std::string r = rel + n;
-        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (es_carpeta(d)) {
             recorre(raiz, r + "\\", f);
-            continue;
+            return;
         }
         std::string minus = n;
         for (char& c : minus)
             c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
         const size_t l = minus.size();
         if ((l > 4 && minus.compare(l - 4, 4, ".log") == 0) || (l > 8 && minus.compare(l - 8, 8, "-journal") == 0))
-            continue;
+            return;
         const std::string completa = raiz + "\\" + r;
         if (es_base(completa))
             f.bases[r] = contenido_base(completa);
         else
             f.archivos[r] = lee_archivo(completa);
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
+    });
 }
 
 /// The installation `raiz` and the command's folder outside it (its paths whole), made
@@ -599,20 +592,13 @@ static bool iguales(const foto& a, const foto& b)
 static void copia_arbol(const std::string& de, const std::string& a)
 {
     CreateDirectoryA(a.c_str(), NULL);
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((de + "\\*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
+    recorre_entradas(de + "\\*", [&](const WIN32_FIND_DATAA& d) {
         const std::string n = d.cFileName;
-        if (n == "." || n == "..")
-            continue;
-        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        if (es_carpeta(d))
             copia_arbol(de + "\\" + n, a + "\\" + n);
         else
             CopyFileA((de + "\\" + n).c_str(), (a + "\\" + n).c_str(), FALSE);
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
+    });
 }
 
 static int puntos_de(const std::string& carpeta, std::string* lugar = nullptr)

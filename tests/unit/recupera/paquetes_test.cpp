@@ -857,18 +857,12 @@ typedef std::map<std::string, std::string> juego;
 static juego juego_de(const std::string& carpeta)
 {
     juego j;
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((carpeta + "\\*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE)
-        return j;
-    do {
+    recorre_entradas(carpeta + "\\*", [&](const WIN32_FIND_DATAA& d) {
         std::string n = d.cFileName;
         std::transform(n.begin(), n.end(), n.begin(), [](unsigned char l) { return static_cast<char>(tolower(l)); });
-        if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && n.rfind("restaura.", 0) != 0 &&
-            (n.size() < 4 || n.substr(n.size() - 4) != ".log"))
+        if (!es_carpeta(d) && n.rfind("restaura.", 0) != 0 && (n.size() < 4 || n.substr(n.size() - 4) != ".log"))
             j[n] = lee_archivo(carpeta + "\\" + d.cFileName);
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
+    });
     return j;
 }
 
@@ -877,15 +871,10 @@ static juego juego_de(const std::string& carpeta)
 static void pon_juego(const std::string& carpeta, const juego& j)
 {
     if (carpeta == ".") {
-        WIN32_FIND_DATAA d;
-        HANDLE h = FindFirstFileA("*", &d);
-        if (h != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                    borra_arbol(d.cFileName);
-            } while (FindNextFileA(h, &d));
-            FindClose(h);
-        }
+        recorre_entradas("*", [](const WIN32_FIND_DATAA& d) {
+            if (!es_carpeta(d))
+                borra_arbol(d.cFileName);
+        });
     } else {
         borra_arbol(carpeta);
         CreateDirectoryA(carpeta.c_str(), NULL);
@@ -913,15 +902,10 @@ template <typename F>
 static void por_archivo(const std::string& carpeta, const char* patron, F hacer)
 {
     std::vector<std::string> nombres;
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((carpeta + "\\" + patron).c_str(), &d);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                nombres.push_back(d.cFileName);
-        } while (FindNextFileA(h, &d));
-        FindClose(h);
-    }
+    recorre_entradas(carpeta + "\\" + patron, [&](const WIN32_FIND_DATAA& d) {
+        if (!es_carpeta(d))
+            nombres.push_back(d.cFileName);
+    });
     for (const std::string& n : nombres) {
         un_paso(n.c_str());
         hacer(n);
@@ -1431,14 +1415,9 @@ TEST_F(Paquetes, RegresarACerosEnSuOrden)
 static std::vector<std::string> cajas(const std::string& dir)
 {
     std::vector<std::string> r;
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((dir + "\\*.ca?").c_str(), &d);
-    if (h != INVALID_HANDLE_VALUE) {
-        do
-            r.push_back(std::string(d.cFileName) + "=" + lee_archivo(dir + "\\" + d.cFileName));
-        while (FindNextFileA(h, &d));
-        FindClose(h);
-    }
+    recorre_entradas(dir + "\\*.ca?", [&](const WIN32_FIND_DATAA& d) {
+        r.push_back(std::string(d.cFileName) + "=" + lee_archivo(dir + "\\" + d.cFileName));
+    });
     std::sort(r.begin(), r.end());
     return r;
 }

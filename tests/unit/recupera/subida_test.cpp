@@ -321,14 +321,10 @@ TEST_F(Subida, SoloLosNombresTemporalesExactosRecuperanSuNombre)
     std::set<std::string> esperados, hay;
     for (const auto& c : casos)
         esperados.insert(c.propio.empty() ? c.temporal : c.propio);
-    WIN32_FIND_DATAA e;
-    HANDLE h = FindFirstFileA("envios\\*", &e);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
-    do
-        if (!(e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    recorre_entradas("envios\\*", [&](const WIN32_FIND_DATAA& e) {
+        if (!es_carpeta(e))
             hay.insert(e.cFileName);
-    while (FindNextFileA(h, &e));
-    FindClose(h);
+    });
     EXPECT_EQ(esperados, hay) << salida;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.temporal);

@@ -13,16 +13,11 @@ inline void copia_instalacion(const std::string& instalacion)
     for (const char* carpeta : {"", "TRANS\\"}) {
         if (*carpeta)
             CreateDirectoryA("TRANS", NULL);
-        WIN32_FIND_DATAA d;
-        HANDLE h = FindFirstFileA(fijo(instalacion, std::string(carpeta) + "*").c_str(), &d);
-        if (h == INVALID_HANDLE_VALUE)
-            continue;
-        do {
-            if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        recorre_entradas(fijo(instalacion, std::string(carpeta) + "*"), [&](const WIN32_FIND_DATAA& d) {
+            if (!es_carpeta(d))
                 escribe_archivo(std::string(carpeta) + d.cFileName,
                                 lee_archivo(fijo(instalacion, std::string(carpeta) + d.cFileName)));
-        } while (FindNextFileA(h, &d));
-        FindClose(h);
+        });
     }
 }
 
