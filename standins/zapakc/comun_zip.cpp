@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include "fuentes.h"
 #include "textos.h"
 #include "zapakc_interno.h"
 
@@ -260,38 +259,6 @@ void busca(busqueda& b, const std::string& nombre)
 }
 
 // --- Archives and their members ------------------------------------------------------------------
-
-zip_t* abre_zip(const std::string& ruta, int banderas, int& codigo, const std::string& temporal)
-{
-    if (!(banderas & ZIP_CREATE) && !existe_archivo(ruta)) {
-        escribe(txt::NO_EXISTE_ZIP, ruta.c_str());
-        codigo = SALIDA_ARCHIVO_MALO;
-        return nullptr;
-    }
-    zip_error_t e;
-    zip_error_init(&e);
-    // libzip takes an empty file for an empty archive; to read, it is a truncated copy.
-    WIN32_FILE_ATTRIBUTE_DATA d;
-    const bool cero = !(banderas & ZIP_CREATE) && GetFileAttributesExA(ruta.c_str(), GetFileExInfoStandard, &d) &&
-                      d.nFileSizeHigh == 0 && d.nFileSizeLow == 0;
-    if (cero)
-        zip_error_set(&e, ZIP_ER_NOZIP, 0);
-    zip_source_t* s = cero ? nullptr : fuente_zip(ruta, temporal, &e);
-    zip_t* za = s ? zip_open_from_source(s, banderas, &e) : nullptr;
-    if (!za) {
-        if (s)
-            zip_source_free(s);
-        if ((banderas & ZIP_CREATE) && !existe_archivo(ruta)) {
-            escribe(txt::NO_ESCRIBE, ruta.c_str(), zip_error_strerror(&e));
-            codigo = SALIDA_ESCRITURA;
-        } else {
-            escribe(txt::NO_ES_ZIP, ruta.c_str(), zip_error_strerror(&e));
-            codigo = SALIDA_ARCHIVO_MALO;
-        }
-    }
-    zip_error_fini(&e);
-    return za;
-}
 
 static std::string nombre_ansi(zip_t* za, zip_uint64_t i)
 {

@@ -5,6 +5,7 @@
 #include <vector>
 #include <windows.h>
 #include "fuentes.h"
+#include "textos.h"
 #include "zapakc_interno.h"
 
 constexpr size_t TAMANO_BUFER = 1 << 20;
@@ -151,7 +152,7 @@ static void mira_archivo(zip_en_disco* z)
     }
 }
 
-static zip_int64_t falla(zip_en_disco* z, int codigo)
+static zip_int64_t falla_zip(zip_en_disco* z, int codigo)
 {
     zip_error_set(&z->error, codigo, static_cast<int>(GetLastError()));
     return -1;
@@ -223,7 +224,7 @@ static zip_int64_t zip_disco(void* estado, void* datos, zip_uint64_t largo, zip_
         z->h = CreateFileA(z->ruta.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (z->h == INVALID_HANDLE_VALUE)
-            return falla(z, ZIP_ER_OPEN);
+            return falla_zip(z, ZIP_ER_OPEN);
         z->pos = 0;
         z->cache.resize(TAMANO_BUFER);
         z->cache_largo = 0;
@@ -238,7 +239,7 @@ static zip_int64_t zip_disco(void* estado, void* datos, zip_uint64_t largo, zip_
                 DWORD n = 0;
                 if (!SetFilePointerEx(z->h, p, nullptr, FILE_BEGIN) ||
                     !ReadFile(z->h, z->cache.data(), static_cast<DWORD>(z->cache.size()), &n, nullptr))
-                    return falla(z, ZIP_ER_READ);
+                    return falla_zip(z, ZIP_ER_READ);
                 z->cache_inicio = z->pos;
                 z->cache_largo = n;
                 if (!n)
@@ -280,13 +281,13 @@ static zip_int64_t zip_disco(void* estado, void* datos, zip_uint64_t largo, zip_
         const std::string dir = z->dir_temporal.empty() ? directorio_de(z->ruta) : z->dir_temporal;
         char nombre[MAX_PATH];
         if (!GetTempFileNameA(dir.empty() ? "." : dir.c_str(), "zk", 0, nombre))
-            return falla(z, ZIP_ER_TMPOPEN);
+            return falla_zip(z, ZIP_ER_TMPOPEN);
         z->temporal = nombre;
         z->w = CreateFileA(nombre, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (z->w == INVALID_HANDLE_VALUE) {
             DeleteFileA(nombre);
             z->temporal.clear();
-            return falla(z, ZIP_ER_TMPOPEN);
+            return falla_zip(z, ZIP_ER_TMPOPEN);
         }
         z->salida.reserve(TAMANO_BUFER);
         z->pos_archivo = 0;
@@ -296,17 +297,17 @@ static zip_int64_t zip_disco(void* estado, void* datos, zip_uint64_t largo, zip_
         const char* d = static_cast<const char*>(datos);
         z->salida.insert(z->salida.end(), d, d + largo);
         if (z->salida.size() >= TAMANO_BUFER && !vacia_salida(z))
-            return falla(z, ZIP_ER_WRITE);
+            return falla_zip(z, ZIP_ER_WRITE);
         return static_cast<zip_int64_t>(largo);
     }
     case ZIP_SOURCE_TELL_WRITE:
         return static_cast<zip_int64_t>(z->pos_archivo + z->salida.size());
     case ZIP_SOURCE_SEEK_WRITE: {
         if (!vacia_salida(z))
-            return falla(z, ZIP_ER_WRITE);
+            return falla_zip(z, ZIP_ER_WRITE);
         LARGE_INTEGER fin;
         if (!GetFileSizeEx(z->w, &fin))
-            return falla(z, ZIP_ER_SEEK);
+            return falla_zip(z, ZIP_ER_SEEK);
         const zip_int64_t p = zip_source_seek_compute_offset(z->pos_archivo, static_cast<zip_uint64_t>(fin.QuadPart),
                                                              datos, largo, &z->error);
         if (p < 0)
@@ -314,13 +315,13 @@ static zip_int64_t zip_disco(void* estado, void* datos, zip_uint64_t largo, zip_
         LARGE_INTEGER q;
         q.QuadPart = p;
         if (!SetFilePointerEx(z->w, q, nullptr, FILE_BEGIN))
-            return falla(z, ZIP_ER_SEEK);
+            return falla_zip(z, ZIP_ER_SEEK);
         z->pos_archivo = static_cast<zip_uint64_t>(p);
         return 0;
     }
     case ZIP_SOURCE_COMMIT_WRITE:
         if (!vacia_salida(z))
-            return falla(z, ZIP_ER_WRITE);
+            return falla_zip(z, ZIP_ER_WRITE);
         CloseHandle(z->w);
         z->w = INVALID_HANDLE_VALUE;
         cierra_lectura(z);
@@ -340,7 +341,7 @@ static zip_int64_t zip_disco(void* estado, void* datos, zip_uint64_t largo, zip_
     case ZIP_SOURCE_REMOVE:
         cierra_lectura(z);
         if (!DeleteFileA(z->ruta.c_str()))
-            return falla(z, ZIP_ER_REMOVE);
+            return falla_zip(z, ZIP_ER_REMOVE);
         z->existe = false;
         return 0;
     case ZIP_SOURCE_ERROR:
@@ -376,4 +377,38 @@ zip_source_t* fuente_zip(const std::string& ruta, const std::string& dir_tempora
         delete z;
     }
     return s;
+}
+
+// --- Opening an archive through its source -----------------------------------------------------
+
+zip_t* abre_zip(const std::string& ruta, int banderas, int& codigo, const std::string& temporal)
+{
+    if (!(banderas & ZIP_CREATE) && !existe_archivo(ruta)) {
+        escribe(txt::NO_EXISTE_ZIP, ruta.c_str());
+        codigo = SALIDA_ARCHIVO_MALO;
+        return nullptr;
+    }
+    zip_error_t e;
+    zip_error_init(&e);
+    // libzip takes an empty file for an empty archive; to read, it is a truncated copy.
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    const bool cero = !(banderas & ZIP_CREATE) && GetFileAttributesExA(ruta.c_str(), GetFileExInfoStandard, &d) &&
+                      d.nFileSizeHigh == 0 && d.nFileSizeLow == 0;
+    if (cero)
+        zip_error_set(&e, ZIP_ER_NOZIP, 0);
+    zip_source_t* s = cero ? nullptr : fuente_zip(ruta, temporal, &e);
+    zip_t* za = s ? zip_open_from_source(s, banderas, &e) : nullptr;
+    if (!za) {
+        if (s)
+            zip_source_free(s);
+        if ((banderas & ZIP_CREATE) && !existe_archivo(ruta)) {
+            escribe(txt::NO_ESCRIBE, ruta.c_str(), zip_error_strerror(&e));
+            codigo = SALIDA_ESCRITURA;
+        } else {
+            escribe(txt::NO_ES_ZIP, ruta.c_str(), zip_error_strerror(&e));
+            codigo = SALIDA_ARCHIVO_MALO;
+        }
+    }
+    zip_error_fini(&e);
+    return za;
 }

@@ -189,6 +189,8 @@ def test_miembros_con_clave(wine, pos):
 def test_clave_pedida_en_la_consola(wine, pos):
     salida = pos / "salida.txt"
     p = wine.pty("zapak", "pide.zip", "leeme.txt", "-s", cwd=pos, salida=salida, env=_con_zapakc(wine))
+    # Until Wine's console has the terminal in raw mode the terminal itself echoes what is typed.
+    assert p.waitnoecho(timeout=30)
     pantalla = b""
     for pregunta in (rb"Contrase", rb"Repita la contrase"):   # on the console, stdout is a file
         p.expect(pregunta, timeout=60)
