@@ -22,7 +22,7 @@ static void linea_articulo(escritor& salida, archivo_datos& cost, const art_dta&
     }
     char precio[100];
     salida.imprime(FMT_DISCO_ART, a.nombre, texto_dinero(precio, c.precio), c.unidad, c.porc_impuesto / 100.0,
-            a.num_listado, a.clave);
+                   a.num_listado, a.clave);
 }
 
 void muestra_art_disco(escritor& salida)

@@ -62,7 +62,7 @@ void linea_diario(escritor& salida, const acumula& a, short decimales_cant)
 void linea_enlaces_corte(escritor& salida, const par_corte& p)
 {
     salida.imprime(FMT_ENLACES_TERM, p.desplazamiento, static_cast<long>(p.a.apad), static_cast<long>(p.a.aher),
-            static_cast<long>(p.a.ahij), p.a.term);
+                   static_cast<long>(p.a.ahij), p.a.term);
 }
 
 void normaliza_par(par_corte& p)

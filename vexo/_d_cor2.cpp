@@ -95,7 +95,7 @@ void recorre_mesas(escritor& salida, archivo_datos& mesas)
             return TECLA_NINGUNA;
         char importe[100];
         salida.imprime(FMT_MESA, propio, numero, campo_i16<MESA_TRES>(r), campo_i16<MESA_CINCO>(r),
-                texto_dinero(importe, campo_f64<MESA_IMPORTE>(r)));
+                       texto_dinero(importe, campo_f64<MESA_IMPORTE>(r)));
         return pausa_registro(salida);
     });
 }
@@ -125,8 +125,8 @@ void linea_movimiento(escritor& salida, const bytes_dev& r)
     if (r[DEV_VENDEDOR] == DEV_MARCA_MOVIMIENTO) {
         const unsigned banderas = static_cast<uint16_t>(campo_i16<DEV_BANDERAS>(r));
         salida.imprime(FMT_MOVIMIENTO, static_cast<long>(campo_i32<DEV_NUMERO_1>(r)),
-                static_cast<long>(campo_i32<DEV_NUMERO_2>(r)), etiqueta_movimiento(banderas),
-                campo_i16<DEV_PORCENTAJE>(r) / 100.0, articulo, cantidad, precio, mesa, concepto);
+                       static_cast<long>(campo_i32<DEV_NUMERO_2>(r)), etiqueta_movimiento(banderas),
+                       campo_i16<DEV_PORCENTAJE>(r) / 100.0, articulo, cantidad, precio, mesa, concepto);
         return;
     }
     char vendedor[DEV_LARGO_VENDEDOR + 1];
@@ -142,7 +142,7 @@ void muestra_movimientos(escritor& salida)
         return;
     }
     salida.imprime(FMT_MOV_CABEZA, TXT_MOV_VENDEDOR, TXT_MOV_ARTICULO, TXT_MOV_CANT, TXT_MOV_PREC, TXT_MOV_MESA,
-            TXT_MOV_CONCEPTO);
+                   TXT_MOV_CONCEPTO);
     devolucion d;
     int tecla = 0;
     while (tecla != TECLA_ESC && lee_devolucion(&d, cliente.get())) {

@@ -49,8 +49,8 @@ void recorre_info_disco(escritor& salida, archivo_datos& info)
         const info_cuentas_disco i = decodifica_info(r);
         char total[100], descuento[100];
         salida.imprime(FMT_INFO_DISCO, propio, i.cuenta, static_cast<long>(i.otro_numero), i.numero, i.texto_1,
-                i.texto_2, texto_dinero(total, i.total), texto_dinero(descuento, i.descuento),
-                static_cast<long>(i.cuen), static_cast<long>(i.sig));
+                       i.texto_2, texto_dinero(total, i.total), texto_dinero(descuento, i.descuento),
+                       static_cast<long>(i.cuen), static_cast<long>(i.sig));
         return pausa_registro(salida);
     });
 }
@@ -65,12 +65,12 @@ void recorre_lineas_disco(escritor& salida, archivo_datos& lineas)
         const cuentas_disco l = decodifica_linea(r);
         char cantidad[100], precio[100], factor[100];
         salida.imprime(FMT_LINEA_DISCO, propio, texto_decimal(cantidad, l.cantidad, DECIMALES_LINEA), l.nombre,
-                texto_dinero(precio, l.precio), texto_decimal(factor, l.factor, DECIMALES_LINEA),
-                static_cast<long>(l.sig));
+                       texto_dinero(precio, l.precio), texto_decimal(factor, l.factor, DECIMALES_LINEA),
+                       static_cast<long>(l.sig));
         for (int k = 0; k < static_cast<int>(LINEA_NUM_SUBENTRADAS); ++k)
             if (l.subentradas[k].numero != 0)
                 salida.imprime(FMT_SUBENTRADA, k, static_cast<long>(l.subentradas[k].numero),
-                        l.subentradas[k].valor);
+                               l.subentradas[k].valor);
         return pausa_registro(salida);
     });
 }

@@ -128,7 +128,8 @@ static void muestra_linea(escritor& salida, const char* formato, long desplazami
 {
     char precio[100], cantidad[100];
     salida.imprime(formato, desplazamiento, l.nombre, texto_decimal(precio, l.precio, DECIMALES_IMPORTE),
-            texto_decimal(cantidad, l.cantidad, DECIMALES_IMPORTE), static_cast<long>(l.dir), static_cast<long>(l.sig));
+                   texto_decimal(cantidad, l.cantidad, DECIMALES_IMPORTE), static_cast<long>(l.dir),
+                   static_cast<long>(l.sig));
 }
 
 /// The article node that a line points to carries the line's name.
@@ -160,9 +161,9 @@ static void revisa_totales(revision& r, const double (&suma)[2], const info_cuen
     char total[2][100], sumado[2][100];
     r.salida.texto(TXT_INCONSISTENCIA_TOTALES);
     r.salida.imprime(FMT_TOTALES_1, texto_decimal(total[0], h[0].total, DECIMALES_IMPORTE),
-            texto_decimal(sumado[0], suma[0], DECIMALES_IMPORTE));
+                     texto_decimal(sumado[0], suma[0], DECIMALES_IMPORTE));
     r.salida.imprime(FMT_TOTALES_2, texto_decimal(total[1], h[1].total, DECIMALES_IMPORTE),
-            texto_decimal(sumado[1], suma[1], DECIMALES_IMPORTE));
+                     texto_decimal(sumado[1], suma[1], DECIMALES_IMPORTE));
     r.salida.caracter(CAMPANA);
     for (int k = 0; k < 2; ++k)
         if (suma[k] != h[k].total)
@@ -178,7 +179,7 @@ static void revisa_cuenta(revision& r, const info_cuentas_disco (&h)[2])
     char numero[100], total[100];
     const short decimales = std::trunc(h[0].cuenta) != h[0].cuenta ? DECIMALES_CUENTA : 0;
     r.salida.imprime(FMT_DESPLEGANDO_CUENTA, texto_decimal(numero, h[0].cuenta, decimales),
-            texto_decimal(total, h[0].total, DECIMALES_IMPORTE), q[0], q[1], static_cast<long>(h[0].folio));
+                     texto_decimal(total, h[0].total, DECIMALES_IMPORTE), q[0], q[1], static_cast<long>(h[0].folio));
     lee_tecla(r);
     cadena lineas[2];
     cadenas_de(lineas, r.c.lineas, LINEA_TAMANO);
@@ -235,7 +236,8 @@ static void recorre_cubeta(revision& r, int i, long cabeza_1, long cabeza_2)
         info_cuentas_disco h[2];
         lee_las_dos(r.c.info, p, decodifica_info, h);
         if (h[0].dira != p[0] || h[1].dira != p[1]) {
-            r.salida.imprime(FMT_DIRA_DIFERENTES, static_cast<long>(h[0].dira), p[0], static_cast<long>(h[1].dira), p[1]);
+            r.salida.imprime(FMT_DIRA_DIFERENTES, static_cast<long>(h[0].dira), p[0], static_cast<long>(h[1].dira),
+                             p[1]);
             lee_tecla(r);
         }
         if (!cabeceras_iguales(h[0], h[1])) {

@@ -69,7 +69,7 @@ void recorre_ff(escritor& salida, archivo_datos& ff, archivo_datos& art)
         char nombre[LARGO_LIGADO];
         nombre_ligado(art, t, nombre);
         salida.imprime(FMT_TECLA, etiqueta_tecla(t.tipo), t.scan_code, caracter_tecla(t.scan_code), t.nivel, t.flags,
-                t.coord_x, t.coord_y, nombre);
+                       t.coord_x, t.coord_y, nombre);
         const int tecla = pausa_registro(salida);
         if (es_tecla_edicion(tecla))
             corrige_tecla(salida, ff, posicion, r);

@@ -85,7 +85,7 @@ void muestra_documento(escritor& salida, archivo_datos& documento)
     int tipo = h.tipo;
     tipo = tipo < 0 ? 0 : tipo > TRN_TIPO_INVFIS ? TRN_TIPO_SIN_NOMBRE : tipo;
     salida.imprime(FMT_TRN_CABEZA, ETIQUETAS_TRN[tipo], static_cast<long>(h.numero), static_cast<long>(h.segundo),
-            h.dia, h.mes, h.anio, h.hora, h.minuto, h.de, h.a);
+                   h.dia, h.mes, h.anio, h.hora, h.minuto, h.de, h.a);
     salida.imprime(FMT_TRN_IMPORTES, h.subtotal, h.impuesto, h.impuesto_esp, h.total);
     salida.imprime(FMT_TRN_DESCUENTO, h.desc * 100, h.desc_cant);
     const long renglones = renglones_documento(documento, h);

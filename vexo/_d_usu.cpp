@@ -29,8 +29,8 @@ void recorre_usuarios(escritor& salida, archivo_datos& usuarios)
         char nombre[USU_LARGO_NOMBRE + 1];
         campo_texto<USU_NOMBRE, USU_LARGO_NOMBRE>(r, nombre);
         salida.imprime(FMT_USUARIO, static_cast<long>(campo_i32<USU_NUMERO>(r)), campo_i16<USU_PUB>(r),
-                static_cast<long>(campo_i32<USU_PRIV>(r)), nombre, (flags & USU_BORRADO) ? 'B' : ' ',
-                (flags & USU_P) ? 'P' : ' ', (flags & USU_OCULTO) ? 'h' : ' ');
+                       static_cast<long>(campo_i32<USU_PRIV>(r)), nombre, (flags & USU_BORRADO) ? 'B' : ' ',
+                       (flags & USU_P) ? 'P' : ' ', (flags & USU_OCULTO) ? 'h' : ' ');
         return pausa_registro(salida);
     });
 }
