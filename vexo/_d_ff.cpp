@@ -3,8 +3,8 @@
 // correct a key field by field and write it back where it was read.
 #include "comun.h"
 #include "datos.h"
-#include "enlaces_art.h"
 #include "editor.h"
+#include "enlaces_art.h"
 #include "plataforma.h"
 #include "recorridos.h"
 #include "textos.h"
