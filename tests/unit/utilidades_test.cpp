@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <windows.h>
+#include <winioctl.h>
 #include "clave.h"
 #include "descarga.h"
 #include "envdate.h"
@@ -163,6 +165,12 @@ static HANDLE f_abre(const char* ruta, DWORD acceso)
     d.ruta = ruta; d.acceso = acceso;
     return d.abre ? MANEJADOR : INVALID_HANDLE_VALUE;
 }
+// The device codes eject sends are the system's own, as its headers define them.
+static_assert(CTL_BLOQUEA == FSCTL_LOCK_VOLUME, "FSCTL_LOCK_VOLUME");
+static_assert(CTL_DESMONTA == FSCTL_DISMOUNT_VOLUME, "FSCTL_DISMOUNT_VOLUME");
+static_assert(CTL_PERMITE_RETIRO == IOCTL_STORAGE_MEDIA_REMOVAL, "IOCTL_STORAGE_MEDIA_REMOVAL");
+static_assert(CTL_EXPULSA == IOCTL_STORAGE_EJECT_MEDIA, "IOCTL_STORAGE_EJECT_MEDIA");
+
 static HANDLE f_abre_volumen(const char* ruta) { return f_abre(ruta, 0); }
 static BOOL f_control(HANDLE h, DWORD codigo, void* entrada, DWORD largo)
 {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,13 +128,39 @@ static void archivador(bool (*como_falla)(const std::string&), miembros extraido
     };
 }
 
-/// The proof's temporary folder, as its extraction named it ("" when no proof ran).
+/// The packages' password of an installation with no settings of its own.
+static const std::string CLAVE = "Z1987M4410";
+
+/// The long form of `ruta`, without a closing backslash.
+static std::string larga(const std::string& ruta)
+{
+    char t[MAX_PATH + 1] = "";
+    const DWORD n = GetLongPathNameA(ruta.c_str(), t, sizeof t);
+    std::string r = n > 0 && n < sizeof t ? t : ruta;
+    if (!r.empty() && r.back() == '\\')
+        r.pop_back();
+    return r;
+}
+
+/// The proof's temporary folder, as its extraction named it ("" when no proof ran): a folder of
+/// its own in the system's temporary folder, named after the unique file that holds its name.
 static std::string carpeta_de_prueba()
 {
     for (const std::string& h : el_guion().hechos) {
         const std::string c = carpeta_de_extraccion(h.substr(h.find('|') + 1));
-        if (!c.empty())
-            return c.substr(0, c.rfind('\\'));
+        if (c.empty())
+            continue;
+        const std::string carpeta = c.substr(0, c.rfind('\\'));
+        char temporal[MAX_PATH + 1] = "";
+        GetTempPathA(sizeof temporal, temporal);
+        const std::string dentro = larga(carpeta), base = larga(temporal) + "\\";
+        EXPECT_EQ(base, dentro.substr(0, base.size())) << dentro;
+        // as made, or its short form (the lines name it so; by now it is gone and stays short)
+        EXPECT_TRUE(std::regex_match(dentro.substr(std::min(base.size(), dentro.size())),
+                                     std::regex("rpq[0-9a-f]{1,4}\\.tmp\\.d|rpq[^\\\\~]*~[^\\\\]*\\.d",
+                                                std::regex::icase)))
+            << dentro;
+        return carpeta;
     }
     return "";
 }
@@ -142,7 +169,7 @@ static std::string carpeta_de_prueba()
 static std::vector<std::string> lineas_de_prueba(const std::string& archivo)
 {
     const std::string t = carpeta_de_prueba();
-    const std::string clave = std::string(" -s\"") + clave_paquete() + "\"";
+    const std::string clave = std::string(" -s\"") + CLAVE + "\"";
     return {"cd /d \"" + t + "\\paquete\" && unzapak -d " + archivo + clave + " > NUL",
             "zapak " + archivo + " " + t + "\\sumas.sha256" + clave + " > NUL",
             "unzapak -t " + archivo + clave + " > NUL"};
@@ -161,7 +188,7 @@ TEST_F(Paquetes, ZipDatosLineasEnOrdenYManifiestoConClave)
         "zapak " + p + " /m zip\\terms.zip zip\\contrare.zip zip\\recetas.zip",
         "zapak " + p + " \\config.sys",
         "unzapak /v " + p + " > MANIFEST.TXT",
-        "zapak " + p + " manifest.txt -s\"" + clave_paquete() + "\"",
+        "zapak " + p + " manifest.txt -s\"" + CLAVE + "\"",
     };
     std::vector<std::string> journal = esperado;
     for (const std::string& l : lineas_de_prueba(dir + "\\zip\\" + n + ".zid"))
@@ -173,7 +200,7 @@ TEST_F(Paquetes, ZipDatosLineasEnOrdenYManifiestoConClave)
     ASSERT_EQ(journal.size(), zapak_log.size());
     for (size_t i = 0; i < journal.size(); ++i)
         EXPECT_NE(std::string::npos, zapak_log[i].find(journal[i])) << zapak_log[i];
-    EXPECT_EQ(std::string::npos, lee_archivo("zapak.log").find(clave_paquete()));
+    EXPECT_EQ(std::string::npos, lee_archivo("zapak.log").find(CLAVE));
     EXPECT_EQ((std::vector<std::string>{"Paquete verificado zip\\" + n + ".zid", "Generar ZIP datos"}), diario());
     EXPECT_EQ(31u, lineas("exclude.lst").size());   // left in place
 }
@@ -259,9 +286,9 @@ TEST_F(Paquetes, ZipLogsGuardaSoloLaCopiaDelDiarioConClave)
                   "zapak " + p + " version.txt qv.dir extrep.rpt crash.htm *.cfg  c:\\autoexec.bat c:\\config.sys "
                                  "C:\\WINDOWS\\qv.ini",
                   "zapak " + p + " /rp qv.log corte.log error.log",
-                  "zapak " + p + " qv100.log -s\"" + clave_paquete() + "\"",
+                  "zapak " + p + " qv100.log -s\"" + CLAVE + "\"",
                   "unzapak /v " + p + " > MANIFEST.TXT",
-                  "zapak " + p + " manifest.txt -s\"" + clave_paquete() + "\"",
+                  "zapak " + p + " manifest.txt -s\"" + CLAVE + "\"",
               }),
               archivador_lineas);
     EXPECT_NE(c.end(), std::find(c.begin(), c.end(),
@@ -284,7 +311,7 @@ TEST_F(Paquetes, ZipMinimoConSusListas)
                   "zapak " + p + " /m zip\\terms.zip",
                   "zapak " + p + " \\config.sys",
                   "unzapak /v " + p + " > MANIFEST.TXT",
-                  "zapak " + p + " manifest.txt -s\"" + clave_paquete() + "\"",
+                  "zapak " + p + " manifest.txt -s\"" + CLAVE + "\"",
                   prueba[0], prueba[1], prueba[2],
               }),
               comandos());
@@ -434,7 +461,7 @@ TEST_F(Paquetes, LaPruebaEscribeLasSumasDeLoExtraidoYNoDejaSuCarpeta)
     EXPECT_NE(std::string::npos, salida.find("Paquete verificado: zip\\" + n + ".zid (miembros: 3, bases de datos: 0)\n"))
         << salida;
     // The password reaches the archiver, never the command journal.
-    EXPECT_EQ(std::string::npos, lee_archivo("mysystem.log").find(clave_paquete()));
+    EXPECT_EQ(std::string::npos, lee_archivo("mysystem.log").find(CLAVE));
 }
 
 TEST_F(Paquetes, PaqueteQueNoPasaLaPruebaFallaYSeQuedaParaRevisarlo)
@@ -536,7 +563,7 @@ TEST_F(Paquetes, OpcionVRevisaLasSumasQueTraeElPaquete)
         archivador(nullptr, c.extraidos);
         g().codigo = c.prueba;
         testing::internal::CaptureStdout();
-        const bool bien = opcion_v("viejo.zid", clave_paquete().c_str());
+        const bool bien = opcion_v("viejo.zid", CLAVE.c_str());
         const std::vector<std::string> salida = [] {
             std::vector<std::string> l;
             const std::string t = testing::internal::GetCapturedStdout();
@@ -549,12 +576,12 @@ TEST_F(Paquetes, OpcionVRevisaLasSumasQueTraeElPaquete)
         // Read only: an extraction and the archiver's test, nothing added to the package.
         const std::vector<std::string> hechos = comandos();
         ASSERT_EQ(2u, hechos.size());
-        EXPECT_EQ("unzapak -t " + dir + "\\viejo.zid -s\"" + clave_paquete() + "\" > NUL", hechos[1]);
+        EXPECT_EQ("unzapak -t " + dir + "\\viejo.zid -s\"" + CLAVE + "\" > NUL", hechos[1]);
         EXPECT_FALSE(existe(carpeta_de_prueba()));
     }
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(opcion_v("", clave_paquete().c_str()));
-    EXPECT_FALSE(opcion_v("no_existe.zid", clave_paquete().c_str()));
+    EXPECT_FALSE(opcion_v("", CLAVE.c_str()));
+    EXPECT_FALSE(opcion_v("no_existe.zid", CLAVE.c_str()));
     EXPECT_EQ("Falta el nombre del paquete: /V<paquete>\nPaquete NO verificado: no_existe.zid: no existe\n",
               testing::internal::GetCapturedStdout());
 }
@@ -595,7 +622,7 @@ TEST_F(Paquetes, OpcionVNoExtraeLoQueNoEsPaqueteNiLoQueNoCabe)
         archivador(nullptr);
         escribe_archivo(c.nombre, c.bytes);
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(opcion_v(c.nombre, clave_paquete().c_str()));
+        EXPECT_FALSE(opcion_v(c.nombre, CLAVE.c_str()));
         const std::string salida = testing::internal::GetCapturedStdout();
         EXPECT_NE(std::string::npos, salida.find("Paquete NO verificado: " + std::string(c.nombre) + ": ")) << salida;
         EXPECT_NE(std::string::npos, salida.find(c.dice)) << salida;
@@ -617,7 +644,7 @@ TEST_F(Paquetes, OpcionVNoDaPorBuenoUnDispositivoQueLaListaNombre)
         archivador(nullptr, {{"config.dta", "abc"},
                              {"sumas.sha256", SUMA_ABC + "  config.dta\n" + SUMA_VACIO + "  " + dispositivo + "\n"}});
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(opcion_v("viejo.zid", clave_paquete().c_str()));
+        EXPECT_FALSE(opcion_v("viejo.zid", CLAVE.c_str()));
         const std::string salida = testing::internal::GetCapturedStdout();
         EXPECT_NE(std::string::npos, salida.find(std::string("  MAL  ") + dispositivo + ": no se pudo extraer")) << salida;
     }
@@ -633,7 +660,7 @@ TEST_F(Paquetes, ArchivadorQueNoCorreNoCulpaAlPaquete)
         el_guion() = guion();
         g().codigo = codigo;
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(opcion_v("viejo.zid", clave_paquete().c_str()));
+        EXPECT_FALSE(opcion_v("viejo.zid", CLAVE.c_str()));
         const std::string salida = testing::internal::GetCapturedStdout();
         EXPECT_EQ("Paquete NO verificado: viejo.zid: no se pudo correr el archivador (codigo " + std::to_string(codigo) +
                       "): el paquete no se reviso\n",
@@ -662,7 +689,7 @@ TEST_F(Paquetes, LaPruebaQuitaLasCarpetasQueDejoUnaPruebaMuerta)
     escribe_archivo("viejo.zid", ZIP_VACIO);
     archivador(nullptr);
     testing::internal::CaptureStdout();
-    opcion_v("viejo.zid", clave_paquete().c_str());
+    opcion_v("viejo.zid", CLAVE.c_str());
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(existe(muerta + ".d"));
     EXPECT_TRUE(existe(viva + ".d\\paquete\\config.dta"));

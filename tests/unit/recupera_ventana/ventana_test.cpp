@@ -646,20 +646,35 @@ TEST_F(Ventana, ServicioQueNoExisteDaMenosUnoYLoDiceEnLaConsola)
 
 TEST_F(Ventana, ServicioQueExisteDaSuTipoDeArranque)
 {
-    // The service manager keeps each service's start type as the value "Start" of its key.
-    const char* const servicios[] = {"RpcSs", "PlugPlay", "Spooler", "wuauserv", "MountMgr"};
-    int probados = 0;
-    for (const char* s : servicios) {
-        DWORD start = 0, largo = sizeof start;
-        const std::string clave = std::string("SYSTEM\\CurrentControlSet\\Services\\") + s;
-        if (RegGetValueA(HKEY_LOCAL_MACHINE, clave.c_str(), "Start", RRF_RT_REG_DWORD, NULL, &start, &largo) !=
-            ERROR_SUCCESS)
-            continue;
-        EXPECT_EQ(arranque_servicio(s), static_cast<int>(start)) << s;
-        ++probados;
+    // Services of the test's own, one per start type, so that every row is tried wherever the
+    // test runs; the numbers are the service manager's (2 automatic, 3 on demand, 4 disabled).
+    SC_HANDLE administrador = OpenSCManagerA(NULL, NULL, SC_MANAGER_ALL_ACCESS);
+    ASSERT_NE(nullptr, administrador) << GetLastError();
+    const struct { const char* nombre; DWORD tipo; int esperado; } casos[] = {
+        {"recupera-prueba-auto", SERVICE_AUTO_START, 2},
+        {"recupera-prueba-demanda", SERVICE_DEMAND_START, 3},
+        {"recupera-prueba-desactivado", SERVICE_DISABLED, 4},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SC_HANDLE s = CreateServiceA(administrador, c.nombre, c.nombre, SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
+                                     c.tipo, SERVICE_ERROR_IGNORE, "C:\\windows\\system32\\no-existe.exe", NULL, NULL,
+                                     NULL, NULL, NULL);
+        ASSERT_NE(nullptr, s) << GetLastError();
+        std::string salida;
+        int arranque = 0;
+        salida = salida_de([&] { arranque = arranque_servicio(c.nombre); });
+        DeleteService(s);
+        CloseServiceHandle(s);
+        EXPECT_EQ(c.esperado, arranque);
+        EXPECT_EQ("", salida);
     }
-    if (!probados)
-        GTEST_SKIP() << "ninguno de los servicios conocidos existe aqui";
+    CloseServiceHandle(administrador);
+    // The one service the window asks about, as the service manager keeps it ("Start" of its key).
+    DWORD start = 0, largo = sizeof start;
+    ASSERT_EQ(ERROR_SUCCESS, RegGetValueA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\wuauserv",
+                                          "Start", RRF_RT_REG_DWORD, NULL, &start, &largo));
+    EXPECT_EQ(static_cast<int>(start), arranque_servicio("wuauserv"));
 }
 
 // ------------------------------------------------------------------------------- the window
