@@ -14,6 +14,7 @@ import pytest
 from pruebas.apoyo_recupera import (DIALOGO, HERRAMIENTAS, SIN_CONFIG, TITULO, Sesion, basedatos,  # noqa: F401
                                     copia_programas, diario, folios, instalacion, pos, recupera, sesion, sql,
                                     winctl)  # (pos, sesion: fixtures)
+from pruebas import bases_en_disco
 from pruebas.wine import ruta_windows
 
 # ---------------------------------------------------------------------------------------------
@@ -73,6 +74,25 @@ def test_opcion_f_anota_lo_que_guardo(wine, pos):
     r = recupera(wine, pos, "/F7")
     assert r.returncode == 0
     assert diario(pos) == ["folio folcuenta = 3000000000", "Delta auto"]
+
+
+def test_opcion_f_sobre_bases_como_las_guarda_el_punto_de_venta(wine, tmp_path):
+    # The databases are made and read back by Python's sqlite3 with the store's substitution and
+    # signature written out in the test, never through the program's own layer: a change of
+    # either would leave the store's files unreadable while recupera still read its own.
+    instalacion(wine, tmp_path, bases=False)
+    fijos = pathlib.Path(__file__).resolve().parents[1] / "fixtures"
+    (tmp_path / "_").mkdir(exist_ok=True)
+    for base in ("qvcore", "qvdomi"):
+        sql_base = "".join((fijos / f"{base}{parte}.sql").read_text(encoding="utf-8") for parte in ("", "_demo"))
+        bases_en_disco.escribe(tmp_path / "_" / f"{base}.dta", sql_base)
+    r = recupera(wine, tmp_path, "/F25")
+    assert r.returncode == 0, r.stdout.decode("cp1252") + r.stderr.decode("cp1252")
+    with bases_en_disco.abre(tmp_path / "_" / "qvcore.dta") as db:
+        assert db.execute("PRAGMA integrity_check").fetchall() == [("ok",)]
+        assert db.execute("SELECT in_name, in_value FROM info WHERE in_name IN ('folcuenta', 'folnotac') "
+                          "ORDER BY 1").fetchall() == [("folcuenta", 1275), ("folnotac", 310)]
+    assert not (tmp_path / "_" / "qvcore.dta-journal").exists()
 
 
 SIN_BASE = "No se cambio el folio porque no existe _\\qvcore.dta\n"
