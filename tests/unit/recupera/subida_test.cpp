@@ -173,8 +173,14 @@ TEST_F(Subida, DosDeTresCuentaSoloLasQueSubieron)
     std::string id;
     EXPECT_TRUE(es_aviso(c[4], "end=2", id)) << c[4];
     ASSERT_EQ(3u, subidas.size());
+    std::vector<std::string> enviados;   // in the order the folder lists them: each file once
+    for (const auto& s : subidas)
+        enviados.push_back(s.datos);
+    std::sort(enviados.begin(), enviados.end());
+    EXPECT_EQ((std::vector<std::string>{"123", "12345", "1234567"}), enviados);
     const std::string fallido = subidas[1].ruta.substr(0, subidas[1].ruta.find(".ZID") + 4);
-    const size_t bytes = subidas[0].datos.size() + subidas[2].datos.size();
+    EXPECT_EQ(subidas[1].datos, lee_archivo(fallido));
+    const size_t bytes = 15 - subidas[1].datos.size();   // 3 + 5 + 7, less the one that failed
     EXPECT_NE(std::string::npos, salida.find("Error upload " + fallido + " = 9\n")) << salida;
     EXPECT_NE(std::string::npos, salida.find("Se enviaron " + std::to_string(bytes) + " bytes, 2 archivos")) << salida;
     for (const char* f : {"envios\\A.ZID", "envios\\B.ZID", "envios\\C.ZID"})

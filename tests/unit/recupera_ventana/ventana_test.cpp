@@ -847,7 +847,7 @@ TEST_F(Ventana, LosTextosDeLaVentana)
     int resultado = -1;
     const observacion o = muestra_y_observa(NULL, estado, SALIR, resultado);
     ASSERT_TRUE(o.vista);
-    EXPECT_EQ(o.titulo, titulo_recupera());
+    EXPECT_EQ(o.titulo, "ZOLMET QV Restaurante [R?]");   // a test program has no version record of its own
     EXPECT_EQ(o.advertencia, ADVERTENCIA);
     EXPECT_EQ(o.path, "C:\\QV");
     EXPECT_EQ(o.modo, "Matriz");
