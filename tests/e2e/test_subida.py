@@ -6,6 +6,7 @@ import os
 import re
 import signal
 import subprocess
+import sys
 import time
 
 import pytest
@@ -128,6 +129,29 @@ def todo_el_texto(carpeta):
                 partes.append(f.read())
     return b"\n".join(partes)
 
+
+
+def test_el_archivo_de_ajustes_es_el_que_lee_recupera(tmp_path):
+    # The technicians' tool as they run it, against the registry file worked out by hand: the
+    # block of "ab%s" is 00 61 01 C3 4E 8D and zeros (each byte the difference from the one
+    # before, then the one back to zero), four bytes a value with the first in the low byte.
+    herramienta = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "ajustes_subida.py")
+    r = subprocess.run([sys.executable, herramienta, "--comando", "ab%s", "--avisos", "http://a",
+                        "--listado", "http://b:1", "--serie", "77"], capture_output=True)
+    assert r.returncode == 0, r.stderr
+    esperado = ["REGEDIT4", "", r"[HKEY_CURRENT_USER\Software\Zolmet\QV\Paquetes]",
+                '"ComandoSubida00"=dword:c3016100', '"ComandoSubida01"=dword:00008d4e']
+    esperado += [f'"ComandoSubida{i:02d}"=dword:00000000' for i in range(2, 47)]
+    esperado += ['"ServidorAvisos00"=dword:70747468', '"ServidorAvisos01"=dword:612f2f3a',
+                 '"ServidorAvisos02"=dword:00000000',
+                 '"ServidorListado00"=dword:70747468', '"ServidorListado01"=dword:622f2f3a',
+                 '"ServidorListado02"=dword:0000313a', '"SerieInstalacion"=dword:0000004d']
+    assert r.stdout.decode("ascii") == "\r\n".join(esperado) + "\r\n"
+    for malo in (["--comando", "sin marca"], ["--comando", "%s y %d"], ["--avisos", "ftp://a"]):
+        argumentos = {"--comando": "ab%s", "--avisos": "http://a", "--listado": "http://b:1"}
+        argumentos[malo[0]] = malo[1]
+        r = subprocess.run([sys.executable, herramienta, *sum(argumentos.items(), ())], capture_output=True)
+        assert r.returncode == 1 and r.stdout == b"" and r.stderr.startswith(b"ajustes_subida: "), (malo, r)
 
 def test_envia_los_de_hoy_dos_de_tres_y_avisa_inicio_y_fin(wine, pos, servicio):
     datos = paquetes(pos)

@@ -631,6 +631,16 @@ TEST_F(Subida, SubdirectoriosRecursivosSinLosQueEmpiezanConPunto)
 
 TEST_F(Subida, DecodificaElBloqueUnaSolaVez)
 {
+    // "ab%s" as the store keeps it, worked out by hand: 'a', 'b'-'a', '%'-'b', 's'-'%', 0-'s'.
+    const std::vector<unsigned char> hecho_a_mano = [] {
+        std::vector<unsigned char> v(186, 0);
+        const unsigned char inicio[] = {0x00, 0x61, 0x01, 0xC3, 0x4E, 0x8D};
+        std::copy(std::begin(inicio), std::end(inicio), v.begin());
+        return v;
+    }();
+    EXPECT_EQ(hecho_a_mano, codifica_comando("ab%s")) << "the tests' own encoder";
+    std::vector<unsigned char> a_mano = hecho_a_mano;
+    EXPECT_STREQ("ab%s", decodifica_comando(a_mano.data(), 186));
     std::vector<unsigned char> b = codifica_comando("subezip -k X %s");
     EXPECT_EQ(0, b[0]);
     EXPECT_NE(std::string("subezip -k X %s"), std::string(reinterpret_cast<const char*>(&b[1]), 15)) << "kept encoded";
