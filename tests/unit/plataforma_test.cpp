@@ -2,6 +2,7 @@
 // program carries its version record and manifest.
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -146,12 +147,16 @@ TEST(Plataforma, CadaProgramaLlevaVersionYManifiesto)
 
 TEST(Plataforma, VersionesDeclaradas)
 {
-    // The system's programs carry the product's version; the translators the archiver's own.
-    std::string lista;
+    // The system's programs carry the product's version; the translators the archiver's own;
+    // verwin alone declares the Windows versions it knows (the build's list, read back whole).
+    std::set<std::string> lista;
     for (const entregable& e : ENTREGABLES)
-        lista += std::string(e.nombre) + " " + e.version + " " + e.descripcion + "\n";
-    for (const char* esperado : {"log 20.15.20.0 log.exe\n", "eject 20.15.20.0 eject.exe\n",
-                                 "zapak 4.0.0.0 ZAPAK Command Translation Program\n",
-                                 "unzapak 4.0.0.0 UNZAPAK Command Translation Program\n"})
-        EXPECT_NE(std::string::npos, lista.find(esperado)) << lista;
+        lista.insert(std::string(e.nombre) + " " + e.version + " " + e.descripcion + (e.compat ? " compat" : ""));
+    const std::set<std::string> esperada = {
+        "log 20.15.20.0 log.exe", "fechabat 20.15.20.0 fechabat.exe", "unicmd 20.15.20.0 unicmd.exe",
+        "cmdclave 20.15.20.0 cmdclave.exe", "verwin 20.15.20.0 verwin.exe compat", "flush 20.15.20.0 flush.exe",
+        "eject 20.15.20.0 eject.exe", "zapak 4.0.0.0 ZAPAK Command Translation Program",
+        "unzapak 4.0.0.0 UNZAPAK Command Translation Program", "recupera 20.15.20.0 recupera.exe",
+        "vexo 20.15.20.0 vexo.exe"};
+    EXPECT_EQ(esperada, lista);
 }
