@@ -36,6 +36,24 @@ TEST(Sha256, EnPedazosDaLoMismoQueEntero)
     }
 }
 
+// Each way of hashing blocks, alone, on the padded block of "abc": the published digest, so that
+// neither is checked only against the other.
+TEST(Sha256, CadaFormaDaElDigestoPublicado)
+{
+    unsigned char bloque[64] = {'a', 'b', 'c', 0x80};
+    bloque[63] = 24;   // the message's length in bits
+    const uint32_t publicado[8] = {0xba7816bf, 0x8f01cfea, 0x414140de, 0x5dae2223,
+                                   0xb00361a3, 0x96177a9c, 0xb410ff61, 0xf20015ad};
+    const bool extensiones = sha256_bloques::hay_extensiones();
+    for (bool con : {false, true}) {
+        if (con && !extensiones)
+            continue;   // the plain code alone, where the processor has no SHA instructions
+        uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+        (con ? sha256_bloques::con_extensiones : sha256_bloques::simples)(h, bloque, 1);
+        EXPECT_TRUE(std::equal(h, h + 8, publicado)) << (con ? "con instrucciones" : "simple");
+    }
+}
+
 // The processor's SHA instructions and the plain code give the same state over runs of blocks
 // of every kind of byte (the known digests above go through whichever this processor has).
 TEST(Sha256, LasInstruccionesDelProcesadorDanLoMismoQueElCodigoSimple)
