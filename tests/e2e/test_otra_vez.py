@@ -8,7 +8,8 @@ import sys
 
 import pytest
 
-from pruebas.wine import RAIZ, ruta_windows
+from pruebas import otra_vez
+from pruebas.wine import RAIZ, WINE64, ruta_windows
 
 OTRA_VEZ = os.path.join(RAIZ, "pruebas", "otra_vez.py")
 
@@ -49,3 +50,18 @@ def test_cada_programa_de_pruebas_dice_que_empezo(wine, tmp_path):
     r = wine.run(programa, "--interprete", "D:\\otro\\cmd.exe", ruta_windows(salida), cwd=tmp_path)
     assert r.returncode == 0 and salida.read_text() == "D:\\otro\\CMD.EXE"   # the helper did its work
     assert b"[ inicio ]" not in r.stdout
+
+
+def test_el_fin_de_wine_que_se_corre_otra_vez_es_el_de_verdad(wine, tmp_path):
+    """The line the rule waits for is Wine's own: with the loader's heap pushed over the page of
+    the shared user data (48 MiB of it from the first allocation, right above wine64), Wine ends
+    every start with 1 before the program runs, saying so, and the rule knows that end. The same
+    start without the push runs the program."""
+    orden = [WINE64, wine.exe("eco_args"), "hola"]
+    empujado = subprocess.run(orden, cwd=tmp_path, capture_output=True,
+                              env=wine.entorno({"GLIBC_TUNABLES": "glibc.malloc.top_pad=50331648"}))
+    assert otra_vez.es_fin_de_wine(empujado.returncode, empujado.stdout, empujado.stderr), empujado
+    assert not (tmp_path / "eco_args.txt").exists()   # the program never ran
+    normal = subprocess.run(orden, cwd=tmp_path, capture_output=True, env=wine.entorno())
+    assert normal.returncode == 0 and otra_vez.LINEA_DE_WINE not in normal.stderr, normal
+    assert (tmp_path / "eco_args.txt").read_bytes().endswith(b" hola\n")
