@@ -8,7 +8,7 @@ many snapshots failed and why. Prints figures; never a test.
 
 200 snapshots are --rondas 2 --paralelas 2. SQLite's own error log of every run (which file,
 which Windows error) is kept in the run's folder and the lines of the failed runs are printed.
-Uses a private Wine environment (tests/entorno_wine.py) and the win64 build.
+Uses a private Wine environment (pruebas/entorno_wine.py) and the win64 build.
 """
 import argparse
 import multiprocessing

@@ -12,7 +12,7 @@ where its time goes. Prints figures; never a test.
 
     python3 -m bench.paquete_datos_bench [--dir /tmp/paquete-bench] [--mb 200]
 
-Uses a private Wine environment (tests/entorno_wine.py) and the win64 build.
+Uses a private Wine environment (pruebas/entorno_wine.py) and the win64 build.
 """
 import argparse
 import os

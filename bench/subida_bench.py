@@ -6,7 +6,7 @@ Prints figures; never a test.
 
     python3 -m bench.subida_bench [--archivos 200] [--mb 1] [--dir /tmp/subida-bench]
 
-Uses a private Wine environment (tests/entorno_wine.py) and the win64 build.
+Uses a private Wine environment (pruebas/entorno_wine.py) and the win64 build.
 """
 import argparse
 import os

@@ -4,7 +4,7 @@ the other, three times; the medians and their ratio are printed (goal: ratio <= 
 
     python3 -m bench.zapak_bench [--build /tmp/build-zapak] [--dir /tmp/zapak-bench] [--mb 200]
 
-Uses a private Wine environment (tests/entorno_wine.py) and the win64 build.
+Uses a private Wine environment (pruebas/entorno_wine.py) and the win64 build.
 """
 import argparse
 import os

@@ -29,7 +29,7 @@ WINESERVER = shutil.which("wineserver") or "/usr/bin/wineserver"
 # above the loader, far below that page. The setting is a personality flag of this process:
 # every program started from here on (CTest, pytest, wine64, the wineserver) inherits it.
 # The err channel of "virtual" stays on so that, should such an end come back, Wine's line shows
-# it (tests/otra_vez.py runs only such an end again).
+# it (pruebas/otra_vez.py runs only such an end again).
 _SIN_ALEATORIO = 0x0040000  # ADDR_NO_RANDOMIZE
 
 

@@ -50,7 +50,7 @@ class Wine:
 
     def run(self, prog, *args, cwd, env=None, sin=(), timeout=120, input=b""):
         """Runs a program to its end with pipes; stdout and stderr are bytes. A run that Wine
-        ended before it began, saying so, goes again once, with a warning (tests/otra_vez.py)."""
+        ended before it began, saying so, goes again once, with a warning (pruebas/otra_vez.py)."""
         orden = [WINE64, self.exe(prog), *map(str, args)]
         return otra_vez.corre(orden, cwd=str(cwd), env=self.entorno(env, sin), input=input, timeout=timeout)
 

@@ -1,4 +1,4 @@
-"""tests/otra_vez.py, the wrapper CTest starts the GoogleTest programs with (and the suite's
+"""pruebas/otra_vez.py, the wrapper CTest starts the GoogleTest programs with (and the suite's
 wine.run): only an end with 1 that carries Wine's own line, with nothing on standard output, goes
 again, and whatever the run ends with reaches CTest as it was (a wrapper that lost an exit code
 would make every failing program pass)."""
