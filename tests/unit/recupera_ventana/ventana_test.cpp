@@ -657,13 +657,16 @@ TEST_F(Ventana, ServicioQueExisteDaSuTipoDeArranque)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
+        if (SC_HANDLE viejo = OpenServiceA(administrador, c.nombre, DELETE)) {   // left by a run that died
+            DeleteService(viejo);
+            CloseServiceHandle(viejo);
+        }
         SC_HANDLE s = CreateServiceA(administrador, c.nombre, c.nombre, SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
                                      c.tipo, SERVICE_ERROR_IGNORE, "C:\\windows\\system32\\no-existe.exe", NULL, NULL,
                                      NULL, NULL, NULL);
         ASSERT_NE(nullptr, s) << GetLastError();
-        std::string salida;
         int arranque = 0;
-        salida = salida_de([&] { arranque = arranque_servicio(c.nombre); });
+        const std::string salida = salida_de([&] { arranque = arranque_servicio(c.nombre); });
         DeleteService(s);
         CloseServiceHandle(s);
         EXPECT_EQ(c.esperado, arranque);
