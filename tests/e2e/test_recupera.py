@@ -591,6 +591,9 @@ def test_respaldar_en_c_cambia_el_respaldo_por_la_instalacion_y_sus_bases(wine, 
         rec, = [n for n in os.listdir(respaldo) if n.lower() == "qvcore.rec"]
         en_c = "C:\\mirvo\\respaldo\\" + rec
         assert basedatos(wine, [en_c, cuentas], pos).stdout == basedatos(wine, ["_\\qvcore.dta", cuentas], pos).stdout
+        with bases_en_disco.abre(pathlib.Path(respaldo) / rec) as db:   # read as the store's file, by sqlite3
+            assert db.execute(cuentas).fetchall() == [(1, "M1", "2024-03-05 14:02"), (2, "M4", "2024-03-05 15:20"),
+                                                      (3, "M7", "abierta"), (4, "B2", "abierta")]
         assert basedatos(wine, [en_c, "SELECT in_value FROM info WHERE in_name = 'backupOrigen'"],
                          pos).stdout.strip() == b"recupera"
         assert basedatos(wine, [en_c, "PRAGMA integrity_check"], pos).stdout.strip() == b"ok"
