@@ -130,7 +130,6 @@ def todo_el_texto(carpeta):
     return b"\n".join(partes)
 
 
-
 def test_el_archivo_de_ajustes_es_el_que_lee_recupera(tmp_path):
     # The technicians' tool as they run it, against the registry file worked out by hand: the
     # block of "ab%s" is 00 61 01 C3 4E 8D and zeros (each byte the difference from the one
@@ -152,6 +151,7 @@ def test_el_archivo_de_ajustes_es_el_que_lee_recupera(tmp_path):
         argumentos[malo[0]] = malo[1]
         r = subprocess.run([sys.executable, herramienta, *sum(argumentos.items(), ())], capture_output=True)
         assert r.returncode == 1 and r.stdout == b"" and r.stderr.startswith(b"ajustes_subida: "), (malo, r)
+
 
 def test_envia_los_de_hoy_dos_de_tres_y_avisa_inicio_y_fin(wine, pos, servicio):
     datos = paquetes(pos)
