@@ -13,30 +13,17 @@ build.
 """
 import argparse
 import concurrent.futures
-import ctypes
-import multiprocessing
 import os
 import subprocess
 import tempfile
 import time
 
-from pruebas.entorno_wine import RAIZ, WINE64, entorno_wine
+from pruebas.carga import ocupados
+from pruebas.entorno_wine import RAIZ, WINE64, con_direcciones_aleatorias, entorno_wine
 from pruebas.otra_vez import es_fin_de_wine
 
 BUILD = os.environ.get("RECUPERA_BUILD", os.path.join(RAIZ, "build", "win64"))
 ECO = os.path.join(BUILD, "tests", "tools", "eco_args.exe")
-SIN_ALEATORIO = 0x0040000  # ADDR_NO_RANDOMIZE
-
-
-def ocupa(hasta):
-    while time.monotonic() < hasta:
-        pass
-
-
-def con_aleatoriedad():
-    """In the child before wine64 starts: the randomisation the suite turned off, back on."""
-    libc = ctypes.CDLL(None)
-    libc.personality(libc.personality(0xFFFFFFFF) & ~SIN_ALEATORIO)
 
 
 def cuenta(env, carpeta, arranques, paralelas, aleatorio):
@@ -46,7 +33,7 @@ def cuenta(env, carpeta, arranques, paralelas, aleatorio):
     def uno(i):
         t = time.monotonic()
         r = subprocess.run([WINE64, ECO, str(i)], env=env, cwd=carpeta, capture_output=True,
-                           preexec_fn=con_aleatoriedad if aleatorio else None)
+                           preexec_fn=con_direcciones_aleatorias if aleatorio else None)
         if r.returncode != 0:
             fallas.append((i, r.returncode, time.monotonic() - t, r.stdout, r.stderr))
 
@@ -64,23 +51,15 @@ def main():
     args = a.parse_args()
     if not os.path.exists(ECO):
         raise SystemExit(f"arranques_bajo_carga: falta {ECO} (construya el preset win64)")
-    ocupadas = [multiprocessing.Process(target=ocupa, args=(time.monotonic() + 7200,)) for _ in range(args.ocupadas)]
-    for o in ocupadas:
-        o.start()
-    try:
-        with entorno_wine() as env, tempfile.TemporaryDirectory() as carpeta:
-            for aleatorio in (True, False):
-                fallas, segundos = cuenta(env, carpeta, args.arranques, args.paralelas, aleatorio)
-                de_wine = sum(es_fin_de_wine(c, o, e) for _, c, _, o, e in fallas)
-                print(f"{'con' if aleatorio else 'sin'} aleatoriedad de direcciones: {len(fallas)} de "
-                      f"{args.arranques} arranques terminados antes de empezar ({de_wine} con la linea de Wine), "
-                      f"{args.arranques / segundos:.0f} arranques/s", flush=True)
-                for i, c, s, _, e in fallas:
-                    print(f"  arranque {i}: codigo {c} en {s:.3f} s: {e.decode(errors='replace').strip()}")
-    finally:
-        for o in ocupadas:
-            o.terminate()
-
+    with ocupados(args.ocupadas), entorno_wine() as env, tempfile.TemporaryDirectory() as carpeta:
+        for aleatorio in (True, False):
+            fallas, segundos = cuenta(env, carpeta, args.arranques, args.paralelas, aleatorio)
+            de_wine = sum(es_fin_de_wine(c, o, e) for _, c, _, o, e in fallas)
+            print(f"{'con' if aleatorio else 'sin'} aleatoriedad de direcciones: {len(fallas)} de "
+                  f"{args.arranques} arranques terminados antes de empezar ({de_wine} con la linea de Wine), "
+                  f"{args.arranques / segundos:.0f} arranques/s", flush=True)
+            for i, c, s, _, e in fallas:
+                print(f"  arranque {i}: codigo {c} en {s:.3f} s: {e.decode(errors='replace').strip()}")
 
 if __name__ == "__main__":
     main()

@@ -11,7 +11,6 @@ which Windows error) is kept in the run's folder and the lines of the failed run
 Uses a private Wine environment (pruebas/entorno_wine.py) and the win64 build.
 """
 import argparse
-import multiprocessing
 import os
 import re
 import subprocess
@@ -19,17 +18,13 @@ import tempfile
 import time
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from pruebas.carga import ocupados
 from pruebas.entorno_wine import WINE64, entorno_wine
 
 BUILD = os.environ.get("RECUPERA_BUILD", os.path.join(RAIZ, "build", "win64"))
 PRUEBA = os.path.join(BUILD, "bin", "prueba_qvdb.exe")
 CASO = "Instalacion.CopiasConsistentesMientrasOtroProgramaEscribe"
 COPIAS_POR_CORRIDA = 50
-
-
-def ocupa(hasta):
-    while time.monotonic() < hasta:
-        pass
 
 
 def main():
@@ -44,33 +39,28 @@ def main():
     with entorno_wine() as env:
         env = dict(env, QVDB_BITACORA_SQLITE="1")
         for ronda in range(args.rondas):
-            ocupadas = [multiprocessing.Process(target=ocupa, args=(time.monotonic() + 3600,))
-                        for _ in range(args.ocupadas)]
-            for o in ocupadas:
-                o.start()
-            procesos = []
-            for i in range(args.paralelas):
-                d = os.path.join(carpeta, f"{ronda}-{i}")
-                os.makedirs(d)
-                salida = open(os.path.join(d, "salida.txt"), "w")
-                procesos.append((d, salida, subprocess.Popen(
-                    [WINE64, PRUEBA, "--gtest_brief=1", f"--gtest_filter={CASO}"], cwd=d, env=env,
-                    stdout=salida, stderr=subprocess.STDOUT)))
-            for d, salida, p in procesos:
-                p.wait()
-                salida.close()
-                corridas += 1
-                texto = open(os.path.join(d, "salida.txt"), encoding="cp1252", errors="replace").read()
-                for linea in re.findall(r"^\[sqlite \d+\].*$", texto, re.M):
-                    clave = re.sub(r"\d+ms|\(.*?\)", "", linea)
-                    avisos[clave] = avisos.get(clave, 0) + 1
-                if p.returncode != 0:
-                    m = re.search(r"(\d+) integras", texto)
-                    fallidas += COPIAS_POR_CORRIDA - int(m.group(1)) if m else COPIAS_POR_CORRIDA
-                    print(f"corrida {d}: codigo {p.returncode}")
-                    print("\n".join(l for l in texto.splitlines() if not l.startswith("[ figura"))[:2000])
-            for o in ocupadas:
-                o.terminate()
+            with ocupados(args.ocupadas, 3600):
+                procesos = []
+                for i in range(args.paralelas):
+                    d = os.path.join(carpeta, f"{ronda}-{i}")
+                    os.makedirs(d)
+                    salida = open(os.path.join(d, "salida.txt"), "w")
+                    procesos.append((d, salida, subprocess.Popen(
+                        [WINE64, PRUEBA, "--gtest_brief=1", f"--gtest_filter={CASO}"], cwd=d, env=env,
+                        stdout=salida, stderr=subprocess.STDOUT)))
+                for d, salida, p in procesos:
+                    p.wait()
+                    salida.close()
+                    corridas += 1
+                    texto = open(os.path.join(d, "salida.txt"), encoding="cp1252", errors="replace").read()
+                    for linea in re.findall(r"^\[sqlite \d+\].*$", texto, re.M):
+                        clave = re.sub(r"\d+ms|\(.*?\)", "", linea)
+                        avisos[clave] = avisos.get(clave, 0) + 1
+                    if p.returncode != 0:
+                        m = re.search(r"(\d+) integras", texto)
+                        fallidas += COPIAS_POR_CORRIDA - int(m.group(1)) if m else COPIAS_POR_CORRIDA
+                        print(f"corrida {d}: codigo {p.returncode}")
+                        print("\n".join(l for l in texto.splitlines() if not l.startswith("[ figura"))[:2000])
             print(f"ronda {ronda + 1}: {corridas * COPIAS_POR_CORRIDA} instantaneas, {fallidas} fallidas", flush=True)
     print(f"{corridas * COPIAS_POR_CORRIDA} instantaneas en {corridas} corridas ({args.paralelas} a la vez, "
           f"{args.ocupadas} procesos ocupando el procesador): {fallidas} fallidas, "

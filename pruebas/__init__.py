@@ -8,6 +8,7 @@ tools/matriz-fallas and bench/run do so) or pytest (pytest.ini puts the root on 
     crea_instalacion   a demo point-of-sale directory from a readable description (also a program)
     apoyo_recupera     what the end-to-end tests of recupera share: installations, sessions, journals
     bases_en_disco     the store's scrambled databases read and written by Python's sqlite3 alone
+    carga              busy processes beside a benchmark that measures under load
     servidor_respaldos the backup service on 127.0.0.1 of the tests, the demo and the benchmark
     suite, demo, matriz_fallas, bench   the bodies of tests/run, tools/demo, tools/matriz-fallas
                        and bench/run

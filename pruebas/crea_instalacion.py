@@ -423,19 +423,26 @@ if __name__ == "__main__":
     sys.exit(main(sys.argv))
 
 
+BASES = ("qvcore", "qvdomi")
+
+
+def archivos_sql(base):
+    """The SQL files of the database `base` in tests/fixtures: its schema, then its sample rows."""
+    fijos = os.path.join(RAIZ, "tests", "fixtures")
+    return [os.path.join(fijos, f"{base}.sql"), os.path.join(fijos, f"{base}_demo.sql")]
+
+
 def crea_bases(destino, ejecuta):
     """Adds the scrambled databases "_\\qvcore.dta" and "_\\qvdomi.dta" with the schema and the demo
     rows of tests/fixtures (qvcore.sql and qvcore_demo.sql, qvdomi.sql and qvdomi_demo.sql) through
     the database tool basedatos.exe.
     `ejecuta(argumentos, carpeta)` runs basedatos with those arguments in that folder (under Wine
     on Linux); it must raise when the tool fails."""
-    fijos = os.path.join(RAIZ, "tests", "fixtures")
     os.makedirs(os.path.join(destino, "_"), exist_ok=True)
-    for base in ("qvcore", "qvdomi"):
+    for base in BASES:
         for viejo in (f"{base}.dta", f"{base}.dta-journal"):
             ruta = os.path.join(destino, "_", viejo)
             if os.path.exists(ruta):
                 os.remove(ruta)
-        for parte in (f"{base}.sql", f"{base}_demo.sql"):   # the schema, then the sample rows
-            sql = os.path.join(fijos, parte)
+        for sql in archivos_sql(base):
             ejecuta([f"_\\{base}.dta", "@" + "Z:" + sql.replace("/", "\\")], destino)

@@ -41,6 +41,12 @@ def sin_direcciones_aleatorias():
             raise OSError(ctypes.get_errno(), "no se pudo quitar la aleatoriedad de direcciones para Wine")
 
 
+def con_direcciones_aleatorias():
+    """The randomisation back on, for one child (a preexec_fn): only to measure what it did."""
+    libc = ctypes.CDLL(None)
+    libc.personality(libc.personality(0xffffffff) & ~_SIN_ALEATORIO)
+
+
 def _inicia_xvfb(tmp):
     lector, escritor = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(escritor), "-nolisten", "tcp",

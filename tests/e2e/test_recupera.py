@@ -14,7 +14,7 @@ import pytest
 from pruebas.apoyo_recupera import (DIALOGO, HERRAMIENTAS, SIN_CONFIG, TITULO, Sesion, basedatos,  # noqa: F401
                                     copia_programas, diario, folios, instalacion, pos, recupera, sesion, sql,
                                     winctl)  # (pos, sesion: fixtures)
-from pruebas import bases_en_disco
+from pruebas import bases_en_disco, crea_instalacion
 from pruebas.wine import ruta_windows
 
 # ---------------------------------------------------------------------------------------------
@@ -81,10 +81,9 @@ def test_opcion_f_sobre_bases_como_las_guarda_el_punto_de_venta(wine, tmp_path):
     # signature written out in the test, never through the program's own layer: a change of
     # either would leave the store's files unreadable while recupera still read its own.
     instalacion(wine, tmp_path, bases=False)
-    fijos = pathlib.Path(__file__).resolve().parents[1] / "fixtures"
     (tmp_path / "_").mkdir(exist_ok=True)
-    for base in ("qvcore", "qvdomi"):
-        sql_base = "".join((fijos / f"{base}{parte}.sql").read_text(encoding="utf-8") for parte in ("", "_demo"))
+    for base in crea_instalacion.BASES:
+        sql_base = "".join(pathlib.Path(a).read_text(encoding="utf-8") for a in crea_instalacion.archivos_sql(base))
         bases_en_disco.escribe(tmp_path / "_" / f"{base}.dta", sql_base)
     r = recupera(wine, tmp_path, "/F25")
     assert r.returncode == 0, r.stdout.decode("cp1252") + r.stderr.decode("cp1252")
