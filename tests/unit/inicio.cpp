@@ -1,8 +1,8 @@
 // Every GoogleTest program says first that it began, before any test runs product code. CTest
-// starts these programs through pruebas/otra_vez.py, which runs again once a program that ended
-// with 1 having said nothing at all: that is Wine ending it before it began. With this line, a
-// program that ends half-way (product code calling exit, say) has always said something, and its
-// end is reported instead of run again.
+// starts these programs through pruebas/otra_vez.py, which runs a program again once only when it
+// ended with 1, wrote nothing on standard output and Wine said on standard error that it could not
+// start it. With this line, a program that ends half-way (product code calling exit, say) has
+// always written something, and its end is reported instead of run again.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
