@@ -22,7 +22,7 @@ WINESERVER = shutil.which("wineserver") or "/usr/bin/wineserver"
 # Debian's wine64 8.0 starts without Wine's preloader, so nothing reserves the low addresses
 # Windows programs expect before Linux lays out the loader's own heap. With address-space
 # randomisation that heap starts anywhere in the gigabyte above the loader (0x7d005000 +
-# random), and about one start in 6,000 it lies over 0x7ffe0000, the page Wine must map for
+# random), and about one start in 8,000 it lies over 0x7ffe0000, the page Wine must map for
 # the shared user data: the program ends with 1 before it runs ("err:virtual:
 # virtual_alloc_first_teb wine: failed to map the shared user data: c0000018" when the err
 # channel is on, nothing under WINEDEBUG=-all). Without randomisation the heap starts right
