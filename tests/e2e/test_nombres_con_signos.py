@@ -4,6 +4,7 @@ or refuses with a message; nothing a name says is run, and the archive password 
 How each line is built and quoted is tested in one process (tests/unit/recupera)."""
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -88,12 +89,17 @@ def _carpetas_de_prueba(wine):
 
 def test_pruebas_a_la_vez_y_la_de_una_prueba_muerta(wine, corta):
     """A proof killed half-way leaves its folder, decrypted members and all: the next proof removes
-    it. Three proofs at once never take each other's folder for a dead one's."""
+    it. Three proofs at once never take each other's folder for a dead one's. The proof is killed
+    whole, recupera with the interpreter and archivers it started, as when its console is closed:
+    killed alone, its archiver goes on extracting into the folder after the next proofs have
+    cleared it (a later proof then removes what it wrote)."""
     pos = instalacion(wine, corta / "POS")
     (pos / "grande.dta").write_bytes(os.urandom(24 << 20))   # an extraction that takes a while
     assert recupera(wine, pos, "/P").returncode == 0
     antes = _carpetas_de_prueba(wine)
-    p = wine.popen(str(pos / "recupera.exe"), "/Vdats.zip", cwd=pos, stdout=subprocess.DEVNULL)
+    # Wine's processes keep the process group of the one that started them.
+    p = wine.popen(str(pos / "recupera.exe"), "/Vdats.zip", cwd=pos, stdout=subprocess.DEVNULL,
+                   start_new_session=True)
     limite = time.time() + 60
     muerta = None
     while time.time() < limite and p.poll() is None and muerta is None:
@@ -101,7 +107,7 @@ def test_pruebas_a_la_vez_y_la_de_una_prueba_muerta(wine, corta):
         if nuevas and any((Path(wine.env["WINEPREFIX"]) / "drive_c/users").glob(f"*/Temp/{nuevas[0]}/paquete/*")):
             muerta = nuevas[0]
         time.sleep(0.01)
-    p.kill()
+    os.killpg(p.pid, signal.SIGKILL)
     p.wait()
     assert muerta, "the proof ended before it could be killed"
     assert muerta in _carpetas_de_prueba(wine)
@@ -111,4 +117,4 @@ def test_pruebas_a_la_vez_y_la_de_una_prueba_muerta(wine, corta):
         salida = c.communicate(timeout=300)[0].decode("cp1252")
         assert c.returncode == 0, salida
         assert salida.splitlines()[-1].startswith("Paquete verificado: dats.zip"), salida
-    assert _carpetas_de_prueba(wine) == antes
+    assert _carpetas_de_prueba(wine) == antes, f"the dead proof's folder was {muerta}"
