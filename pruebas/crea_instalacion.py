@@ -419,10 +419,6 @@ def main(argv):
     return 0
 
 
-if __name__ == "__main__":
-    sys.exit(main(sys.argv))
-
-
 BASES = ("qvcore", "qvdomi")
 
 
@@ -446,3 +442,7 @@ def crea_bases(destino, ejecuta):
                 os.remove(ruta)
         for sql in archivos_sql(base):
             ejecuta([f"_\\{base}.dta", "@" + "Z:" + sql.replace("/", "\\")], destino)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
